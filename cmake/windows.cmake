@@ -1,0 +1,60 @@
+# The Windows program (MinGW cross build) and, where it can run here, its tests.
+
+# Small, self-contained program file: static runtime, unused code dropped.
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
+if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel" OR CMAKE_BUILD_TYPE STREQUAL "Release")
+    add_link_options(-s)
+endif()
+add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+    set(HELAN_MANIFEST_ARCH amd64)
+    set(HELAN_CAN_RUN ON)
+else()
+    set(HELAN_MANIFEST_ARCH x86)
+    set(HELAN_CAN_RUN OFF)
+endif()
+
+add_executable(HelanSetup WIN32 app/main.cpp)
+target_link_libraries(HelanSetup PRIVATE helan_text)
+
+# The i686 build is inspected, never run: check its PE headers.
+find_program(HELAN_OBJDUMP NAMES ${HELAN_TRIPLET}-objdump REQUIRED)
+add_test(NAME pe.headers
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/check-pe.sh ${HELAN_OBJDUMP} $<TARGET_FILE:HelanSetup>
+                 ${CMAKE_SYSTEM_PROCESSOR})
+
+if(NOT HELAN_CAN_RUN)
+    return()
+endif()
+
+# Everything that runs goes through Wine, isolated inside this build tree.
+configure_file(cmake/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+
+set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# One ctest entry per test program: starting a Wine process costs a second.
+function(helan_win_test name)
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE gtest_main)
+    add_test(NAME win.${name} COMMAND ${name})
+endfunction()
+
+helan_win_test(text_test tests/text_test.cpp)
+target_link_libraries(text_test PRIVATE helan_text)
+
+# End-to-end tests: the real program in a real window on a private X display.
+function(helan_e2e_test name)
+    add_test(NAME e2e.${name}
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${name}.sh $<TARGET_FILE:HelanSetup> ${CMAKE_BINARY_DIR})
+    set_tests_properties(e2e.${name} PROPERTIES RESOURCE_LOCK xdisplay TIMEOUT 300)
+endfunction()
+
+helan_e2e_test(window_opens)

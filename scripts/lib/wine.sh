@@ -1,0 +1,60 @@
+# Wine, isolated: its own prefix and home inside the build tree, never the
+# user's real home or desktop. Source this file; it defines functions only.
+
+HELAN_WINE=/usr/lib/wine/wine64
+HELAN_WINESERVER=/usr/lib/wine/wineserver64
+[ -x "$HELAN_WINESERVER" ] || HELAN_WINESERVER=/usr/lib/wine/wineserver
+
+# helan_wine_env PREFIX: exports the environment every Wine call here uses.
+helan_wine_env() {
+    export WINEPREFIX=$1
+    export HOME=$1.home
+    export WINEDEBUG=${HELAN_WINEDEBUG:--all}
+    export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
+    # Makes Wine's ANSI code page 936 (GBK), generated locale or not.
+    export LC_ALL=zh_CN.UTF-8
+    export WINEARCH=win64
+    mkdir -p "$HOME"
+}
+
+# Creates a ready prefix at PREFIX (once; safe to call from parallel runs).
+helan_wine_prefix_create() {
+    local prefix=$1
+    [ -f "$prefix/.helan-ready" ] && return 0
+    mkdir -p "$(dirname "$prefix")"
+    (
+        flock 9
+        [ -f "$prefix/.helan-ready" ] && exit 0
+        rm -rf "$prefix" "$prefix.home"
+        helan_wine_env "$prefix"
+        "$HELAN_WINE" wineboot -i >/dev/null 2>&1
+        "$HELAN_WINESERVER" -w
+        # The user's shell folders are symlinks to $HOME: make them real
+        # folders inside the prefix, so that a desktop is a desktop of our own.
+        local user_dir
+        for user_dir in "$prefix"/drive_c/users/*/; do
+            local link
+            for link in "$user_dir"*; do
+                if [ -L "$link" ]; then rm -f "$link"; mkdir -p "$link"; fi
+            done
+        done
+        # Text must measure the same in every run: map the fonts the program
+        # asks for to one installed font.
+        local face
+        for face in 微软雅黑 宋体 "Microsoft YaHei" SimSun; do
+            "$HELAN_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
+                /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
+        done
+        "$HELAN_WINESERVER" -w
+        touch "$prefix/.helan-ready"
+    ) 9>"$prefix.lock"
+}
+
+# helan_wine_prefix_copy TEMPLATE DEST: a fresh prefix, copied from a ready one.
+helan_wine_prefix_copy() {
+    local template=$1 dest=$2
+    helan_wine_prefix_create "$template"
+    rm -rf "$dest" "$dest.home"
+    cp -a "$template" "$dest"
+    mkdir -p "$dest.home"
+}

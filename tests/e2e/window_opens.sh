@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The window opens centred on a 1366 x 768 screen and Alt+F4 ends the program
+# with exit code 0.
+source "$(dirname "$0")/lib.sh"
+e2e_setup
+e2e_start
+read -r x y w h < <(e2e_geometry "$E2E_WINDOW")
+check_eq "$x,$y" "314,160" "top-left corner"
+check_eq "${w}x$h" "738x448" "size"
+e2e_screenshot opened
+xdotool windowfocus --sync "$E2E_WINDOW" key alt+F4
+check_eq "$(e2e_wait_exit "$E2E_PID")" 0 "exit code after Alt+F4"
