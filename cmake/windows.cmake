@@ -16,8 +16,12 @@ else()
     set(HELAN_CAN_RUN OFF)
 endif()
 
+add_library(helan_portable STATIC ${HELAN_PORTABLE_SOURCES})
+add_library(helan_core STATIC ${HELAN_WIN32_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+target_link_libraries(helan_core PUBLIC helan_portable)
+
 add_executable(HelanSetup WIN32 app/main.cpp)
-target_link_libraries(HelanSetup PRIVATE helan_text)
+target_link_libraries(HelanSetup PRIVATE helan_core)
 
 # The i686 build is inspected, never run: check its PE headers.
 find_program(HELAN_OBJDUMP NAMES ${HELAN_TRIPLET}-objdump REQUIRED)
@@ -41,14 +45,14 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 # One ctest entry per test program: starting a Wine process costs a second.
-function(helan_win_test name)
-    add_executable(${name} ${ARGN})
-    target_link_libraries(${name} PRIVATE gtest_main)
-    add_test(NAME win.${name} COMMAND ${name})
-endfunction()
-
-helan_win_test(text_test tests/text_test.cpp)
-target_link_libraries(text_test PRIVATE helan_text)
+foreach(source IN LISTS HELAN_WIN_TESTS)
+    get_filename_component(name ${source} NAME_WE)
+    add_executable(win_${name} ${source})
+    target_link_libraries(win_${name} PRIVATE helan_core gtest_main)
+    add_test(NAME win.${name} COMMAND win_${name})
+    set_tests_properties(win.${name} PROPERTIES TIMEOUT 300
+        ENVIRONMENT "HELAN_SETUP_EXE=$<TARGET_FILE:HelanSetup>;HELAN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endforeach()
 
 # End-to-end tests: the real program in a real window on a private X display.
 function(helan_e2e_test name)
@@ -57,4 +61,6 @@ function(helan_e2e_test name)
     set_tests_properties(e2e.${name} PROPERTIES RESOURCE_LOCK xdisplay TIMEOUT 300)
 endfunction()
 
-helan_e2e_test(window_opens)
+foreach(name IN LISTS HELAN_E2E_TESTS)
+    helan_e2e_test(${name})
+endforeach()

@@ -2,6 +2,10 @@
 # user's real home or desktop. Source this file; it defines functions only.
 
 HELAN_WINE=/usr/lib/wine/wine64
+# Run Wine as "${HELAN_WINE_CMD[@]}" program...: LC_ALL=zh_CN.UTF-8 makes its
+# ANSI code page 936 (GBK), generated locale or not. (Passed through env so
+# that this shell does not try the locale itself.)
+HELAN_WINE_CMD=(env LC_ALL=zh_CN.UTF-8 "$HELAN_WINE")
 HELAN_WINESERVER=/usr/lib/wine/wineserver64
 [ -x "$HELAN_WINESERVER" ] || HELAN_WINESERVER=/usr/lib/wine/wineserver
 
@@ -11,8 +15,6 @@ helan_wine_env() {
     export HOME=$1.home
     export WINEDEBUG=${HELAN_WINEDEBUG:--all}
     export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
-    # Makes Wine's ANSI code page 936 (GBK), generated locale or not.
-    export LC_ALL=zh_CN.UTF-8
     export WINEARCH=win64
     mkdir -p "$HOME"
 }
@@ -27,7 +29,7 @@ helan_wine_prefix_create() {
         [ -f "$prefix/.helan-ready" ] && exit 0
         rm -rf "$prefix" "$prefix.home"
         helan_wine_env "$prefix"
-        "$HELAN_WINE" wineboot -i >/dev/null 2>&1
+        "${HELAN_WINE_CMD[@]}" wineboot -i >/dev/null 2>&1
         "$HELAN_WINESERVER" -w
         # The user's shell folders are symlinks to $HOME: make them real
         # folders inside the prefix, so that a desktop is a desktop of our own.
@@ -42,7 +44,7 @@ helan_wine_prefix_create() {
         # asks for to one installed font.
         local face
         for face in 微软雅黑 宋体 "Microsoft YaHei" SimSun; do
-            "$HELAN_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
+            "${HELAN_WINE_CMD[@]}" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
                 /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
         done
         "$HELAN_WINESERVER" -w
@@ -55,6 +57,13 @@ helan_wine_prefix_copy() {
     local template=$1 dest=$2
     helan_wine_prefix_create "$template"
     rm -rf "$dest" "$dest.home"
-    cp -a "$template" "$dest"
+    # The system's program files (600 MB) are never written: share them with
+    # the template through hard links, and copy everything else for real.
+    cp -al "$template" "$dest"
+    find "$dest" -type f -regextype posix-extended \
+        ! -iregex '.*\.(dll|exe|drv|sys|ocx|cpl|acm|ax|tlb|ds|com|msstyles|nls)' -print0 |
+        while IFS= read -r -d '' f; do
+            cp --remove-destination "$template/${f#"$dest"/}" "$f"
+        done
     mkdir -p "$dest.home"
 }

@@ -34,7 +34,7 @@ e2e_setup() {
 
 # Starts the program in the background; sets E2E_PID and E2E_WINDOW.
 e2e_start() {
-    "$HELAN_WINE" "$E2E_EXE" "$@" &
+    "${HELAN_WINE_CMD[@]}" "$E2E_EXE" "$@" &
     E2E_PID=$!
     E2E_PIDS+=("$E2E_PID")
     E2E_WINDOW=$(e2e_find_window)
@@ -43,8 +43,10 @@ e2e_start() {
 e2e_find_window() {
     local id
     for _ in $(seq 1 300); do
-        id=$(xdotool search --onlyvisible --name '禾岚物流网安装程序' 2>/dev/null | tail -n 1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
+        # Searched by class: xdotool's name patterns do not match CJK text.
+        for id in $(xdotool search --onlyvisible --class helansetup.exe 2>/dev/null || true); do
+            xwininfo -id "$id" | grep -q '"禾岚物流网安装程序"' && { echo "$id"; return 0; }
+        done
         sleep 0.1
     done
     fail "the main window did not appear"
@@ -56,16 +58,17 @@ e2e_geometry() {
         /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
 }
 
-# Waits for the program to end; prints its exit code.
+# Waits for the program to end (it must be a child of this shell, so this is
+# not called in a subshell); sets E2E_EXIT to its exit code, 0..255.
 e2e_wait_exit() {
-    local pid=$1 code=0
+    local pid=$1
     for _ in $(seq 1 200); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
     kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-    wait "$pid" || code=$?
-    echo "$code"
+    E2E_EXIT=0
+    wait "$pid" || E2E_EXIT=$?
 }
 
 e2e_screenshot() { import -window root "$E2E_OUT/$1.png"; echo "screenshot: $E2E_OUT/$1.png"; }

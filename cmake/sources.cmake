@@ -1,0 +1,29 @@
+# Every source and test of the project, by kind. Add new files here.
+
+# Portable code: standard C++ only, no Windows headers. Built into the program
+# and natively, where its unit tests run fast.
+set(HELAN_PORTABLE_SOURCES
+    text/text.cpp
+)
+
+# The program's Win32 code, everything but WinMain (app/main.cpp), so that
+# the Win32 tests can link it.
+set(HELAN_WIN32_SOURCES
+)
+
+# Native unit tests of the portable code (one GoogleTest program).
+set(HELAN_NATIVE_TESTS
+    tests/text_test.cpp
+)
+
+# Win32 tests, run under Wine: one GoogleTest program per file, linked with
+# the program's code and resources.
+set(HELAN_WIN_TESTS
+    tests/text_test.cpp
+)
+
+# End-to-end tests: tests/e2e/<name>.sh drives the real program in a real
+# window on a private X display.
+set(HELAN_E2E_TESTS
+    window_opens
+)
