@@ -11,6 +11,11 @@ set(HELAN_PORTABLE_SOURCES
 set(HELAN_WIN32_SOURCES
 )
 
+# Resource scripts of the program (icon, version, manifest, skin pictures);
+# linked into HelanSetup.exe and into every Win32 test.
+set(HELAN_RESOURCE_FILES
+)
+
 # Native unit tests of the portable code (one GoogleTest program).
 set(HELAN_NATIVE_TESTS
     tests/text_test.cpp

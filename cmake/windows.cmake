@@ -20,7 +20,7 @@ add_library(helan_portable STATIC ${HELAN_PORTABLE_SOURCES})
 add_library(helan_core STATIC ${HELAN_WIN32_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
 target_link_libraries(helan_core PUBLIC helan_portable)
 
-add_executable(HelanSetup WIN32 app/main.cpp)
+add_executable(HelanSetup WIN32 app/main.cpp ${HELAN_RESOURCE_FILES})
 target_link_libraries(HelanSetup PRIVATE helan_core)
 
 # The i686 build is inspected, never run: check its PE headers.
@@ -47,7 +47,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # One ctest entry per test program: starting a Wine process costs a second.
 foreach(source IN LISTS HELAN_WIN_TESTS)
     get_filename_component(name ${source} NAME_WE)
-    add_executable(win_${name} ${source})
+    add_executable(win_${name} ${source} ${HELAN_RESOURCE_FILES})
     target_link_libraries(win_${name} PRIVATE helan_core gtest_main)
     add_test(NAME win.${name} COMMAND win_${name})
     set_tests_properties(win.${name} PROPERTIES TIMEOUT 300

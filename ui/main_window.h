@@ -1,0 +1,60 @@
+// The main window: a fixed-size 738 x 448 skinned window whose lower part is
+// the wizard's page container (pages 1 start, 2 progress, 3 custom install,
+// 4 finish). The controls keep the names of the window layout.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace ui {
+
+enum class ControlId {
+    超级按钮EX_快速安装,
+    超级按钮EX_自定义安装,
+    标签EX1,
+    标签EX_进度,
+    进度条EX1,
+    安装到标签,
+    编辑框EX_安装目录,
+    选择按钮,
+    选择按钮2,
+    选择按钮1,
+    选择框EX_快捷方式,
+    选择框EX_立即运行,
+    选择框EX_开始菜单,
+    按钮EX1,
+};
+
+// What the window tells the program. `created` runs inside the window's
+// creation, before CreateMainWindow returns; `clicked` runs for the push and
+// picture buttons only (press and release on the same button).
+struct MainWindowEvents {
+    void (*created)() = nullptr;
+    void (*clicked)(ControlId id) = nullptr;
+};
+
+// Creates and shows the main window, centred on the screen, on page 1.
+// Returns null when the window cannot be created.
+HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int showCommand);
+
+// The main window, or null once it has been destroyed (or before it exists).
+// Code that runs while events are being dispatched checks this before it
+// touches a control.
+HWND MainWindow();
+
+// Control properties. Each write takes effect at once and redraws what
+// changed; with no main window, writes do nothing and reads give the
+// initial values.
+int CurrentPage();                      // 选择夹EX1: 1..4
+void SetCurrentPage(int page);          // outside 1..4: ignored
+int ProgressPosition();                 // 进度条EX1: 0..100
+void SetProgressPosition(int position); // limited to 0..100
+std::string ProgressCaption();          // 标签EX_进度
+void SetProgressCaption(const std::string& caption);
+std::string InstallFolderText();        // 编辑框EX_安装目录
+void SetInstallFolderText(const std::string& text);
+bool IsChecked(ControlId checkBox);     // the finish page's check boxes
+void SetWindowIcons(HICON large, HICON small);
+
+}  // namespace ui
