@@ -1,5 +1,7 @@
 # The Windows program (MinGW cross build) and, where it can run here, its tests.
 
+enable_language(RC)
+
 # Small, self-contained program file: static runtime, unused code dropped.
 add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
