@@ -9,6 +9,7 @@ set(HELAN_PORTABLE_SOURCES
 # The program's Win32 code, everything but WinMain (app/main.cpp), so that
 # the Win32 tests can link it.
 set(HELAN_WIN32_SOURCES
+    ui/main_window.cpp
 )
 
 # Resource scripts of the program (icon, version, manifest, skin pictures);
