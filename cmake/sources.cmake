@@ -3,6 +3,7 @@
 # Portable code: standard C++ only, no Windows headers. Built into the program
 # and natively, where its unit tests run fast.
 set(HELAN_PORTABLE_SOURCES
+    install/folder_rules.cpp
     text/text.cpp
 )
 
@@ -19,6 +20,7 @@ set(HELAN_RESOURCE_FILES
 
 # Native unit tests of the portable code (one GoogleTest program).
 set(HELAN_NATIVE_TESTS
+    tests/folder_rules_test.cpp
     tests/text_test.cpp
 )
 
