@@ -3,6 +3,8 @@
 # Portable code: standard C++ only, no Windows headers. Built into the program
 # and natively, where its unit tests run fast.
 set(HELAN_PORTABLE_SOURCES
+    app/program_folder.cpp
+    install/browser_command.cpp
     install/folder_rules.cpp
     text/text.cpp
 )
@@ -20,7 +22,9 @@ set(HELAN_RESOURCE_FILES
 
 # Native unit tests of the portable code (one GoogleTest program).
 set(HELAN_NATIVE_TESTS
+    tests/browser_command_test.cpp
     tests/folder_rules_test.cpp
+    tests/program_folder_test.cpp
     tests/text_test.cpp
 )
 

@@ -1,0 +1,42 @@
+#include "install/browser_command.h"
+
+#include "text/text.h"
+
+namespace {
+
+constexpr std::string_view kSuffix = ".exe";
+constexpr char kQuote = '"';
+
+// Whether the byte at 0-based `offset` may follow a program name.
+bool EndsProgramName(std::string_view command, size_t offset) {
+    if (offset == command.size()) return true;
+    char c = command[offset];
+    return c == ' ' || c == '\t' || c == kQuote;
+}
+
+std::string UnquotedPath(std::string_view command) {
+    int pos = text::Find(command, kSuffix, 1, true);
+    while (pos != text::kNotFound) {
+        size_t end = static_cast<size_t>(pos) - 1 + kSuffix.size();
+        if (EndsProgramName(command, end)) {
+            // ".exe" with nothing in front of it names no program.
+            if (pos == 1) break;
+            return std::string(command.substr(0, end));
+        }
+        // The suffix starts with '.', a single-byte character, so the byte
+        // behind it starts a character and the walk may resume there.
+        pos = text::Find(command, kSuffix, pos + 1, true);
+    }
+    return std::string(kNoBrowserPath);
+}
+
+}  // namespace
+
+std::string BrowserPathFromCommand(std::string_view command) {
+    if (command.empty() || command[0] != kQuote) return UnquotedPath(command);
+    std::string_view quoted = command.substr(1);
+    int close = text::Find(quoted, std::string_view(&kQuote, 1));
+    if (close == text::kNotFound) return UnquotedPath(quoted);
+    if (close == 1) return std::string(kNoBrowserPath);
+    return text::Left(quoted, close - 1);
+}

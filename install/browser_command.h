@@ -1,0 +1,21 @@
+// The rule that turns the command Windows runs to open http links (the
+// default value of HKEY_CLASSES_ROOT\http\shell\open\command) into the path
+// of the browser's executable. Pure text work, no Windows headers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// What the lookup gives when the command names no executable: a target with
+// no folder part, for which the shortcut writer writes no shortcut.
+inline constexpr std::string_view kNoBrowserPath = "exe";
+
+// The executable's path in `command` (GBK bytes):
+// - quoted ("C:\x\b.exe" %1): what stands between the opening quotation mark
+//   and the next one;
+// - unquoted (C:\x y\b.exe %1): the command up to and including the first
+//   ".exe" (A-Z compared without case) that ends the command or is followed
+//   by a space, a tab or a quotation mark. A quoted command whose quotation
+//   mark is never closed is read this way from behind the opening mark.
+// Gives kNoBrowserPath when nothing qualifies.
+std::string BrowserPathFromCommand(std::string_view command);
