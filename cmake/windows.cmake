@@ -56,11 +56,17 @@ foreach(source IN LISTS HELAN_WIN_TESTS)
         ENVIRONMENT "HELAN_SETUP_EXE=$<TARGET_FILE:HelanSetup>;HELAN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endforeach()
 
+# Reads a shortcut back through the shell, for the end-to-end tests and the
+# headless walkthrough of scripts/run.
+add_executable(lnk_info tests/tools/lnk_info.cpp)
+target_link_libraries(lnk_info PRIVATE ole32 uuid)
+
 # End-to-end tests: the real program in a real window on a private X display.
 function(helan_e2e_test name)
     add_test(NAME e2e.${name}
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${name}.sh $<TARGET_FILE:HelanSetup> ${CMAKE_BINARY_DIR})
-    set_tests_properties(e2e.${name} PROPERTIES RESOURCE_LOCK xdisplay TIMEOUT 300)
+    set_tests_properties(e2e.${name} PROPERTIES RESOURCE_LOCK xdisplay TIMEOUT 300
+        ENVIRONMENT "HELAN_SITE_HOST=${HELAN_SITE_HOST};HELAN_PORTAL_HOST=${HELAN_PORTAL_HOST}")
 endfunction()
 
 foreach(name IN LISTS HELAN_E2E_TESTS)

@@ -32,12 +32,122 @@ e2e_setup() {
     helan_display_start 1366x768
 }
 
-# Starts the program in the background; sets E2E_PID and E2E_WINDOW.
+# Starts the program in the background; sets E2E_PID, E2E_WINDOW and the
+# window's top-left corner E2E_X, E2E_Y.
 e2e_start() {
     "${HELAN_WINE_CMD[@]}" "$E2E_EXE" "$@" &
     E2E_PID=$!
     E2E_PIDS+=("$E2E_PID")
     E2E_WINDOW=$(e2e_find_window)
+    read -r E2E_X E2E_Y _ _ < <(e2e_geometry "$E2E_WINDOW")
+    # Let the first frame be painted.
+    sleep 0.5
+}
+
+# Points of the main window (window coordinates), the centres of its buttons.
+E2E_QUICK=(370 374)
+E2E_CUSTOM=(613 384)
+E2E_BROWSE=(643 339)
+E2E_BACK=(293 411)
+E2E_INSTALL=(445 411)
+E2E_FINISH=(369 411)
+E2E_FOLDER_BOX=(366 339)
+E2E_CLOSE=(718 10)
+
+# e2e_click X Y: a left click at window coordinates.
+e2e_click() {
+    xdotool mousemove --sync $((E2E_X + $1)) $((E2E_Y + $2)) click 1
+    sleep 0.3
+}
+
+# e2e_pixel X Y: "R G B" (0..255) of the screen at window coordinates.
+e2e_pixel() {
+    import -window root -crop "1x1+$((E2E_X + $1))+$((E2E_Y + $2))" -depth 8 rgb:- |
+        od -An -tu1 | awk '{print $1, $2, $3}'
+}
+
+# True when the pixel at window coordinates X Y is the push buttons' blue.
+e2e_is_button_blue() {
+    local r g b
+    read -r r g b < <(e2e_pixel "$1" "$2")
+    [ "$b" -gt 200 ] && [ "$r" -lt 150 ]
+}
+
+# e2e_expect_page N: the wizard shows page N (checked by what only that page
+# draws: its own buttons' blue, or the picture button's orange on page 1).
+e2e_expect_page() {
+    local want=$1 r g b shown=
+    read -r r g b < <(e2e_pixel 262 374)   # inside the quick-install button
+    [ "$r" -gt 180 ] && [ "$g" -lt 150 ] && [ "$b" -lt 120 ] && shown=1
+    e2e_is_button_blue 300 398 && shown=4  # 按钮EX1
+    e2e_is_button_blue 376 398 && shown=3  # 选择按钮1
+    read -r r g b < <(e2e_pixel 60 340)    # inside the progress bar
+    [ -z "$shown" ] && [ "$r" -lt 200 ] && shown=2
+    [ "$shown" == "$want" ] || { e2e_screenshot "unexpected-page"; fail "expected page $want, shown: ${shown:-none}"; }
+    echo "ok: page $want shown"
+}
+
+# e2e_type_folder TEXT: replaces the install-folder box's text by typing.
+e2e_type_folder() {
+    e2e_click "${E2E_FOLDER_BOX[@]}"
+    xdotool key --clearmodifiers End shift+Home BackSpace
+    [ -n "$1" ] && xdotool type --delay 30 "$1"
+    sleep 0.3
+}
+
+# Unix paths inside the prefix.
+e2e_drive_c() { echo "$WINEPREFIX/drive_c"; }
+e2e_desktop() { echo "$WINEPREFIX/drive_c/users/$(id -un)/Desktop"; }
+
+# e2e_lnk_info 'C:\path\name.lnk': the shortcut's fields, one per line (UTF-8).
+e2e_lnk_info() {
+    "${HELAN_WINE_CMD[@]}" "$E2E_BUILD/lnk_info.exe" "$1" | iconv -f GBK -t UTF-8 | tr -d '\r'
+}
+
+# e2e_check_shortcut NAME ADDRESS ICON_PATH: the desktop shortcut NAME.lnk
+# starts Wine's browser with ADDRESS, in the browser's folder, with the icon.
+e2e_check_shortcut() {
+    local name=$1 address=$2 icon=$3 info
+    [ -f "$(e2e_desktop)/$name.lnk" ] || fail "no desktop shortcut $name.lnk"
+    info=$(e2e_lnk_info "C:\\users\\$(id -un)\\Desktop\\$name.lnk")
+    check_eq "$(grep '^target=' <<<"$info")" 'target=C:\windows\system32\winebrowser.exe' "$name target"
+    check_eq "$(grep '^arguments=' <<<"$info")" "arguments=$address" "$name arguments"
+    check_eq "$(grep '^workdir=' <<<"$info")" 'workdir=C:\windows\system32\' "$name working directory"
+    check_eq "$(grep '^icon=' <<<"$info")" "icon=$icon" "$name icon"
+    check_eq "$(grep '^show=' <<<"$info")" "show=1" "$name window"
+}
+
+# The addresses, from the hosts the build was configured with.
+E2E_SITE="http://${HELAN_SITE_HOST:?}/"
+E2E_PORTAL="http://${HELAN_PORTAL_HOST:?}/HelanUser/Login"
+
+# e2e_wait_page N [seconds]: waits until the wizard shows page N.
+e2e_wait_page() {
+    local want=$1 limit=${2:-10} i
+    for i in $(seq 1 $((limit * 4))); do
+        (e2e_expect_page "$want" >/dev/null 2>&1) && { echo "ok: page $want shown"; return 0; }
+        sleep 0.25
+    done
+    e2e_expect_page "$want"
+}
+
+# The products of an installation into FOLDER_UNIX (Unix path) whose Windows
+# path is FOLDER_WIN: the icon file, byte for byte the program's icon, and
+# the two desktop shortcuts (and no others).
+e2e_check_installed() {
+    local folder_unix=$1 folder_win=$2
+    cmp "$folder_unix/禾岚物流网.ico" "$E2E_SOURCE/res/app_icon.ico" || fail "icon file differs or is missing"
+    echo "ok: icon file is the program's icon"
+    e2e_check_shortcut 禾岚物流网 "$E2E_SITE" "${folder_win}禾岚物流网.ico"
+    e2e_check_shortcut 禾岚物流云管理 "$E2E_PORTAL" "${folder_win}禾岚物流网.ico"
+    check_eq "$(find "$(e2e_desktop)" -name '*.lnk' | wc -l)" 2 "shortcuts on the desktop"
+}
+
+# Clicks the finish button and expects exit code 0.
+e2e_finish() {
+    e2e_click "${E2E_FINISH[@]}"
+    e2e_wait_exit "$E2E_PID"
+    check_eq "$E2E_EXIT" 0 "exit code after 完成安装"
 }
 
 e2e_find_window() {

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Quick installation: the product folder in the Windows folder, the icon file,
+# two desktop shortcuts to the default browser, the finish page, exit code 0.
+source "$(dirname "$0")/lib.sh"
+e2e_setup
+e2e_start
+e2e_expect_page 1
+e2e_click "${E2E_QUICK[@]}"
+e2e_wait_page 4
+e2e_screenshot finished
+e2e_check_installed "$(e2e_drive_c)/windows/禾岚物流网" 'C:\windows\禾岚物流网\'
+e2e_finish

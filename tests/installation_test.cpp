@@ -1,0 +1,179 @@
+// The installation's building blocks under Wine: folders, the whole-file
+// write, the wait that keeps the window alive, and a quick installation run
+// in-process against the real main window.
+#include "install/installation.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_icon.h"
+#include "app/globals.h"
+#include "install/special_folders.h"
+#include "text/text.h"
+#include "ui/main_window.h"
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::string content;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return content;
+    char buf[4096];
+    DWORD n = 0;
+    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) content.append(buf, n);
+    CloseHandle(h);
+    return content;
+}
+
+// A fresh folder under the temporary folder, removed (shallowly) afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        char base[MAX_PATH];
+        GetTempPathA(MAX_PATH, base);
+        path_ = text::Concat(base, "helan-test-", text::FromInt(GetCurrentProcessId()), "-",
+                             text::FromInt(GetTickCount()), "\\");
+    }
+    ~TempFolder() {
+        std::string command = "cmd /c rmdir /s /q \"" + path_ + "\"";
+        STARTUPINFOA si = {sizeof si};
+        PROCESS_INFORMATION pi;
+        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                           &si, &pi)) {
+            WaitForSingleObject(pi.hProcess, 10000);
+            CloseHandle(pi.hProcess);
+            CloseHandle(pi.hThread);
+        }
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+TEST(EnsureFolderExists, CreatesEveryMissingFolder) {
+    TempFolder temp;
+    struct Case { const char* folder; const char* mustExist; };
+    const Case cases[] = {
+        {"A\\B", "A\\B"},          // the last folder too, without a final backslash
+        {"C\\D\\", "C\\D"},
+        {"淺\\乗", "淺\\乗"},      // GBK names ending in the byte 0x5C
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_TRUE(install::EnsureFolderExists(temp.path() + c.folder));
+        EXPECT_TRUE(IsFolder(temp.path() + c.mustExist));
+    }
+    // Already there: true, nothing changes.
+    EXPECT_TRUE(install::EnsureFolderExists(temp.path() + "A\\B\\"));
+    // No stray folder named after a lead byte alone (9C or 81) came to be.
+    EXPECT_FALSE(IsFolder(temp.path() + "\x9C"));
+    EXPECT_FALSE(IsFolder(temp.path() + "\x81"));
+}
+
+TEST(WriteWholeFile, CreatesReplacesAndRefuses) {
+    TempFolder temp;
+    ASSERT_TRUE(install::EnsureFolderExists(temp.path()));
+    std::string path = temp.path() + "禾岚物流网.ico";
+    ASSERT_TRUE(install::WriteWholeFile(path, "old content that is longer", 26));
+    ASSERT_TRUE(install::WriteWholeFile(path, kAppIcon, kAppIconSize));
+    EXPECT_EQ(ReadFile(path), std::string(reinterpret_cast<const char*>(kAppIcon), kAppIconSize));
+    EXPECT_FALSE(install::WriteWholeFile("", "x", 1));
+    EXPECT_FALSE(install::WriteWholeFile(temp.path() + "missing\\x.ico", "x", 1));
+    // A file held open without sharing cannot be replaced.
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(install::WriteWholeFile(path, "x", 1));
+    CloseHandle(held);
+}
+
+int g_dispatched = 0;
+
+LRESULT CALLBACK CountingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_APP) ++g_dispatched;
+    return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+TEST(WaitProcessingEvents, DispatchesAndLeavesTheQuitRequest) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = CountingProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "HelanWaitTest";
+    RegisterClassA(&wc);
+    HWND hwnd = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
+                                nullptr);
+    ASSERT_NE(hwnd, nullptr);
+
+    g_dispatched = 0;
+    PostMessageA(hwnd, WM_APP, 0, 0);
+    PostMessageA(hwnd, WM_APP, 0, 0);
+    DWORD start = GetTickCount();
+    install::WaitProcessingEvents(200);
+    DWORD elapsed = GetTickCount() - start;
+    EXPECT_EQ(g_dispatched, 2);
+    EXPECT_GE(elapsed, 200u);  // a little more than asked, never less
+
+    // A quit request does not end the wait early and stays in the queue,
+    // behind which later messages are still dispatched.
+    g_dispatched = 0;
+    PostQuitMessage(7);
+    PostMessageA(hwnd, WM_APP, 0, 0);
+    start = GetTickCount();
+    install::WaitProcessingEvents(150);
+    elapsed = GetTickCount() - start;
+    EXPECT_GE(elapsed, 150u);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 7u);
+
+    // Zero or less returns at once.
+    start = GetTickCount();
+    install::WaitProcessingEvents(0);
+    install::WaitProcessingEvents(-5);
+    EXPECT_LT(GetTickCount() - start, 100u);
+    DestroyWindow(hwnd);
+}
+
+TEST(Addresses, FormedFromTheBuildsHosts) {
+    EXPECT_EQ(install::PublicSiteAddress().rfind("http://", 0), 0u);
+    EXPECT_EQ(install::PublicSiteAddress().back(), '/');
+    EXPECT_NE(install::PortalLoginAddress().find("/HelanUser/Login"), std::string::npos);
+    EXPECT_EQ(install::PortalLoginAddress().rfind("http://", 0), 0u);
+}
+
+// A quick installation against the real window: it ends on the finish page
+// with the bar full and the label at 100%, and g_installFolder is the
+// product folder in the Windows folder.
+TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    g_browserPath = "C:\\windows\\system32\\winebrowser.exe";
+    HWND hwnd = ui::CreateMainWindow(GetModuleHandleA(nullptr), {}, SW_SHOWNOACTIVATE);
+    ASSERT_NE(hwnd, nullptr);
+    install::RunInstallation(0);
+    EXPECT_EQ(ui::CurrentPage(), 4);
+    EXPECT_EQ(ui::ProgressPosition(), 100);
+    EXPECT_EQ(ui::ProgressCaption(), "100%");
+    const std::string folder = install::GetShellFolder(9) + "禾岚物流网\\";
+    EXPECT_EQ(g_installFolder, folder);
+    EXPECT_EQ(ReadFile(folder + "禾岚物流网.ico"), std::string(reinterpret_cast<const char*>(kAppIcon), kAppIconSize));
+    const std::string desktop = install::GetShellFolder(3);
+    EXPECT_NE(GetFileAttributesA((desktop + "禾岚物流网.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesA((desktop + "禾岚物流云管理.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileA((desktop + "禾岚物流网.lnk").c_str());
+    DeleteFileA((desktop + "禾岚物流云管理.lnk").c_str());
+    DeleteFileA((folder + "禾岚物流网.ico").c_str());
+    RemoveDirectoryA(folder.c_str());
+    DestroyWindow(hwnd);
+    OleUninitialize();
+}
+
+}  // namespace
