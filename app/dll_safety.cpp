@@ -1,0 +1,36 @@
+#include "app/dll_safety.h"
+
+#include "text/text.h"
+
+#include <string>
+
+namespace {
+
+// GetProcAddress's result as the function type it really is. (Through
+// void(*)(): a direct cast between unrelated function types draws a warning.)
+template <typename F>
+F ProcAddress(HMODULE module, const char* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+}  // namespace
+
+void RestrictDllSearch() {
+    // Looked up, not imported: the x86 build must still start on a Windows 7
+    // that lacks the function.
+    using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    auto setDefault = kernel ? ProcAddress<SetDefaultDllDirectoriesFn>(kernel, "SetDefaultDllDirectories") : nullptr;
+    if (setDefault && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) return;
+    SetDllDirectoryA("");
+}
+
+handles::UniqueModule LoadSystemLibrary(const char* name) {
+    char folder[MAX_PATH];
+    UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    std::string path = text::Concat(std::string_view(folder, length), "\\", name);
+    // Altered search: what the DLL imports is looked for in its own folder,
+    // the system folder, before anywhere else.
+    return handles::UniqueModule(LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+}

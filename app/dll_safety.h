@@ -1,0 +1,17 @@
+// The program runs elevated and is usually started from a download folder,
+// where anyone may have dropped a DLL named like a system one. The program
+// file imports only DLLs that Windows takes from its KnownDLLs list; every
+// other DLL comes from the system folder, never through a search path.
+#pragma once
+
+#include "app/handles.h"
+
+// Restricts the DLL search of every later load to the system folder. Call it
+// first thing in WinMain. Where SetDefaultDllDirectories is missing (Windows 7
+// without KB2533623) it at least takes the current directory out of the
+// search.
+void RestrictDllSearch();
+
+// Loads `name` (a bare file name such as "dbghelp.dll") from the system
+// folder by its full path. Empty when it cannot be loaded.
+handles::UniqueModule LoadSystemLibrary(const char* name);

@@ -1,0 +1,48 @@
+#include "app/globals.h"
+
+#include "ui/main_window.h"  // before handles.h, whose headers define `small`
+
+#include "app/app_icon.h"
+#include "app/handles.h"
+#include "app/startup.h"
+#include "install/default_browser.h"
+
+std::string g_installFolder;
+std::string g_browserPath;
+
+namespace {
+
+// The icons the main window shows; the window does not own them.
+handles::UniqueIcon g_largeIcon;
+handles::UniqueIcon g_smallIcon;
+
+handles::UniqueIcon AppIconOfSize(int width, int height) {
+    // The resource format of an icon image is the ICO image itself.
+    auto* image = const_cast<BYTE*>(kAppIcon + kAppIconImageOffset);
+    return handles::UniqueIcon(
+        CreateIconFromResourceEx(image, kAppIconImageSize, TRUE, 0x00030000, width, height, LR_DEFAULTCOLOR));
+}
+
+}  // namespace
+
+void ReleaseGlobals() {
+    // Swapped with empty strings, so that the memory really goes back.
+    std::string().swap(g_installFolder);
+    std::string().swap(g_browserPath);
+}
+
+void EndProgram(int exitCode) {
+    RunShutdownHook();
+    ReleaseStartup();
+    ExitProcess(static_cast<UINT>(exitCode));
+}
+
+void OnMainWindowCreated() {
+    handles::UniqueIcon largeIcon = AppIconOfSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    handles::UniqueIcon smallIcon = AppIconOfSize(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+    ui::SetWindowIcons(largeIcon.get(), smallIcon.get());
+    // The window now shows the new icons; the previous ones may go.
+    g_largeIcon = std::move(largeIcon);
+    g_smallIcon = std::move(smallIcon);
+    ResolveDefaultBrowser();
+}

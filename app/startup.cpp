@@ -1,0 +1,80 @@
+#include "app/startup.h"
+
+#include "ui/main_window.h"  // before <ole2.h>, whose headers define `small`
+
+#include <ole2.h>
+
+#include <string>
+#include <utility>
+
+#include "app/globals.h"
+#include "app/program_folder.h"
+
+namespace {
+
+constexpr char kErrorTitle[] = "禾岚物流网安装程序";
+constexpr char kWindowFailedMessage[] = "无法创建安装程序窗口，安装程序将退出。";
+
+ShutdownHook g_shutdownHook = nullptr;
+bool g_oleInitialized = false;
+
+// The wizard's buttons. The page flow takes these over.
+void OnControlClicked(ui::ControlId) {}
+
+}  // namespace
+
+void RegisterShutdownHook(ShutdownHook hook) { g_shutdownHook = hook; }
+
+void RunShutdownHook() {
+    if (ShutdownHook hook = std::exchange(g_shutdownHook, nullptr)) hook();
+}
+
+void ReleaseStartup() {
+    if (std::exchange(g_oleInitialized, false)) OleUninitialize();
+}
+
+void MakeProgramFolderCurrent() {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    // A full buffer means the path was cut short: better no folder than a wrong one.
+    if (length == 0 || length >= MAX_PATH) return;
+    std::string folder = ProgramFolder(std::string_view(path, length));
+    if (!folder.empty()) SetCurrentDirectoryA(folder.c_str());
+}
+
+int RunMessageLoop(void (*onIdle)()) {
+    MSG msg;
+    for (;;) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (onIdle) onIdle();
+        // The queue was emptied above, so this sleeps until something new
+        // arrives, including anything onIdle posted.
+        WaitMessage();
+    }
+}
+
+int RunProgram(HINSTANCE instance, int showCommand) {
+    // Also makes this thread a single-threaded COM apartment, which the
+    // shortcut writer needs. A failure is not reported.
+    HRESULT ole = OleInitialize(nullptr);
+    g_oleInitialized = SUCCEEDED(ole);
+    MakeProgramFolderCurrent();
+    RegisterShutdownHook(ReleaseGlobals);
+
+    ui::MainWindowEvents events;
+    events.created = OnMainWindowCreated;
+    events.clicked = OnControlClicked;
+    int exitCode = -1;
+    if (ui::CreateMainWindow(instance, events, showCommand)) {
+        exitCode = RunMessageLoop();
+    } else {
+        MessageBoxA(nullptr, kWindowFailedMessage, kErrorTitle, MB_OK | MB_ICONERROR);
+    }
+    RunShutdownHook();
+    ReleaseStartup();
+    return exitCode;
+}

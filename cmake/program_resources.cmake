@@ -1,0 +1,39 @@
+# What the program file carries besides its code (the application icon as a
+# constant, the icon group, version block and manifest), the check of what it
+# imports, and the helpers of the DLL-planting test. Included by
+# windows.cmake once HelanSetup and helan_core exist.
+
+# The application icon, as the constant kAppIcon of the program's code.
+set(helan_app_icon ${CMAKE_SOURCE_DIR}/res/app_icon.ico)
+set(helan_app_icon_cpp ${CMAKE_BINARY_DIR}/generated/app_icon_data.cpp)
+add_custom_command(
+    OUTPUT ${helan_app_icon_cpp}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${helan_app_icon} -DOUTPUT=${helan_app_icon_cpp}
+            -DHEADER=app/app_icon.h -DNAME=kAppIcon -DSIZE=26622
+            -P ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
+    DEPENDS ${helan_app_icon} ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
+    COMMENT "Embedding res/app_icon.ico")
+target_sources(helan_core PRIVATE ${helan_app_icon_cpp})
+
+# The manifest names the build's processor architecture.
+configure_file(${CMAKE_SOURCE_DIR}/res/HelanSetup.manifest.in
+               ${CMAKE_BINARY_DIR}/generated/HelanSetup.manifest @ONLY)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/res/HelanSetup.rc PROPERTIES
+    OBJECT_DEPENDS "${helan_app_icon};${CMAKE_BINARY_DIR}/generated/HelanSetup.manifest")
+
+# Both builds: the program file imports only DLLs on Windows' KnownDLLs list.
+add_test(NAME pe.imports
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/check-imports.sh ${HELAN_OBJDUMP} $<TARGET_FILE:HelanSetup>)
+
+if(HELAN_CAN_RUN)
+    # The DLL-planting test: a DLL that leaves a marker file when it is
+    # loaded, and a probe that loads DLLs by bare name or reports where a
+    # running copy of the program stands.
+    set(helan_tools_dir ${CMAKE_BINARY_DIR}/e2e-tools)
+    add_library(planted_dll SHARED ${CMAKE_SOURCE_DIR}/tests/tools/planted_dll.cpp)
+    set_target_properties(planted_dll PROPERTIES PREFIX "" OUTPUT_NAME planted
+                          RUNTIME_OUTPUT_DIRECTORY ${helan_tools_dir})
+    add_executable(process_probe ${CMAKE_SOURCE_DIR}/tests/tools/process_probe.cpp)
+    target_link_libraries(process_probe PRIVATE helan_core)
+    set_target_properties(process_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${helan_tools_dir})
+endif()

@@ -1,0 +1,52 @@
+#include "install/default_browser.h"
+
+#include <cstring>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/handles.h"
+#include "install/browser_command.h"
+
+namespace {
+
+constexpr char kHttpOpenCommandKey[] = "http\\shell\\open\\command";
+
+// The bytes of `data` up to its first zero byte, at most `size` of them.
+std::string TextOf(const char* data, size_t size) {
+    const void* zero = std::memchr(data, 0, size);
+    return std::string(data, zero ? static_cast<const char*>(zero) - data : size);
+}
+
+std::string ExpandEnvironment(const std::string& text) {
+    DWORD needed = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
+    if (needed == 0) return {};
+    std::vector<char> expanded(needed);
+    DWORD written = ExpandEnvironmentStringsA(text.c_str(), expanded.data(), needed);
+    if (written == 0 || written > needed) return {};
+    return TextOf(expanded.data(), expanded.size());
+}
+
+}  // namespace
+
+std::string ReadRegistryText(HKEY root, const char* subKey, const char* valueName) {
+    handles::UniqueKey key;
+    if (RegOpenKeyExA(root, subKey, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return {};
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    if (RegQueryValueExA(key.get(), valueName, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return {};
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return {};
+    if (size == 0) return {};
+    std::vector<char> data(size);
+    DWORD read = size;
+    if (RegQueryValueExA(key.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &read) !=
+        ERROR_SUCCESS)
+        return {};
+    // The value may have changed between the two reads.
+    if (type != REG_SZ && type != REG_EXPAND_SZ) return {};
+    std::string text = TextOf(data.data(), read < size ? read : size);
+    return type == REG_EXPAND_SZ ? ExpandEnvironment(text) : text;
+}
+
+void ResolveDefaultBrowser() {
+    g_browserPath = BrowserPathFromCommand(ReadRegistryText(HKEY_CLASSES_ROOT, kHttpOpenCommandKey, ""));
+}

@@ -1,0 +1,20 @@
+// Finding the default web browser: the command Windows runs to open http
+// links, read from the registry, cut down to the browser's executable.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// The text of a registry value: `valueName` ("" for the key's default value)
+// of `subKey` under `root`, opened with read access. REG_SZ is taken as
+// stored, REG_EXPAND_SZ with its environment references expanded; the text
+// ends before the first zero byte and never reaches past the size the
+// registry reported. Empty when the key cannot be opened, the value is
+// missing or of another type, or a read fails.
+std::string ReadRegistryText(HKEY root, const char* subKey, const char* valueName);
+
+// Stores in g_browserPath the browser's executable, cut from the default
+// value of HKEY_CLASSES_ROOT\http\shell\open\command ("exe" when there is
+// none).
+void ResolveDefaultBrowser();

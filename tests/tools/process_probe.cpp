@@ -1,0 +1,121 @@
+// A helper of the end-to-end tests, run under Wine beside the program.
+//
+//   process_probe windows
+//       One line per running copy of the program (a visible top-level window
+//       titled 禾岚物流网安装程序): "<pid>\t<program file>\t<current directory>",
+//       UTF-8, read from the process's own parameters block.
+//   process_probe load [--restricted] <dll>...
+//       Loads each DLL by bare name, as careless code would, after
+//       RestrictDllSearch when --restricted is given; prints "<dll>\t<path>"
+//       or "<dll>\tnot loaded".
+#include <windows.h>
+#include <winternl.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/dll_safety.h"
+#include "app/handles.h"
+
+namespace {
+
+constexpr char kMainWindowTitle[] = "禾岚物流网安装程序";
+
+// Where RTL_USER_PROCESS_PARAMETERS keeps CurrentDirectory.DosPath on x64
+// (winternl.h leaves the field unnamed).
+static_assert(sizeof(void*) == 8, "the offsets below are those of x64");
+constexpr size_t kCurrentDirectoryOffset = 0x38;
+
+std::string Utf8(const std::wstring& s) {
+    if (s.empty()) return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+template <typename T>
+bool ReadRemote(HANDLE process, const void* address, T* out) {
+    SIZE_T read = 0;
+    return ReadProcessMemory(process, address, out, sizeof *out, &read) && read == sizeof *out;
+}
+
+bool ReadRemoteString(HANDLE process, const UNICODE_STRING& s, std::wstring* out) {
+    out->assign(s.Length / sizeof(wchar_t), L'\0');
+    SIZE_T read = 0;
+    return s.Length == 0 ||
+           (ReadProcessMemory(process, s.Buffer, out->data(), s.Length, &read) && read == s.Length);
+}
+
+// The program file and current directory of process `pid`, from its PEB.
+bool DescribeProcess(DWORD pid, std::wstring* image, std::wstring* currentDirectory) {
+    using QueryFn = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+    auto query = reinterpret_cast<QueryFn>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
+    handles::UniqueHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
+    if (!query || !process) return false;
+    PROCESS_BASIC_INFORMATION info = {};
+    if (query(process.get(), ProcessBasicInformation, &info, sizeof info, nullptr) != 0) return false;
+    PEB peb = {};
+    RTL_USER_PROCESS_PARAMETERS params = {};
+    UNICODE_STRING directory = {};
+    const char* paramsAddress = nullptr;
+    if (!ReadRemote(process.get(), info.PebBaseAddress, &peb)) return false;
+    paramsAddress = reinterpret_cast<const char*>(peb.ProcessParameters);
+    return ReadRemote(process.get(), paramsAddress, &params) &&
+           ReadRemote(process.get(), paramsAddress + kCurrentDirectoryOffset, &directory) &&
+           ReadRemoteString(process.get(), params.ImagePathName, image) &&
+           ReadRemoteString(process.get(), directory, currentDirectory);
+}
+
+BOOL CALLBACK CollectMainWindow(HWND hwnd, LPARAM param) {
+    char title[64] = "";
+    GetWindowTextA(hwnd, title, sizeof title);
+    if (IsWindowVisible(hwnd) && std::strcmp(title, kMainWindowTitle) == 0) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        reinterpret_cast<std::vector<DWORD>*>(param)->push_back(pid);
+    }
+    return TRUE;
+}
+
+int ListWindows() {
+    std::vector<DWORD> pids;
+    EnumWindows(CollectMainWindow, reinterpret_cast<LPARAM>(&pids));
+    for (DWORD pid : pids) {
+        std::wstring image, directory;
+        if (!DescribeProcess(pid, &image, &directory)) {
+            std::fprintf(stderr, "cannot read process %lu: error %lu\n", pid, GetLastError());
+            return 1;
+        }
+        std::printf("%lu\t%s\t%s\n", pid, Utf8(image).c_str(), Utf8(directory).c_str());
+    }
+    return 0;
+}
+
+int LoadByName(int argc, char** argv) {
+    int first = 0;
+    if (argc > 0 && std::strcmp(argv[0], "--restricted") == 0) {
+        RestrictDllSearch();
+        first = 1;
+    }
+    for (int i = first; i < argc; ++i) {
+        HMODULE module = LoadLibraryA(argv[i]);
+        char path[MAX_PATH] = "not loaded";
+        if (module) GetModuleFileNameA(module, path, MAX_PATH);
+        std::printf("%s\t%s\n", argv[i], path);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "windows") == 0) return ListWindows();
+    if (argc >= 2 && std::strcmp(argv[1], "load") == 0) return LoadByName(argc - 2, argv + 2);
+    std::fprintf(stderr, "usage: process_probe windows | load [--restricted] <dll>...\n");
+    return 2;
+}
