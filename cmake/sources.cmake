@@ -6,7 +6,6 @@ set(HELAN_PORTABLE_SOURCES
     app/program_folder.cpp
     install/browser_command.cpp
     install/folder_rules.cpp
-    install/path_rules.cpp
     text/text.cpp
 )
 
@@ -16,10 +15,7 @@ set(HELAN_WIN32_SOURCES
     app/dll_safety.cpp
     app/globals.cpp
     app/startup.cpp
-    install/automation.cpp
     install/default_browser.cpp
-    install/shortcut.cpp
-    install/special_folders.cpp
     ui/main_window.cpp
 )
 
@@ -33,7 +29,6 @@ set(HELAN_RESOURCE_FILES
 set(HELAN_NATIVE_TESTS
     tests/browser_command_test.cpp
     tests/folder_rules_test.cpp
-    tests/path_rules_test.cpp
     tests/program_folder_test.cpp
     tests/text_test.cpp
 )
@@ -41,8 +36,6 @@ set(HELAN_NATIVE_TESTS
 # Win32 tests, run under Wine: one GoogleTest program per file, linked with
 # the program's code and resources.
 set(HELAN_WIN_TESTS
-    tests/shortcut_test.cpp
-    tests/special_folders_test.cpp
     tests/text_test.cpp
 )
 
