@@ -7,6 +7,8 @@ set(HELAN_PORTABLE_SOURCES
     install/browser_command.cpp
     install/folder_rules.cpp
     text/text.cpp
+    ui/resample.cpp
+    ui/skin.cpp
 )
 
 # The program's Win32 code, everything but WinMain (app/main.cpp), so that
@@ -17,19 +19,26 @@ set(HELAN_WIN32_SOURCES
     app/startup.cpp
     install/default_browser.cpp
     ui/main_window.cpp
+    ui/painter.cpp
 )
 
 # Resource scripts of the program (icon, version, manifest, skin pictures);
 # linked into HelanSetup.exe and into every Win32 test.
 set(HELAN_RESOURCE_FILES
     res/HelanSetup.rc
+    res/skin.rc
 )
+# res/skin.rc embeds the skin's pictures: rebuild it when one of them changes.
+file(GLOB HELAN_SKIN_PICTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../res/pictures/*.png)
+set_source_files_properties(res/skin.rc PROPERTIES OBJECT_DEPENDS "${HELAN_SKIN_PICTURES}")
 
 # Native unit tests of the portable code (one GoogleTest program).
 set(HELAN_NATIVE_TESTS
     tests/browser_command_test.cpp
     tests/folder_rules_test.cpp
     tests/program_folder_test.cpp
+    tests/resample_test.cpp
+    tests/skin_test.cpp
     tests/text_test.cpp
 )
 

@@ -1,86 +1,402 @@
 #include "ui/main_window.h"
 
+#include "ui/main_window_render.h"
+#include "ui/painter.h"
+#include "ui/skin.h"
+
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace ui {
 namespace {
 
-constexpr int kWindowWidth = 738;
-constexpr int kWindowHeight = 448;
+using skin::Kind;
+
 constexpr char kWindowClass[] = "HelanSetupMainWindow";
 constexpr char kWindowTitle[] = "禾岚物流网安装程序";
+constexpr char kInitialFolder[] = "C:\\Program Files\\";
+constexpr int kEditId = 100;
+// The EDIT sits inside the skin's edges, a little off the left one.
+constexpr int kEditInsetX = 7;
 
-HWND g_mainWindow = nullptr;
-MainWindowEvents g_events;
-int g_currentPage = 1;
-int g_progressPosition = 0;
-std::string g_progressCaption = "0%";
-std::string g_installFolderText = "C:\\Program Files\\";
+struct MainWindowState {
+    HWND hwnd = nullptr;
+    HWND edit = nullptr;
+    WNDPROC editProc = nullptr;
+    MainWindowEvents events;
+    skin::Controls controls = skin::InitialControls();
+    int currentPage = 1;
+    skin::InputMachine input;
+    bool trackingLeave = false;
+    bool editTrackingLeave = false;
+    Painter painter;
+};
 
-LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+// The one main window; null before it is created and after WM_NCDESTROY.
+MainWindowState* g_state = nullptr;
+
+skin::Control& ControlOf(MainWindowState& s, ControlId id) { return s.controls[skin::IndexOf(id)]; }
+
+RECT ToRect(const skin::Rect& r) { return {r.left, r.top, r.right(), r.bottom()}; }
+
+void InvalidateControl(MainWindowState& s, int index) {
+    RECT r = ToRect(s.controls[index].rect);
+    InvalidateRect(s.hwnd, &r, FALSE);
+}
+
+// Property writes paint at once: the installation writes in a tight loop
+// without dispatching messages.
+void RedrawControlNow(MainWindowState& s, ControlId id) {
+    const skin::Control& c = ControlOf(s, id);
+    if (!skin::IsShown(c, s.currentPage)) return;
+    InvalidateControl(s, skin::IndexOf(id));
+    UpdateWindow(s.hwnd);
+}
+
+void ApplyRedraw(MainWindowState& s, const skin::InputChange& change) {
+    for (int i = 0; i < change.redrawCount; ++i) InvalidateControl(s, change.redraw[i]);
+}
+
+void ApplyCapture(MainWindowState& s, const skin::InputChange& change) {
+    if (change.takeCapture) SetCapture(s.hwnd);
+    if (change.releaseCapture && GetCapture() == s.hwnd) ReleaseCapture();
+}
+
+void TrackLeave(HWND hwnd, bool* tracking) {
+    if (*tracking) return;
+    TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, hwnd, 0};
+    *tracking = TrackMouseEvent(&track) != FALSE;
+}
+
+// Sets the hover slot from where the pointer really is: used when the
+// pointer leaves the window or the edit control, whose leave and move
+// messages arrive in either order.
+void RefreshHover(MainWindowState& s) {
+    POINT screen;
+    skin::InputChange change;
+    if (GetCursorPos(&screen) && (WindowFromPoint(screen) == s.hwnd || WindowFromPoint(screen) == s.edit)) {
+        POINT p = screen;
+        ScreenToClient(s.hwnd, &p);
+        change = s.input.Move(s.controls, s.currentPage, p.x, p.y);
+    } else {
+        change = s.input.Leave();
+    }
+    ApplyRedraw(s, change);
+}
+
+std::string EditText(HWND edit) {
+    int length = GetWindowTextLengthA(edit);
+    if (length <= 0) return {};
+    std::vector<char> buffer(static_cast<size_t>(length) + 1);
+    int got = GetWindowTextA(edit, buffer.data(), length + 1);
+    return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
+}
+
+void ShowPage(MainWindowState& s, int page) {
+    bool editShown = page == ControlOf(s, ControlId::编辑框EX_安装目录).page;
+    if (!editShown && GetFocus() == s.edit) SetFocus(s.hwnd);
+    s.currentPage = page;
+    ShowWindow(s.edit, editShown ? SW_SHOWNA : SW_HIDE);
+    skin::InputChange change = s.input.Reset();
+    ApplyCapture(s, change);
+    RECT container = ToRect(skin::kContainerRect);
+    InvalidateRect(s.hwnd, &container, FALSE);
+    ApplyRedraw(s, change);  // the window's own buttons lie outside the container
+    UpdateWindow(s.hwnd);
+}
+
+void Compose(MainWindowState& s, const RECT& area) {
+    SkinView view{s.controls, s.currentPage, s.input, GetFocus() == s.edit && s.edit};
+    s.painter.Compose(area, view);
+}
+
+// Runs what a click on control `index` does. It is the last thing a message
+// handler does: the program's click handler may run for a long time,
+// dispatch messages and see the window destroyed before it returns.
+void Activate(MainWindowState& s, int index) {
+    skin::Control& c = s.controls[index];
+    switch (c.kind) {
+        case Kind::CheckBox:
+            c.checked = !c.checked;
+            InvalidateControl(s, index);
+            break;
+        case Kind::MinimiseButton:
+            SendMessageA(s.hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            break;
+        case Kind::CloseButton:
+            SendMessageA(s.hwnd, WM_CLOSE, 0, 0);
+            break;
+        case Kind::PictureButton:
+        case Kind::PushButton:
+            if (s.events.clicked) s.events.clicked(static_cast<ControlId>(index));
+            break;
+        default:
+            break;
+    }
+}
+
+bool CreateEdit(MainWindowState& s, HINSTANCE instance) {
+    const skin::Control& box = ControlOf(s, ControlId::编辑框EX_安装目录);
+    HFONT font = s.painter.FontOf(box.font);
+    // One line of text, centred in the box: the EDIT is as tall as the line.
+    int lineHeight = 18;
+    {
+        handles::WindowDc dc(s.hwnd);
+        handles::SelectObjectScope select(dc.get(), font);
+        TEXTMETRICA metrics;
+        if (GetTextMetricsA(dc.get(), &metrics)) lineHeight = metrics.tmHeight;
+    }
+    int height = std::min(lineHeight, box.rect.height - 4);
+    s.edit = CreateWindowExA(0, "EDIT", kInitialFolder, WS_CHILD | WS_CLIPSIBLINGS | ES_LEFT | ES_AUTOHSCROLL,
+                             box.rect.left + kEditInsetX, box.rect.top + (box.rect.height - height) / 2,
+                             box.rect.width - 2 * kEditInsetX, height, s.hwnd,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), instance, nullptr);
+    if (!s.edit) return false;
+    SendMessageA(s.edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageA(s.edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    return true;
+}
+
+// The EDIT reports the pointer to the skin, which draws the box's hover edges.
+LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    MainWindowState* s = g_state;
+    if (!s || hwnd != s->edit) return DefWindowProcA(hwnd, msg, wp, lp);
+    WNDPROC original = s->editProc;
     switch (msg) {
-        case WM_CREATE:
-            g_mainWindow = hwnd;
-            if (g_events.created) g_events.created();
+        case WM_MOUSEMOVE: {
+            TrackLeave(hwnd, &s->editTrackingLeave);
+            POINT p = {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+            MapWindowPoints(hwnd, s->hwnd, &p, 1);
+            ApplyRedraw(*s, s->input.Move(s->controls, s->currentPage, p.x, p.y));
+            break;
+        }
+        case WM_MOUSELEAVE:
+            s->editTrackingLeave = false;
+            RefreshHover(*s);
+            break;
+    }
+    return CallWindowProcA(original, hwnd, msg, wp, lp);
+}
+
+void OnPaint(MainWindowState& s) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(s.hwnd, &ps);
+    if (dc && !IsRectEmpty(&ps.rcPaint)) {
+        Compose(s, ps.rcPaint);
+        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+               ps.rcPaint.bottom - ps.rcPaint.top, s.painter.BackBuffer(), ps.rcPaint.left, ps.rcPaint.top,
+               SRCCOPY);
+    }
+    EndPaint(s.hwnd, &ps);
+}
+
+// The whole window, the EDIT included, into a caller's DC.
+void PrintClient(MainWindowState& s, HDC dc, LPARAM flags) {
+    RECT all = {0, 0, skin::kWindowWidth, skin::kWindowHeight};
+    Compose(s, all);
+    BitBlt(dc, 0, 0, skin::kWindowWidth, skin::kWindowHeight, s.painter.BackBuffer(), 0, 0, SRCCOPY);
+    if ((flags & PRF_CHILDREN) && s.edit && IsWindowVisible(s.edit)) {
+        RECT r;
+        GetWindowRect(s.edit, &r);
+        MapWindowPoints(HWND_DESKTOP, s.hwnd, reinterpret_cast<POINT*>(&r), 2);
+        POINT origin;
+        SetViewportOrgEx(dc, r.left, r.top, &origin);
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
+        SendMessageA(s.edit, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+        RestoreDC(dc, saved);
+        SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+    }
+}
+
+LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
+    HWND hwnd = s.hwnd;
+    switch (msg) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            OnPaint(s);
             return 0;
+        case WM_PRINTCLIENT:
+            PrintClient(s, reinterpret_cast<HDC>(wp), lp);
+            return 0;
+        case WM_NCHITTEST: {
+            POINT p = {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+            ScreenToClient(hwnd, &p);
+            // The background drags the window; every control keeps the mouse.
+            return skin::HitTest(s.controls, s.currentPage, p.x, p.y) >= 0 ? HTCLIENT : HTCAPTION;
+        }
+        case WM_NCLBUTTONDBLCLK:
+            if (wp == HTCAPTION) return 0;  // fixed size: no maximise from the caption
+            break;
+        case WM_SYSCOMMAND:
+            switch (wp & 0xFFF0) {
+                case SC_MAXIMIZE:
+                case SC_SIZE:
+                    return 0;
+            }
+            break;
+        case WM_MOUSEMOVE:
+            TrackLeave(hwnd, &s.trackingLeave);
+            ApplyRedraw(s, s.input.Move(s.controls, s.currentPage, static_cast<short>(LOWORD(lp)),
+                                        static_cast<short>(HIWORD(lp))));
+            return 0;
+        case WM_NCMOUSEMOVE:
+        case WM_MOUSELEAVE:
+            if (msg == WM_MOUSELEAVE) s.trackingLeave = false;
+            RefreshHover(s);
+            break;
+        case WM_LBUTTONDOWN: {
+            int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
+            int hit = skin::HitTest(s.controls, s.currentPage, x, y);
+            if (hit >= 0 && s.controls[hit].kind == Kind::EditBox && s.edit) {
+                SetFocus(s.edit);  // the box's rim, around the EDIT itself
+                return 0;
+            }
+            skin::InputChange change = s.input.Press(s.controls, s.currentPage, x, y);
+            ApplyCapture(s, change);
+            ApplyRedraw(s, change);
+            return 0;
+        }
+        case WM_LBUTTONUP: {
+            skin::InputChange change = s.input.Release(s.controls, s.currentPage, static_cast<short>(LOWORD(lp)),
+                                                       static_cast<short>(HIWORD(lp)));
+            ApplyCapture(s, change);
+            ApplyRedraw(s, change);
+            if (change.activated >= 0) Activate(s, change.activated);  // last: see Activate
+            return 0;
+        }
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(lp) != hwnd) ApplyRedraw(s, s.input.CancelPress());
+            return 0;
+        case WM_CANCELMODE:
+            if (GetCapture() == hwnd) ReleaseCapture();
+            break;
+        case WM_COMMAND:
+            if (LOWORD(wp) == kEditId && (HIWORD(wp) == EN_SETFOCUS || HIWORD(wp) == EN_KILLFOCUS))
+                InvalidateControl(s, skin::IndexOf(ControlId::编辑框EX_安装目录));
+            return 0;
+        case WM_CTLCOLOREDIT: {
+            HDC dc = reinterpret_cast<HDC>(wp);
+            SetTextColor(dc, RGB(0, 0, 0));
+            SetBkColor(dc, RGB(0xFF, 0xFF, 0xFF));
+            return reinterpret_cast<LRESULT>(s.painter.EditBrush());
+        }
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
-        case WM_NCDESTROY:
-            g_mainWindow = nullptr;
-            break;
     }
     return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE && g_state && !g_state->hwnd) g_state->hwnd = hwnd;
+    MainWindowState* s = g_state;
+    if (!s || s->hwnd != hwnd) return DefWindowProcA(hwnd, msg, wp, lp);
+    if (msg == WM_CREATE) {
+        HINSTANCE instance = reinterpret_cast<CREATESTRUCTA*>(lp)->hInstance;
+        s->painter.Create(instance, s->controls);  // a missing picture is left out, not fatal
+        if (!CreateEdit(*s, instance)) return -1;
+        s->editProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(s->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+        if (s->events.created) s->events.created();
+        return 0;
+    }
+    if (msg == WM_NCDESTROY) {
+        std::unique_ptr<MainWindowState> done(g_state);
+        g_state = nullptr;
+        return DefWindowProcA(hwnd, msg, wp, lp);
+    }
+    return HandleMessage(*s, msg, wp, lp);
 }
 
 }  // namespace
 
 HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int showCommand) {
-    g_events = events;
+    if (g_state) return nullptr;  // the program has one main window
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = MainWindowProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = kWindowClass;
-    RegisterClassExA(&wc);
+    WNDCLASSEXA existing = {};
+    existing.cbSize = sizeof existing;
+    if (!GetClassInfoExA(instance, kWindowClass, &existing) && !RegisterClassExA(&wc)) return nullptr;
 
-    int left = (GetSystemMetrics(SM_CXSCREEN) - kWindowWidth) / 2;
-    int top = (GetSystemMetrics(SM_CYSCREEN) - kWindowHeight) / 2;
-    HWND hwnd = CreateWindowExA(0, kWindowClass, kWindowTitle, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, left, top,
-                                kWindowWidth, kWindowHeight, nullptr, nullptr, instance, nullptr);
-    if (!hwnd) return nullptr;
+    auto state = std::make_unique<MainWindowState>();
+    state->events = events;
+    g_state = state.release();  // owned by the window from here on, freed in WM_NCDESTROY
+
+    int left = (GetSystemMetrics(SM_CXSCREEN) - skin::kWindowWidth) / 2;
+    int top = (GetSystemMetrics(SM_CYSCREEN) - skin::kWindowHeight) / 2;
+    HWND hwnd = CreateWindowExA(0, kWindowClass, kWindowTitle, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
+                                left, top, skin::kWindowWidth, skin::kWindowHeight, nullptr, nullptr, instance,
+                                nullptr);
+    if (!hwnd) {
+        // Creation failed before WM_NCCREATE or was refused in WM_CREATE
+        // (then WM_NCDESTROY has freed the state already).
+        delete g_state;
+        g_state = nullptr;
+        return nullptr;
+    }
     ShowWindow(hwnd, showCommand);
     UpdateWindow(hwnd);
     return hwnd;
 }
 
-HWND MainWindow() { return g_mainWindow; }
+HWND MainWindow() { return g_state ? g_state->hwnd : nullptr; }
 
-int CurrentPage() { return g_currentPage; }
+int CurrentPage() { return g_state ? g_state->currentPage : 1; }
+
 void SetCurrentPage(int page) {
-    if (!g_mainWindow || page < 1 || page > 4) return;
-    g_currentPage = page;
+    if (!g_state || !skin::IsValidPage(page)) return;
+    ShowPage(*g_state, page);
 }
-int ProgressPosition() { return g_progressPosition; }
+
+int ProgressPosition() { return g_state ? ControlOf(*g_state, ControlId::进度条EX1).position : 0; }
+
 void SetProgressPosition(int position) {
-    if (!g_mainWindow) return;
-    g_progressPosition = std::clamp(position, 0, 100);
+    if (!g_state) return;
+    skin::Control& bar = ControlOf(*g_state, ControlId::进度条EX1);
+    int clamped = skin::ClampPosition(position);
+    if (bar.position == clamped) return;
+    bar.position = clamped;
+    RedrawControlNow(*g_state, ControlId::进度条EX1);
 }
-std::string ProgressCaption() { return g_progressCaption; }
+
+std::string ProgressCaption() { return g_state ? ControlOf(*g_state, ControlId::标签EX_进度).caption : "0%"; }
+
 void SetProgressCaption(const std::string& caption) {
-    if (g_mainWindow) g_progressCaption = caption;
+    if (!g_state) return;
+    ControlOf(*g_state, ControlId::标签EX_进度).caption = caption;
+    RedrawControlNow(*g_state, ControlId::标签EX_进度);
 }
-std::string InstallFolderText() { return g_installFolderText; }
+
+std::string InstallFolderText() { return g_state && g_state->edit ? EditText(g_state->edit) : kInitialFolder; }
+
 void SetInstallFolderText(const std::string& text) {
-    if (g_mainWindow) g_installFolderText = text;
+    if (!g_state || !g_state->edit) return;
+    SetWindowTextA(g_state->edit, text.c_str());
 }
-bool IsChecked(ControlId) { return false; }
+
+bool IsChecked(ControlId checkBox) {
+    if (!g_state) return false;
+    const skin::Control& c = ControlOf(*g_state, checkBox);
+    return c.kind == Kind::CheckBox && c.checked;
+}
+
 void SetWindowIcons(HICON large, HICON small) {
-    if (!g_mainWindow) return;
-    SendMessageA(g_mainWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
-    SendMessageA(g_mainWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    if (!g_state) return;
+    SendMessageA(g_state->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
+    SendMessageA(g_state->hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+bool RenderMainWindow(HDC dc) {
+    if (!g_state || !dc) return false;
+    SendMessageA(g_state->hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_CHILDREN);
+    return true;
 }
 
 }  // namespace ui

@@ -3,28 +3,15 @@
 // 4 finish). The controls keep the names of the window layout.
 #pragma once
 
+#include "ui/controls.h"
+
 #include <windows.h>
 
 #include <string>
 
 namespace ui {
 
-enum class ControlId {
-    超级按钮EX_快速安装,
-    超级按钮EX_自定义安装,
-    标签EX1,
-    标签EX_进度,
-    进度条EX1,
-    安装到标签,
-    编辑框EX_安装目录,
-    选择按钮,
-    选择按钮2,
-    选择按钮1,
-    选择框EX_快捷方式,
-    选择框EX_立即运行,
-    选择框EX_开始菜单,
-    按钮EX1,
-};
+// The controls (enum ControlId) are listed in ui/controls.h.
 
 // What the window tells the program. `created` runs inside the window's
 // creation, before CreateMainWindow returns; `clicked` runs for the push and

@@ -1,0 +1,24 @@
+// The main window's controls, by the names of the window layout. Standard
+// C++ only, so that the skin's decisions build and test without Windows.
+#pragma once
+
+namespace ui {
+
+enum class ControlId {
+    超级按钮EX_快速安装,
+    超级按钮EX_自定义安装,
+    标签EX1,
+    标签EX_进度,
+    进度条EX1,
+    安装到标签,
+    编辑框EX_安装目录,
+    选择按钮,
+    选择按钮2,
+    选择按钮1,
+    选择框EX_快捷方式,
+    选择框EX_立即运行,
+    选择框EX_开始菜单,
+    按钮EX1,
+};
+
+}  // namespace ui

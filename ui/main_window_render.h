@@ -1,0 +1,13 @@
+// Renders the main window for tests and screenshots.
+#pragma once
+
+#include <windows.h>
+
+namespace ui {
+
+// Draws the whole main window, as it would show on the screen (the skin
+// and the edit control of the custom-install page), into `dc` at (0, 0):
+// 738 x 448 pixels. Returns false when there is no main window.
+bool RenderMainWindow(HDC dc);
+
+}  // namespace ui

@@ -1,0 +1,234 @@
+#include "ui/skin.h"
+
+#include <algorithm>
+
+namespace ui::skin {
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kProgressBlue = 0x0088FF;
+
+Control PictureButton(const char* name, Rect rect, Picture faces) {
+    Control c;
+    c.kind = Kind::PictureButton;
+    c.name = name;
+    c.page = 1;
+    c.rect = rect;
+    c.faces = faces;
+    return c;
+}
+
+Control PushButton(const char* name, int page, Rect rect, const char* caption, Font font) {
+    Control c;
+    c.kind = Kind::PushButton;
+    c.name = name;
+    c.page = page;
+    c.rect = rect;
+    c.caption = caption;
+    c.font = font;
+    c.textColor = kWhite;
+    c.faces = Picture::ButtonNormal;
+    return c;
+}
+
+Control Label(const char* name, int page, Rect rect, const char* caption, uint32_t color) {
+    Control c;
+    c.kind = Kind::Label;
+    c.name = name;
+    c.page = page;
+    c.rect = rect;
+    c.caption = caption;
+    c.font = Font::YaHei14;
+    c.textColor = color;
+    return c;
+}
+
+Control CheckBox(const char* name, Rect rect, const char* caption) {
+    Control c;
+    c.kind = Kind::CheckBox;
+    c.name = name;
+    c.page = 4;
+    c.rect = rect;
+    c.caption = caption;
+    c.font = Font::YaHei14;
+    c.textColor = kBlack;
+    c.faces = Picture::CheckOffNormal;
+    return c;
+}
+
+Control WindowButton(Kind kind, const char* name, Rect rect, Picture faces) {
+    Control c;
+    c.kind = kind;
+    c.name = name;
+    c.rect = rect;
+    c.faces = faces;
+    return c;
+}
+
+}  // namespace
+
+Controls InitialControls() {
+    Control bar;
+    bar.kind = Kind::ProgressBar;
+    bar.name = "进度条EX1";
+    bar.page = 2;
+    bar.rect = {58, 329, 624, 24};
+    bar.faces = Picture::ProgressFill;
+
+    Control edit;
+    edit.kind = Kind::EditBox;
+    edit.name = "编辑框EX_安装目录";
+    edit.page = 3;
+    edit.rect = {115, 326, 502, 27};
+    edit.caption = "C:\\Program Files\\";
+    edit.font = Font::YaHei14;
+    edit.textColor = kBlack;
+    edit.faces = Picture::EditVNormal;
+
+    return Controls{
+        PictureButton("超级按钮EX_快速安装", {250, 342, 240, 64}, Picture::QuickNormal),
+        PictureButton("超级按钮EX_自定义安装", {545, 369, 136, 30}, Picture::CustomNormal),
+        Label("标签EX1", 2, {302, 356, 79, 24}, "安装进度：", kProgressBlue),
+        Label("标签EX_进度", 2, {370, 356, 56, 24}, "0%", kProgressBlue),
+        bar,
+        Label("安装到标签", 3, {59, 329, 55, 25}, "安装到:", kBlack),
+        edit,
+        PushButton("选择按钮", 3, {615, 326, 56, 27}, "选择", Font::YaHei16),
+        PushButton("选择按钮2", 3, {218, 391, 150, 40}, "返 回", Font::YaHei20),
+        PushButton("选择按钮1", 3, {370, 391, 150, 40}, "安 装", Font::YaHei20),
+        CheckBox("选择框EX_快捷方式", {306, 300, 128, 24}, "创建快捷方式"),
+        CheckBox("选择框EX_立即运行", {306, 327, 128, 24}, "立即运行"),
+        CheckBox("选择框EX_开始菜单", {306, 354, 158, 24}, "创建开始菜单"),
+        PushButton("按钮EX1", 4, {294, 391, 150, 40}, "完成安装", Font::YaHei20),
+        WindowButton(Kind::MinimiseButton, "minimise", {671, 0, 28, 20}, Picture::MinNormal),
+        WindowButton(Kind::CloseButton, "close", {699, 0, 39, 20}, Picture::CloseNormal),
+    };
+}
+
+bool IsShown(const Control& control, int currentPage) {
+    return control.page == 0 || control.page == currentPage;
+}
+
+bool IsHoverable(Kind kind) { return IsPressable(kind) || kind == Kind::EditBox; }
+
+bool IsPressable(Kind kind) {
+    switch (kind) {
+        case Kind::PictureButton:
+        case Kind::PushButton:
+        case Kind::CheckBox:
+        case Kind::MinimiseButton:
+        case Kind::CloseButton:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int HitTest(const Controls& controls, int currentPage, int x, int y) {
+    for (int i = kControlCount - 1; i >= 0; --i) {
+        const Control& c = controls[i];
+        if (IsShown(c, currentPage) && c.rect.Contains(x, y)) return i;
+    }
+    return -1;
+}
+
+bool IsValidPage(int page) { return page >= 1 && page <= kPageCount; }
+
+int ClampPosition(int position) { return std::clamp(position, 0, 100); }
+
+int FilledWidth(int width, int position) { return width * ClampPosition(position) / 100; }
+
+Rect FitInside(int pictureWidth, int pictureHeight, const Rect& box) {
+    if (pictureWidth <= 0 || pictureHeight <= 0) return {box.left, box.top, 0, 0};
+    // Compare the two scale factors without rounding: w/pw <= h/ph.
+    int w, h;
+    if (static_cast<long long>(box.width) * pictureHeight <= static_cast<long long>(box.height) * pictureWidth) {
+        w = box.width;
+        h = static_cast<int>((static_cast<long long>(pictureHeight) * box.width * 2 + pictureWidth) /
+                             (2LL * pictureWidth));
+    } else {
+        h = box.height;
+        w = static_cast<int>((static_cast<long long>(pictureWidth) * box.height * 2 + pictureHeight) /
+                             (2LL * pictureHeight));
+    }
+    w = std::min(w, box.width);
+    h = std::min(h, box.height);
+    return {box.left + (box.width - w) / 2, box.top + (box.height - h) / 2, w, h};
+}
+
+Face InputMachine::FaceOf(int index) const {
+    if (index < 0) return Face::Normal;
+    if (pressed_ != -1) return pressed_ == index && hover_ == index ? Face::Pressed : Face::Normal;
+    return hover_ == index ? Face::Hover : Face::Normal;
+}
+
+InputChange InputMachine::Diff(const InputMachine& before) const {
+    InputChange change;
+    for (int index : {before.hover_, before.pressed_, hover_, pressed_}) {
+        if (index < 0 || before.FaceOf(index) == FaceOf(index)) continue;
+        auto end = change.redraw.begin() + change.redrawCount;
+        if (std::find(change.redraw.begin(), end, index) == end) change.redraw[change.redrawCount++] = index;
+    }
+    return change;
+}
+
+namespace {
+
+int HoverTarget(const Controls& controls, int currentPage, int x, int y) {
+    int hit = HitTest(controls, currentPage, x, y);
+    return hit >= 0 && IsHoverable(controls[hit].kind) ? hit : -1;
+}
+
+}  // namespace
+
+InputChange InputMachine::Move(const Controls& controls, int currentPage, int x, int y) {
+    InputMachine before = *this;
+    hover_ = HoverTarget(controls, currentPage, x, y);
+    return Diff(before);
+}
+
+InputChange InputMachine::Press(const Controls& controls, int currentPage, int x, int y) {
+    InputMachine before = *this;
+    hover_ = HoverTarget(controls, currentPage, x, y);
+    bool wasPressed = pressed_ != -1;
+    pressed_ = hover_ >= 0 && IsPressable(controls[hover_].kind) ? hover_ : -1;
+    InputChange change = Diff(before);
+    change.takeCapture = pressed_ != -1;
+    change.releaseCapture = wasPressed && pressed_ == -1;
+    return change;
+}
+
+InputChange InputMachine::Release(const Controls& controls, int currentPage, int x, int y) {
+    InputMachine before = *this;
+    hover_ = HoverTarget(controls, currentPage, x, y);
+    int pressed = pressed_;
+    pressed_ = -1;
+    InputChange change = Diff(before);
+    change.releaseCapture = pressed != -1;
+    change.activated = pressed != -1 && pressed == hover_ ? pressed : -1;
+    return change;
+}
+
+InputChange InputMachine::Leave() {
+    InputMachine before = *this;
+    hover_ = -1;
+    return Diff(before);
+}
+
+InputChange InputMachine::CancelPress() {
+    InputMachine before = *this;
+    pressed_ = -1;
+    return Diff(before);
+}
+
+InputChange InputMachine::Reset() {
+    InputMachine before = *this;
+    hover_ = -1;
+    pressed_ = -1;
+    InputChange change = Diff(before);
+    change.releaseCapture = before.pressed_ != -1;
+    return change;
+}
+
+}  // namespace ui::skin
