@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "app/handles.h"
+
 constexpr size_t kAppIconSize = 26622;
 extern const unsigned char kAppIcon[kAppIconSize];
 
@@ -15,3 +17,7 @@ extern const unsigned char kAppIcon[kAppIconSize];
 constexpr size_t kAppIconImageOffset = 22;
 constexpr size_t kAppIconImageSize = 26600;
 static_assert(kAppIconImageOffset + kAppIconImageSize == kAppIconSize);
+
+// The application icon drawn at width x height (its alpha channel kept), for
+// the window's large and small icon. Empty on failure.
+handles::UniqueIcon CreateAppIcon(int width, int height);

@@ -7,6 +7,8 @@
 #include "app/startup.h"
 #include "install/default_browser.h"
 
+#include <utility>
+
 std::string g_installFolder;
 std::string g_browserPath;
 
@@ -15,13 +17,6 @@ namespace {
 // The icons the main window shows; the window does not own them.
 handles::UniqueIcon g_largeIcon;
 handles::UniqueIcon g_smallIcon;
-
-handles::UniqueIcon AppIconOfSize(int width, int height) {
-    // The resource format of an icon image is the ICO image itself.
-    auto* image = const_cast<BYTE*>(kAppIcon + kAppIconImageOffset);
-    return handles::UniqueIcon(
-        CreateIconFromResourceEx(image, kAppIconImageSize, TRUE, 0x00030000, width, height, LR_DEFAULTCOLOR));
-}
 
 }  // namespace
 
@@ -38,8 +33,8 @@ void EndProgram(int exitCode) {
 }
 
 void OnMainWindowCreated() {
-    handles::UniqueIcon largeIcon = AppIconOfSize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
-    handles::UniqueIcon smallIcon = AppIconOfSize(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+    handles::UniqueIcon largeIcon = CreateAppIcon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    handles::UniqueIcon smallIcon = CreateAppIcon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
     ui::SetWindowIcons(largeIcon.get(), smallIcon.get());
     // The window now shows the new icons; the previous ones may go.
     g_largeIcon = std::move(largeIcon);

@@ -14,6 +14,7 @@ set(HELAN_PORTABLE_SOURCES
 # The program's Win32 code, everything but WinMain (app/main.cpp), so that
 # the Win32 tests can link it.
 set(HELAN_WIN32_SOURCES
+    app/app_icon.cpp
     app/dll_safety.cpp
     app/globals.cpp
     app/startup.cpp
