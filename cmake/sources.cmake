@@ -6,6 +6,7 @@ set(HELAN_PORTABLE_SOURCES
     app/program_folder.cpp
     install/browser_command.cpp
     install/folder_rules.cpp
+    install/path_rules.cpp
     text/text.cpp
     ui/resample.cpp
     ui/skin.cpp
@@ -18,7 +19,10 @@ set(HELAN_WIN32_SOURCES
     app/dll_safety.cpp
     app/globals.cpp
     app/startup.cpp
+    install/automation.cpp
     install/default_browser.cpp
+    install/shortcut.cpp
+    install/special_folders.cpp
     ui/main_window.cpp
     ui/painter.cpp
 )
@@ -37,6 +41,7 @@ set_source_files_properties(res/skin.rc PROPERTIES OBJECT_DEPENDS "${HELAN_SKIN_
 set(HELAN_NATIVE_TESTS
     tests/browser_command_test.cpp
     tests/folder_rules_test.cpp
+    tests/path_rules_test.cpp
     tests/program_folder_test.cpp
     tests/resample_test.cpp
     tests/skin_test.cpp
@@ -46,6 +51,8 @@ set(HELAN_NATIVE_TESTS
 # Win32 tests, run under Wine: one GoogleTest program per file, linked with
 # the program's code and resources.
 set(HELAN_WIN_TESTS
+    tests/shortcut_test.cpp
+    tests/special_folders_test.cpp
     tests/text_test.cpp
 )
 

@@ -21,6 +21,9 @@ endif()
 add_library(helan_portable STATIC ${HELAN_PORTABLE_SOURCES})
 add_library(helan_core STATIC ${HELAN_WIN32_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
 target_link_libraries(helan_core PUBLIC helan_portable)
+# PathFindFileNameA / PathFindExtensionA: shlwapi is on the KnownDLLs list,
+# so a static import cannot be planted.
+target_link_libraries(helan_core PUBLIC shlwapi)
 
 add_executable(HelanSetup WIN32 app/main.cpp ${HELAN_RESOURCE_FILES})
 target_link_libraries(HelanSetup PRIVATE helan_core)
@@ -59,6 +62,10 @@ foreach(source IN LISTS HELAN_WIN_TESTS)
     set_tests_properties(win.${name} PROPERTIES TIMEOUT 300
         ENVIRONMENT "HELAN_SETUP_EXE=$<TARGET_FILE:HelanSetup>;HELAN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endforeach()
+
+# Benchmarks print figures; they are built, never run as tests.
+add_executable(shortcut_bench bench/shortcut_bench.cpp)
+target_link_libraries(shortcut_bench PRIVATE helan_core)
 
 # Reads a shortcut back through the shell, for the end-to-end tests and the
 # headless walkthrough of scripts/run.

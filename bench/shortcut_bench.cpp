@@ -1,0 +1,133 @@
+// What writing a desktop shortcut through WshShell by name costs, against
+// writing the same shortcut straight through IShellLinkA + IPersistFile in
+// the same run. Prints the median time of each (kCalls calls, interleaved so
+// that drift hits both alike), their ratio, and the medians of the writer's
+// own steps so that a high ratio can be traced. Run it under Wine:
+//   build/win64/wine-run build/win64/shortcut_bench.exe
+#include <windows.h>
+#include <objbase.h>
+#include <ole2.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/handles.h"
+#include "install/automation.h"
+#include "install/shortcut.h"
+#include "install/special_folders.h"
+
+namespace {
+
+using handles::ComPtr;
+
+constexpr int kCalls = 60;
+constexpr int kWarmUp = 3;
+constexpr char kTarget[] = "C:\\Program Files\\Browser\\browser.exe";
+constexpr char kWorkingDirectory[] = "C:\\Program Files\\Browser\\";
+constexpr char kArguments[] = "http://www.helan.example/";
+constexpr char kDescription[] = "禾岚物流网";
+
+double Now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+bool WriteDirectly(const std::wstring& path) {
+    ComPtr<IShellLinkA> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.put_void())))
+        return false;
+    link->SetPath(kTarget);
+    link->SetWorkingDirectory(kWorkingDirectory);
+    link->SetIconLocation(kTarget, 0);
+    link->SetShowCmd(SW_SHOWNORMAL);
+    link->SetDescription(kDescription);
+    link->SetArguments(kArguments);
+    ComPtr<IPersistFile> file;
+    if (FAILED(link.As(&file))) return false;
+    return SUCCEEDED(file->Save(path.c_str(), TRUE));
+}
+
+template <typename F>
+double TimeOnce(F f) {
+    double start = Now();
+    f();
+    return Now() - start;
+}
+
+}  // namespace
+
+int main() {
+    if (FAILED(OleInitialize(nullptr))) {
+        std::fprintf(stderr, "OleInitialize failed\n");
+        return 1;
+    }
+    const std::string desktop = GetSpecialFolder();
+    const std::string writerPath = desktop + "HelanBench writer.lnk";
+    const std::string directPath = desktop + "HelanBench direct.lnk";
+    const std::wstring directPathWide(directPath.begin(), directPath.end());  // ASCII only
+
+    bool ok = true;
+    auto writer = [&] {
+        std::string name = "HelanBench writer";
+        ok &= CreateDesktopShortcut(name, kTarget, kArguments, std::nullopt, SW_SHOWNORMAL, kDescription);
+    };
+    auto direct = [&] { ok &= WriteDirectly(directPathWide); };
+    // The writer's steps on their own.
+    auto createShell = [&] {
+        ComPtr<IDispatch> shell;
+        ok &= SUCCEEDED(automation::CreateObject("WshShell", "wshom.ocx", &shell));
+    };
+    auto loadLibrary = [&] {
+        char system[MAX_PATH];
+        GetSystemDirectoryA(system, MAX_PATH);
+        std::string path = std::string(system) + "\\wshom.ocx";
+        std::wstring wide(path.begin(), path.end());
+        ComPtr<ITypeLib> library;
+        ok &= SUCCEEDED(LoadTypeLibEx(wide.c_str(), REGKIND_NONE, library.put()));
+    };
+
+    for (int i = 0; i < kWarmUp; ++i) {
+        writer();
+        direct();
+    }
+    std::vector<double> writerTimes, directTimes, shellTimes, libraryTimes;
+    for (int i = 0; i < kCalls; ++i) {
+        writerTimes.push_back(TimeOnce(writer));
+        directTimes.push_back(TimeOnce(direct));
+        shellTimes.push_back(TimeOnce(createShell));
+        libraryTimes.push_back(TimeOnce(loadLibrary));
+    }
+    DeleteFileA(writerPath.c_str());
+    DeleteFileA(directPath.c_str());
+    OleUninitialize();
+    if (!ok) {
+        std::fprintf(stderr, "a call failed; the figures mean nothing\n");
+        return 1;
+    }
+
+    double writerMedian = Median(writerTimes);
+    double directMedian = Median(directTimes);
+    std::printf("calls each                          %d\n", kCalls);
+    std::printf("CreateDesktopShortcut median        %8.1f us\n", writerMedian);
+    std::printf("IShellLinkA + IPersistFile median   %8.1f us\n", directMedian);
+    std::printf("ratio                               %8.2f x (goal <= 1.50)\n", writerMedian / directMedian);
+    std::printf("  of which: shell object creation   %8.1f us\n", Median(shellTimes));
+    std::printf("            type library load       %8.1f us\n", Median(libraryTimes));
+    return 0;
+}

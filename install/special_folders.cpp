@@ -1,0 +1,59 @@
+#include "install/special_folders.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "install/path_rules.h"
+
+namespace {
+
+constexpr int kDesktopCode = 3;
+constexpr int kInternetCacheCode = 12;
+constexpr UINT kBufferSize = 260;
+
+bool FitsBuffer(UINT length) { return length > 0 && length < kBufferSize; }
+
+// The folder for codes 1 to 12 as the system gives it, or "" when the code
+// is unknown or the system call fails.
+std::string LookUpFolder(int code) {
+    char buffer[kBufferSize] = {};
+    int csidl = -1;
+    switch (code) {
+    case 1: csidl = CSIDL_PERSONAL; break;
+    case 2: csidl = CSIDL_FAVORITES; break;
+    case 3: csidl = CSIDL_DESKTOPDIRECTORY; break;
+    case 4: csidl = CSIDL_FONTS; break;
+    case 5: csidl = CSIDL_STARTMENU; break;
+    case 6: csidl = CSIDL_PROGRAMS; break;
+    case 7: csidl = CSIDL_STARTUP; break;
+    case 8: csidl = CSIDL_APPDATA; break;
+    case 12: csidl = CSIDL_INTERNET_CACHE; break;
+    // These three return the path's length, 0 on failure, or the size they
+    // would need when the path does not fit (and then write nothing usable).
+    case 9:
+        if (!FitsBuffer(GetWindowsDirectoryA(buffer, kBufferSize))) return {};
+        break;
+    case 10:
+        if (!FitsBuffer(GetSystemDirectoryA(buffer, kBufferSize))) return {};
+        break;
+    case 11:
+        if (!FitsBuffer(GetTempPathA(kBufferSize, buffer))) return {};
+        break;
+    default:
+        return {};
+    }
+    // No owner window, creation off: a lookup never makes a missing folder.
+    if (csidl != -1 && !SHGetSpecialFolderPathA(nullptr, buffer, csidl, FALSE)) return {};
+    return WithFinalBackslash(buffer);
+}
+
+}  // namespace
+
+std::string GetSpecialFolder(int type) {
+    return LookUpFolder(type == 0 ? kDesktopCode : type);
+}
+
+std::string GetShellFolder(int code) {
+    if (code == kInternetCacheCode) return {};
+    return LookUpFolder(code);
+}

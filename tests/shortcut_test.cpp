@@ -1,0 +1,486 @@
+// The desktop shortcut writer under Wine, against the real shell: shortcuts
+// are written into the desktop folder of the test's Wine prefix and read
+// back through IShellLinkA + IPersistFile (WshShortcut.Load is a stub in
+// Wine). Every file a test writes starts with "HelanTest" (or is the bare
+// ".lnk") and is deleted again.
+#include "install/shortcut.h"
+
+#include <windows.h>
+#include <objbase.h>
+#include <ole2.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/handles.h"
+#include "install/automation.h"
+
+namespace {
+
+using handles::ComPtr;
+using std::nullopt;
+
+constexpr char kSentinel[] = "#sentinel#";
+constexpr int kSentinelNumber = -12345;
+
+std::string Hex(HRESULT hr) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%08lX", static_cast<unsigned long>(hr));
+    return buffer;
+}
+
+std::wstring Wide(const std::string& s) {
+    int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
+    std::wstring w(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, w.data(), n);
+    w.resize(static_cast<size_t>(n > 0 ? n - 1 : 0));
+    return w;
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// A shortcut's fields as the shell reads them from the file.
+struct Link {
+    std::string target = kSentinel;
+    std::string arguments = kSentinel;
+    std::string workingDirectory = kSentinel;
+    std::string iconPath = kSentinel;
+    int iconIndex = kSentinelNumber;
+    std::string description = kSentinel;
+};
+
+::testing::AssertionResult ReadLink(const std::string& path, Link* link) {
+    ComPtr<IShellLinkA> shellLink;
+    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                  shellLink.put_void());
+    if (FAILED(hr)) return ::testing::AssertionFailure() << "CoCreateInstance(ShellLink) " << Hex(hr);
+    ComPtr<IPersistFile> file;
+    hr = shellLink.As(&file);
+    if (FAILED(hr)) return ::testing::AssertionFailure() << "QueryInterface(IPersistFile) " << Hex(hr);
+    hr = file->Load(Wide(path).c_str(), STGM_READ);
+    if (FAILED(hr)) return ::testing::AssertionFailure() << "IPersistFile::Load(" << path << ") " << Hex(hr);
+
+    // Each field is read into a buffer pre-filled with a sentinel, so that a
+    // call that leaves it alone shows.
+    char buffer[INFOTIPSIZE];
+    auto read = [&](const char* what, auto call, std::string* out) -> ::testing::AssertionResult {
+        std::snprintf(buffer, sizeof buffer, "%s", kSentinel);
+        HRESULT result = call();
+        if (FAILED(result)) return ::testing::AssertionFailure() << what << " " << Hex(result);
+        *out = buffer;
+        return ::testing::AssertionSuccess();
+    };
+    ::testing::AssertionResult ok = ::testing::AssertionSuccess();
+    if (!(ok = read("GetPath", [&] { return shellLink->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH); },
+                    &link->target)))
+        return ok;
+    if (!(ok = read("GetArguments", [&] { return shellLink->GetArguments(buffer, INFOTIPSIZE); }, &link->arguments)))
+        return ok;
+    if (!(ok = read("GetWorkingDirectory", [&] { return shellLink->GetWorkingDirectory(buffer, MAX_PATH); },
+                    &link->workingDirectory)))
+        return ok;
+    if (!(ok = read("GetIconLocation",
+                    [&] { return shellLink->GetIconLocation(buffer, MAX_PATH, &link->iconIndex); }, &link->iconPath)))
+        return ok;
+    if (!(ok = read("GetDescription", [&] { return shellLink->GetDescription(buffer, INFOTIPSIZE); },
+                    &link->description)))
+        return ok;
+    return ::testing::AssertionSuccess();
+}
+
+// The show command as the file holds it: ShellLinkHeader.ShowCommand at
+// offset 0x3C of a header of 0x4C bytes ([MS-SHLLINK] 2.1). Wine's
+// IShellLink::Load does not read it back (GetShowCmd then gives 1), so the
+// file is asked directly.
+::testing::AssertionResult ReadShowCommand(const std::string& path, int* showCommand) {
+    handles::UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return ::testing::AssertionFailure() << "cannot open " << path << ": " << GetLastError();
+    unsigned char header[0x4C] = {};
+    DWORD read = 0;
+    if (!ReadFile(file.get(), header, sizeof header, &read, nullptr) || read != sizeof header)
+        return ::testing::AssertionFailure() << "short header: " << read << " bytes";
+    auto dword = [&](size_t at) {
+        return static_cast<DWORD>(header[at] | header[at + 1] << 8 | header[at + 2] << 16 | header[at + 3] << 24);
+    };
+    if (dword(0) != sizeof header) return ::testing::AssertionFailure() << "header size " << dword(0);
+    *showCommand = static_cast<int>(dword(0x3C));
+    return ::testing::AssertionSuccess();
+}
+
+// Whether this Wine can name a file in GBK at all. It cannot when its Unix
+// side runs without a UTF-8 locale (LC_ALL names a locale this machine has
+// not generated): every such file name is then "not found".
+bool FileNamesCanHoldGbk(const std::string& folder) {
+    const std::string probe = folder + "HelanTest 禾岚 probe.tmp";
+    handles::UniqueFile file(
+        CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    file.reset();
+    DeleteFileA(probe.c_str());
+    return true;
+}
+
+// An "old" shortcut written straight through the shell, told apart by its
+// description.
+constexpr char kOldTarget[] = "C:\\HelanTest old\\old.exe";
+constexpr char kOldDescription[] = "the shortcut that stood there";
+
+::testing::AssertionResult WriteOldLink(const std::string& path) {
+    ComPtr<IShellLinkA> shellLink;
+    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                  shellLink.put_void());
+    if (FAILED(hr)) return ::testing::AssertionFailure() << "CoCreateInstance(ShellLink) " << Hex(hr);
+    if (FAILED(hr = shellLink->SetPath(kOldTarget))) return ::testing::AssertionFailure() << "SetPath " << Hex(hr);
+    if (FAILED(hr = shellLink->SetDescription(kOldDescription)))
+        return ::testing::AssertionFailure() << "SetDescription " << Hex(hr);
+    ComPtr<IPersistFile> file;
+    if (FAILED(hr = shellLink.As(&file))) return ::testing::AssertionFailure() << "IPersistFile " << Hex(hr);
+    if (FAILED(hr = file->Save(Wide(path).c_str(), TRUE))) return ::testing::AssertionFailure() << "Save " << Hex(hr);
+    return ::testing::AssertionSuccess();
+}
+
+struct NameCase {
+    const char* name;
+    const char* file;  // where the shortcut lands, in the desktop folder
+};
+
+class ShortcutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HRESULT hr = OleInitialize(nullptr);
+        ASSERT_TRUE(SUCCEEDED(hr)) << "OleInitialize " << Hex(hr);
+        oleStarted_ = true;
+        char buffer[MAX_PATH] = {};
+        ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, buffer, CSIDL_DESKTOPDIRECTORY, FALSE));
+        desktop_ = std::string(buffer) + "\\";
+    }
+    void TearDown() override {
+        for (const std::string& path : written_) DeleteFileA(path.c_str());
+        if (oleStarted_) OleUninitialize();
+    }
+    // A file on the desktop that this test may write; deleted afterwards.
+    std::string OnDesktop(const std::string& file) {
+        std::string path = desktop_ + file;
+        written_.push_back(path);
+        DeleteFileA(path.c_str());
+        return path;
+    }
+
+    void CheckNamesLand(const std::vector<NameCase>& cases);
+
+    std::string desktop_;
+    std::vector<std::string> written_;
+    bool oleStarted_ = false;
+};
+
+TEST(ShortcutPaths, FileTitleAndExtension) {
+    struct Case { const char* path; const char* title; const char* titleWithExtension; const char* extension; };
+    const Case cases[] = {
+        {"C:\\a\\b.c.d", "b.c", "b.c.d", ".d"},
+        {"C:\\dir.d\\file", "file", "file", ""},  // the dot lies in a folder name
+        {"C:\\Apps\\禾岚物流网.url", "禾岚物流网", "禾岚物流网.url", ".url"},
+        {"禾岚物流网.url", "禾岚物流网", "禾岚物流网.url", ".url"},
+        {"C:\\Links\\Tool.LNK", "Tool", "Tool.LNK", ".LNK"},
+        {"a.lnk.old", "a.lnk", "a.lnk.old", ".old"},
+        {"C:\\dir\\.lnk", "", ".lnk", ".lnk"},
+        {"C:\\dir\\name.", "name", "name.", "."},
+        {"", "", "", ""},
+        // Trail byte 0x5C is no separator: the file name is all of "淺.txt".
+        {"D:\\dir\\淺.txt", "淺", "淺.txt", ".txt"},
+        {"D:\\淺x\\y", "y", "y", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FileTitle(c.path), c.title);
+        EXPECT_EQ(FileTitle(c.path, 0), c.title);
+        EXPECT_EQ(FileTitle(c.path, 1), c.titleWithExtension);
+        EXPECT_EQ(FileTitle(c.path, -7), c.titleWithExtension);  // any nonzero value
+        EXPECT_EQ(FileExtension(c.path), c.extension);
+    }
+}
+
+// Writes a shortcut for each name and checks where it lands.
+void ShortcutTest::CheckNamesLand(const std::vector<NameCase>& cases) {
+    const std::string target = "C:\\Program Files\\Browser\\browser.exe";
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(std::string("name '") + c.name + "'");
+        const std::string want = OnDesktop(c.file);
+        std::string name = c.name;
+        ASSERT_TRUE(CreateDesktopShortcut(name, target));
+        EXPECT_EQ(name, want);
+        ASSERT_TRUE(Exists(want));
+        Link link;
+        ASSERT_TRUE(ReadLink(want, &link));
+        EXPECT_EQ(link.target, target);
+        DeleteFileA(want.c_str());
+    }
+}
+
+TEST_F(ShortcutTest, NameBecomesAFileOnTheDesktop) {
+    CheckNamesLand({
+        {"C:\\Apps\\HelanTest Site.url", "HelanTest Site.lnk"},  // folder and extension dropped
+        {"HelanTest Site.url", "HelanTest Site.url.lnk"},          // no folder: extension kept
+        {"HelanTest Tool.LNK", "HelanTest Tool.LNK"},              // no second suffix
+        {"HelanTest Tool.LnK", "HelanTest Tool.LnK"},
+        {"HelanTest a.lnk.old", "HelanTest a.lnk.old"},            // ".lnk" inside is enough
+        {"C:\\Links\\HelanTest Tool.lnk", "HelanTest Tool.lnk"},   // suffix dropped and added again
+        {"HelanTest Site", "HelanTest Site.lnk"},
+        {"", ".lnk"},
+    });
+}
+
+TEST_F(ShortcutTest, GbkNameBecomesAFileOnTheDesktop) {
+    if (!FileNamesCanHoldGbk(desktop_)) {
+        GTEST_SKIP() << "this Wine cannot create GBK file names: its Unix side has no UTF-8 locale "
+                        "(generate zh_CN.UTF-8, or point LOCPATH at one)";
+    }
+    CheckNamesLand({
+        {"C:\\Apps\\HelanTest 禾岚物流网.url", "HelanTest 禾岚物流网.lnk"},
+        {"HelanTest 禾岚物流网.url", "HelanTest 禾岚物流网.url.lnk"},
+        {"HelanTest 禾岚物流网", "HelanTest 禾岚物流网.lnk"},
+        {"D:\\淺\\HelanTest 淺.url", "HelanTest 淺.lnk"},
+        // Only a trail byte 0x5C, no folder: the name stays whole.
+        {"HelanTest 淺.url", "HelanTest 淺.url.lnk"},
+        {"HelanTest 乗.LNK", "HelanTest 乗.LNK"},
+    });
+}
+
+TEST_F(ShortcutTest, SameTitleReplacesTheEarlierShortcut) {
+    const std::string want = OnDesktop("HelanTest Same.lnk");
+    std::string first = "C:\\Apps\\HelanTest Same.url";
+    ASSERT_TRUE(CreateDesktopShortcut(first, "C:\\First\\first.exe", nullopt, nullopt, nullopt, "first"));
+    std::string second = "D:\\Other\\HelanTest Same.url";
+    ASSERT_TRUE(CreateDesktopShortcut(second, "C:\\Second\\second.exe", nullopt, nullopt, nullopt, "second"));
+    EXPECT_EQ(first, want);
+    EXPECT_EQ(second, want);
+    Link link;
+    ASSERT_TRUE(ReadLink(want, &link));
+    EXPECT_EQ(link.target, "C:\\Second\\second.exe");
+    EXPECT_EQ(link.description, "second");
+}
+
+TEST_F(ShortcutTest, FieldsAsTheShellReadsThem) {
+    struct Case {
+        const char* target;
+        std::optional<std::string> arguments;
+        std::optional<std::string> icon;
+        std::optional<int> windowStyle;
+        std::optional<std::string> description;
+        // What the file holds:
+        const char* storedTarget;  // the shell keeps the target as a full path
+        const char* workingDirectory;
+        const char* iconPath;
+        int iconIndex;
+        int showCommand;
+    };
+    const Case cases[] = {
+        {"C:\\Program Files\\Browser\\browser.exe", "http://www.helan.example/", nullopt, nullopt, nullopt,
+         "C:\\Program Files\\Browser\\browser.exe", "C:\\Program Files\\Browser\\",
+         "C:\\Program Files\\Browser\\browser.exe", 0, 0},
+        {"C:\\browser.exe", "http://cloud.helan.example/HelanUser/Login", nullopt, SW_SHOWMAXIMIZED, "禾岚物流网",
+         "C:\\browser.exe", "C:\\", "C:\\browser.exe", 0, SW_SHOWMAXIMIZED},
+        {"C:\\Tools\\run", nullopt, nullopt, SW_SHOWNORMAL, nullopt,
+         "C:\\Tools\\run", "C:\\Tools\\", "SHELL32.dll", 4, SW_SHOWNORMAL},
+        {"C:\\Tools\\", nullopt, nullopt, SW_SHOWMINNOACTIVE, nullopt,
+         "C:\\Tools\\", "C:\\", "SHELL32.dll", 4, SW_SHOWMINNOACTIVE},
+        {"C:\\Tools\\\\sub\\x.exe", nullopt, nullopt, nullopt, nullopt,
+         "C:\\Tools\\sub\\x.exe", "C:\\Tools\\\\sub\\", "C:\\Tools\\\\sub\\x.exe", 0, 0},
+        {"D:\\淺x\\禾岚.exe", "淺", nullopt, nullopt, "淺 禾岚",
+         "D:\\淺x\\禾岚.exe", "D:\\淺x\\", "D:\\淺x\\禾岚.exe", 0, 0},
+        {"C:\\Program Files\\Browser\\browser.exe", "", "C:\\禾岚物流网\\icons.dll,2", 1, "",
+         "C:\\Program Files\\Browser\\browser.exe", "C:\\Program Files\\Browser\\",
+         "C:\\禾岚物流网\\icons.dll", 2, 1},
+    };
+    const std::string want = OnDesktop("HelanTest fields.lnk");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("target '") + c.target + "'");
+        std::string name = "HelanTest fields";
+        ASSERT_TRUE(CreateDesktopShortcut(name, c.target, c.arguments, c.icon, c.windowStyle, c.description));
+        ASSERT_EQ(name, want);
+        Link link;
+        ASSERT_TRUE(ReadLink(want, &link));
+        EXPECT_EQ(link.target, c.storedTarget);
+        EXPECT_EQ(link.arguments, c.arguments.value_or(""));
+        EXPECT_EQ(link.workingDirectory, c.workingDirectory);
+        EXPECT_EQ(link.iconPath, c.iconPath);
+        EXPECT_EQ(link.iconIndex, c.iconIndex);
+        int showCommand = kSentinelNumber;
+        ASSERT_TRUE(ReadShowCommand(want, &showCommand));
+        EXPECT_EQ(showCommand, c.showCommand);
+        EXPECT_EQ(link.description, c.description.value_or(""));
+        DeleteFileA(want.c_str());
+    }
+}
+
+// A given icon is passed on as it stands, with no ",0" added.
+TEST_F(ShortcutTest, GivenIconWithoutIndex) {
+    const std::string want = OnDesktop("HelanTest icon.lnk");
+    const std::string icon = "C:\\windows\\禾岚物流网\\禾岚物流网.ico";
+    std::string name = "HelanTest icon";
+    ASSERT_TRUE(CreateDesktopShortcut(name, "C:\\Program Files\\Browser\\browser.exe", nullopt, icon));
+    Link link;
+    ASSERT_TRUE(ReadLink(want, &link));
+    EXPECT_NE(link.iconPath, "C:\\Program Files\\Browser\\browser.exe");
+    if (link.iconPath.empty()) {
+        GTEST_SKIP() << "Wine's WshShortcut refuses an icon location without \",index\" (E_FAIL); "
+                        "Windows stores it with index 0";
+    }
+    EXPECT_EQ(link.iconPath, icon);
+    EXPECT_EQ(link.iconIndex, 0);
+}
+
+TEST_F(ShortcutTest, ExistingShortcutIsReplaced) {
+    const std::string want = OnDesktop("HelanTest replaced.lnk");
+    ASSERT_TRUE(WriteOldLink(want));
+    std::string name = "HelanTest replaced";
+    ASSERT_TRUE(CreateDesktopShortcut(name, "C:\\New\\new.exe", "--new", nullopt, nullopt, "new"));
+    Link link;
+    ASSERT_TRUE(ReadLink(want, &link));
+    EXPECT_EQ(link.target, "C:\\New\\new.exe");
+    EXPECT_EQ(link.arguments, "--new");
+    EXPECT_EQ(link.description, "new");
+}
+
+// A refused target writes nothing and leaves the shortcut that stood at the
+// path as it was.
+TEST_F(ShortcutTest, TargetWithoutSeparatorIsRefused) {
+    for (const char* target : {"browser.exe", "", "淺.exe"}) {
+        SCOPED_TRACE(std::string("target '") + target + "'");
+        const std::string want = OnDesktop("HelanTest refused.lnk");
+        std::string name = "C:\\Links\\HelanTest refused.url";
+        EXPECT_FALSE(CreateDesktopShortcut(name, target));
+        EXPECT_EQ(name, want);  // the name is rewritten all the same
+        EXPECT_FALSE(Exists(want));
+
+        ASSERT_TRUE(WriteOldLink(want));
+        name = "HelanTest refused";
+        EXPECT_FALSE(CreateDesktopShortcut(name, target, "--new", nullopt, nullopt, "new"));
+        Link link;
+        ASSERT_TRUE(ReadLink(want, &link));
+        EXPECT_EQ(link.target, kOldTarget);
+        EXPECT_EQ(link.description, kOldDescription);
+        DeleteFileA(want.c_str());
+    }
+}
+
+TEST_F(ShortcutTest, FailingShellObjectKeepsTheOldShortcut) {
+    const std::string want = OnDesktop("HelanTest no shell.lnk");
+    for (bool old : {false, true}) {
+        SCOPED_TRACE(old ? "with an old shortcut" : "without one");
+        if (old) {
+            ASSERT_TRUE(WriteOldLink(want));
+        }
+        std::string name = "HelanTest no shell";
+        EXPECT_FALSE(CreateDesktopShortcutWith({"HelanNoSuchShellClass", "wshom.ocx"}, name,
+                                               "C:\\New\\new.exe", nullopt, nullopt, nullopt, "new", nullopt));
+        EXPECT_EQ(name, want);
+        if (!old) {
+            EXPECT_FALSE(Exists(want));
+            continue;
+        }
+        Link link;
+        ASSERT_TRUE(ReadLink(want, &link));
+        EXPECT_EQ(link.description, kOldDescription);
+    }
+}
+
+class AutomationTest : public ShortcutTest {};
+
+std::string SystemFolderFile(const char* file) {
+    char buffer[MAX_PATH] = {};
+    GetSystemDirectoryA(buffer, MAX_PATH);
+    return std::string(buffer) + "\\" + file;
+}
+
+TEST_F(AutomationTest, CreateObject) {
+    struct Case { std::string className; std::string library; bool created; };
+    const Case cases[] = {
+        {"WshShell", "wshom.ocx", true},                               // by the type library
+        {"WshShell", SystemFolderFile("wshom.ocx"), true},             // the library named by its path
+        {"WScript.Shell", "helan-missing.tlb", true},                  // by the program id
+        {"{72C24DD5-D70A-438B-8A42-98424B88AFB8}", "helan-missing.tlb", true},  // by class id
+        {"WshShell", "", false},  // no library, and no program id of that name
+        {"WshShell", "helan-missing.tlb", false},
+        {"HelanNoSuchShellClass", "wshom.ocx", false},
+        {"CreateShortcut", "wshom.ocx", false},  // a member of the library, no class
+        {"{00000000-0000-0000-0000-00000000ABCD}", "wshom.ocx", false},
+        {"{not a class id}", "wshom.ocx", false},
+        {"", "wshom.ocx", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className + " | " + c.library);
+        ComPtr<IDispatch> slot;
+        HRESULT hr = automation::CreateObject(c.className, c.library, &slot);
+        SCOPED_TRACE(Hex(hr));
+        EXPECT_EQ(SUCCEEDED(hr), c.created);
+        EXPECT_EQ(static_cast<bool>(slot), c.created);
+        if (!slot) continue;
+        // It is the shell: it makes shortcut objects.
+        handles::UniqueVariant path;
+        automation::SetText(path, desktop_ + "HelanTest unsaved.lnk");
+        ComPtr<IDispatch> shortcut = automation::CallForObject(slot.get(), "CreateShortcut", path.get(), 1);
+        EXPECT_TRUE(shortcut);
+    }
+}
+
+TEST_F(AutomationTest, SlotKeepsItsObjectOnFailureAndTakesTheNewOneOnSuccess) {
+    ComPtr<IDispatch> slot;
+    ASSERT_TRUE(SUCCEEDED(automation::CreateObject("WshShell", "wshom.ocx", &slot)));
+    IDispatch* first = slot.get();
+    EXPECT_TRUE(FAILED(automation::CreateObject("HelanNoSuchShellClass", "wshom.ocx", &slot)));
+    EXPECT_EQ(slot.get(), first);
+    ASSERT_TRUE(SUCCEEDED(automation::CreateObject("WScript.Shell", "", &slot)));
+    EXPECT_TRUE(slot);
+}
+
+// The program runs elevated from a download folder: a library named without
+// a folder must come from the system folder, never from the current folder.
+TEST_F(AutomationTest, LibraryIsNotSearchedInTheCurrentFolder) {
+    char temp[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
+    const std::string folder = std::string(temp) + "HelanTest planted";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string planted = folder + "\\helan-planted.ocx";
+    ASSERT_TRUE(CopyFileA(SystemFolderFile("wshom.ocx").c_str(), planted.c_str(), FALSE)) << GetLastError();
+    char previous[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+    struct Restore {
+        std::string previous, planted, folder;
+        ~Restore() {
+            SetCurrentDirectoryA(previous.c_str());
+            DeleteFileA(planted.c_str());
+            RemoveDirectoryA(folder.c_str());
+        }
+    } restore{previous, planted, folder};
+
+    // A plain search by name would find the planted copy...
+    {
+        ComPtr<ITypeLib> library;
+        HRESULT hr = LoadTypeLibEx(L"helan-planted.ocx", REGKIND_NONE, library.put());
+        if (FAILED(hr)) GTEST_SKIP() << "LoadTypeLibEx does not search the current folder here " << Hex(hr);
+    }
+    // ...the creation does not.
+    ComPtr<IDispatch> slot;
+    HRESULT hr = automation::CreateObject("WshShell", "helan-planted.ocx", &slot);
+    EXPECT_TRUE(FAILED(hr)) << Hex(hr);
+    EXPECT_FALSE(slot);
+    hr = automation::CreateObject("WshShell", "wshom.ocx", &slot);
+    EXPECT_TRUE(SUCCEEDED(hr)) << Hex(hr);
+}
+
+TEST_F(AutomationTest, TextsCrossAsAnsiCodePageStrings) {
+    EXPECT_EQ(automation::ToBstr("").get(), nullptr);
+    handles::UniqueBstr bstr = automation::ToBstr("淺禾岚 a\\b");
+    ASSERT_TRUE(bstr);
+    EXPECT_EQ(std::wstring(bstr.get(), SysStringLen(bstr.get())), L"\u6dfa\u79be\u5c9a a\\b");
+}
+
+}  // namespace
