@@ -54,7 +54,8 @@ bool CreateDesktopShortcutWith(const ShellClass& shellClass, std::string& name, 
                                std::optional<std::string> arguments, std::optional<std::string> icon,
                                std::optional<int> windowStyle, std::optional<std::string> description,
                                std::optional<std::string> hotkey) {
-    // The shortcut always lands on the desktop, under the name's file title.
+    // The shortcut always lands on the desktop: a name with a folder gives
+    // only its file title, without extension.
     if (text::Find(name, "\\") != text::kNotFound) name = FileTitle(name);
     name = ShortcutPathFor(GetSpecialFolder(), name);
 
