@@ -51,6 +51,7 @@ set(HELAN_NATIVE_TESTS
 # Win32 tests, run under Wine: one GoogleTest program per file, linked with
 # the program's code and resources.
 set(HELAN_WIN_TESTS
+    tests/main_window_test.cpp
     tests/shortcut_test.cpp
     tests/special_folders_test.cpp
     tests/text_test.cpp

@@ -47,9 +47,23 @@ helan_wine_prefix_create() {
             "${HELAN_WINE_CMD[@]}" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
                 /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
         done
+        helan_wine_headless "$prefix"
         "$HELAN_WINESERVER" -w
         touch "$prefix/.helan-ready"
     ) 9>"$prefix.lock"
+}
+
+# helan_wine_headless PREFIX: windows can be created without an X display,
+# for the Win32 tests that make real windows in-process. Wine tries its X11
+# driver first and falls back to its null display driver (no output, same
+# window manager, GDI and messages). With an X display nothing changes.
+# Done once per prefix; call it with the prefix's Wine environment set.
+helan_wine_headless() {
+    local prefix=$1
+    [ -f "$prefix/.helan-headless" ] && return 0
+    "${HELAN_WINE_CMD[@]}" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d x11,null /f \
+        >/dev/null 2>&1 || return 1
+    touch "$prefix/.helan-headless"
 }
 
 # helan_wine_prefix_copy TEMPLATE DEST: a fresh prefix, copied from a ready one.

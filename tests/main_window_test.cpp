@@ -1,0 +1,702 @@
+// The main window under Wine: the real window with its real pictures,
+// rendered into a bitmap and checked pixel by pixel, driven with real mouse
+// messages. Also saves a screenshot of each page (see SavesAScreenshotOfEachPage).
+#include "ui/main_window.h"
+#include "ui/main_window_render.h"
+#include "ui/painter.h"
+#include "ui/skin_pictures.h"
+
+#include <windows.h>
+#include <initguid.h>
+#include <wincodec.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ui::ControlId;
+
+constexpr int kWidth = 738;
+constexpr int kHeight = 448;
+
+struct Box {
+    const char* name;
+    ControlId id;
+    int page;
+    int left, top, width, height;
+    int right() const { return left + width; }
+    int bottom() const { return top + height; }
+    int cx() const { return left + width / 2; }
+    int cy() const { return top + height / 2; }
+};
+
+// The layout, written out independently of the program's own table.
+const Box kBoxes[] = {
+    {"超级按钮EX_快速安装", ControlId::超级按钮EX_快速安装, 1, 250, 342, 240, 64},
+    {"超级按钮EX_自定义安装", ControlId::超级按钮EX_自定义安装, 1, 545, 369, 136, 30},
+    {"标签EX1", ControlId::标签EX1, 2, 302, 356, 79, 24},
+    {"标签EX_进度", ControlId::标签EX_进度, 2, 370, 356, 56, 24},
+    {"进度条EX1", ControlId::进度条EX1, 2, 58, 329, 624, 24},
+    {"安装到标签", ControlId::安装到标签, 3, 59, 329, 55, 25},
+    {"编辑框EX_安装目录", ControlId::编辑框EX_安装目录, 3, 115, 326, 502, 27},
+    {"选择按钮", ControlId::选择按钮, 3, 615, 326, 56, 27},
+    {"选择按钮2", ControlId::选择按钮2, 3, 218, 391, 150, 40},
+    {"选择按钮1", ControlId::选择按钮1, 3, 370, 391, 150, 40},
+    {"选择框EX_快捷方式", ControlId::选择框EX_快捷方式, 4, 306, 300, 128, 24},
+    {"选择框EX_立即运行", ControlId::选择框EX_立即运行, 4, 306, 327, 128, 24},
+    {"选择框EX_开始菜单", ControlId::选择框EX_开始菜单, 4, 306, 354, 158, 24},
+    {"按钮EX1", ControlId::按钮EX1, 4, 294, 391, 150, 40},
+};
+const Box& BoxOf(ControlId id) {
+    for (const Box& b : kBoxes)
+        if (b.id == id) return b;
+    return kBoxes[0];
+}
+constexpr Box kMinimise{"minimise", ControlId::按钮EX1, 0, 671, 0, 28, 20};
+constexpr Box kClose{"close", ControlId::按钮EX1, 0, 699, 0, 39, 20};
+constexpr int kContainerLeft = 58, kContainerTop = 258, kContainerRight = 682, kContainerBottom = 447;
+
+// A rendering of the window: 0xRRGGBB per pixel.
+struct Frame {
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * kWidth + x]; }
+    bool operator==(const Frame& o) const { return pixels == o.pixels; }
+};
+
+int Red(uint32_t c) { return (c >> 16) & 0xFF; }
+int Green(uint32_t c) { return (c >> 8) & 0xFF; }
+int Blue(uint32_t c) { return c & 0xFF; }
+std::string Hex(uint32_t c) {
+    char s[16];
+    wsprintfA(s, "#%06X", c);
+    return s;
+}
+
+struct Dib {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    uint32_t* bits = nullptr;
+    Dib() {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = kWidth;
+        info.bmiHeader.biHeight = -kHeight;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* p = nullptr;
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &p, nullptr, 0);
+        bits = static_cast<uint32_t*>(p);
+        old = SelectObject(dc, bitmap);
+    }
+    ~Dib() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    Frame Take() const {
+        GdiFlush();
+        Frame f;
+        f.pixels.assign(bits, bits + kWidth * kHeight);
+        for (uint32_t& p : f.pixels) p &= 0xFFFFFF;
+        return f;
+    }
+};
+
+Frame Render() {
+    Dib dib;
+    for (int i = 0; i < kWidth * kHeight; ++i) dib.bits[i] = 0xFF00FF;  // unpainted shows magenta
+    EXPECT_TRUE(ui::RenderMainWindow(dib.dc));
+    return dib.Take();
+}
+
+// The background picture alone, as the window's ground.
+Frame Ground() {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDR_PICTURE_BACKGROUND), MAKEINTRESOURCEA(10));
+    EXPECT_NE(found, nullptr);
+    ui::Picture picture;
+    HRESULT hr = ui::DecodePicture(LockResource(LoadResource(instance, found)), SizeofResource(instance, found),
+                                   kWidth, kHeight, &picture);
+    EXPECT_EQ(hr, S_OK) << std::hex << hr;
+    Dib dib;
+    HDC source = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(source, picture.bitmap.get());
+    BitBlt(dib.dc, 0, 0, kWidth, kHeight, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    return dib.Take();
+}
+
+// Pixels of `box` where two frames differ.
+int Differences(const Frame& a, const Frame& b, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) count += a.At(x, y) != b.At(x, y);
+    return count;
+}
+int Differences(const Frame& a, const Frame& b, const Box& box) {
+    return Differences(a, b, box.left, box.top, box.right(), box.bottom());
+}
+
+// A point of `box` that no control of `page` covers.
+bool FreePointOf(const Box& box, int page, int* px, int* py) {
+    for (int y = box.top; y < box.bottom(); ++y)
+        for (int x = box.left; x < box.right(); ++x) {
+            bool covered = false;
+            for (const Box& b : kBoxes)
+                covered |= b.page == page && x >= b.left && x < b.right() && y >= b.top && y < b.bottom();
+            if (!covered) {
+                *px = x;
+                *py = y;
+                return true;
+            }
+        }
+    return false;
+}
+
+bool IsFillBlue(uint32_t c) { return Blue(c) > 0xD0 && Red(c) < 0x30 && Green(c) > 0x80 && Green(c) < 0xB0; }
+
+std::vector<ControlId> g_clicks;
+int g_created = 0;
+HWND g_windowAtCreation = nullptr;
+void OnCreated() {
+    ++g_created;
+    g_windowAtCreation = ui::MainWindow();
+}
+void OnClicked(ControlId id) { g_clicks.push_back(id); }
+
+class OleEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_EQ(OleInitialize(nullptr), S_OK); }
+    void TearDown() override { OleUninitialize(); }
+};
+[[maybe_unused]] ::testing::Environment* const g_ole = ::testing::AddGlobalTestEnvironment(new OleEnvironment);
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    HWND hwnd = nullptr;
+
+    void SetUp() override {
+        g_clicks.clear();
+        g_created = 0;
+        g_windowAtCreation = nullptr;
+        ui::MainWindowEvents events;
+        events.created = OnCreated;
+        events.clicked = OnClicked;
+        hwnd = ui::CreateMainWindow(GetModuleHandleA(nullptr), events, SW_SHOWNOACTIVATE);
+        ASSERT_NE(hwnd, nullptr) << GetLastError();
+    }
+    void TearDown() override {
+        if (ui::MainWindow()) DestroyWindow(ui::MainWindow());
+        Pump();
+        EXPECT_EQ(ui::MainWindow(), nullptr);
+    }
+
+    static void Pump() {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (msg.message != WM_QUIT) DispatchMessageA(&msg);
+    }
+    void Mouse(UINT msg, int x, int y) {
+        SendMessageA(hwnd, msg, msg == WM_LBUTTONUP ? 0 : (msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0),
+                     MAKELPARAM(x, y));
+    }
+    void Click(int x, int y) {
+        Mouse(WM_MOUSEMOVE, x, y);
+        Mouse(WM_LBUTTONDOWN, x, y);
+        Mouse(WM_LBUTTONUP, x, y);
+    }
+    LRESULT HitTestAt(int x, int y) {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        return SendMessageA(hwnd, WM_NCHITTEST, 0, MAKELPARAM(r.left + x, r.top + y));
+    }
+    HWND Edit() { return FindWindowExA(hwnd, nullptr, "Edit", nullptr); }
+};
+
+TEST_F(MainWindowTest, OpensCentredFixedAndBorderlessOnPageOneWithTheInitialState) {
+    EXPECT_EQ(g_created, 1);
+    EXPECT_EQ(g_windowAtCreation, hwnd);  // properties work inside `created`
+    EXPECT_EQ(ui::MainWindow(), hwnd);
+
+    char title[64] = {};
+    GetWindowTextA(hwnd, title, sizeof title);
+    EXPECT_STREQ(title, "禾岚物流网安装程序");
+
+    RECT window, client;
+    GetWindowRect(hwnd, &window);
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(window.left, (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2);
+    EXPECT_EQ(window.top, (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2);
+    EXPECT_EQ(window.right - window.left, kWidth);
+    EXPECT_EQ(window.bottom - window.top, kHeight);
+    EXPECT_EQ(client.right, kWidth);  // no non-client area at all
+    EXPECT_EQ(client.bottom, kHeight);
+    LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME | WS_MAXIMIZEBOX));
+
+    EXPECT_EQ(ui::CurrentPage(), 1);
+    EXPECT_EQ(ui::ProgressPosition(), 0);
+    EXPECT_EQ(ui::ProgressCaption(), "0%");
+    EXPECT_EQ(ui::InstallFolderText(), "C:\\Program Files\\");
+    for (ControlId id : {ControlId::选择框EX_快捷方式, ControlId::选择框EX_立即运行, ControlId::选择框EX_开始菜单})
+        EXPECT_FALSE(ui::IsChecked(id));
+
+    Frame frame = Render();
+    for (uint32_t p : frame.pixels) ASSERT_NE(p, 0xFF00FFu) << "a pixel was left unpainted";
+}
+
+// Each page shows its own controls and nothing else: inside the container,
+// every pixel outside the page's controls is the background picture's, and
+// each of the page's controls draws something of its own.
+TEST_F(MainWindowTest, EachPageShowsExactlyItsOwnControls) {
+    Frame ground = Ground();
+    for (int page = 1; page <= 4; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        ui::SetCurrentPage(page);
+        ASSERT_EQ(ui::CurrentPage(), page);
+        Frame frame = Render();
+        auto coveredByPage = [&](int x, int y) {
+            for (const Box& b : kBoxes)
+                if (b.page == page && x >= b.left && x < b.right() && y >= b.top && y < b.bottom()) return true;
+            return false;
+        };
+        int stray = 0;
+        for (int y = kContainerTop; y < kContainerBottom; ++y)
+            for (int x = kContainerLeft; x < kContainerRight; ++x)
+                if (!coveredByPage(x, y) && frame.At(x, y) != ground.At(x, y)) ++stray;
+        EXPECT_EQ(stray, 0) << "pixels drawn outside the page's controls";
+        for (const Box& b : kBoxes) {
+            if (b.page != page) continue;
+            SCOPED_TRACE(b.name);
+            EXPECT_GT(Differences(frame, ground, b), 40) << "the control does not show";
+        }
+        EXPECT_EQ(IsWindowVisible(Edit()) != FALSE, page == 3) << "the EDIT shows on page 3 only";
+    }
+}
+
+TEST_F(MainWindowTest, PagesOutsideOneToFourAreIgnoredAndRewritingAPageChangesNothing) {
+    for (int page = 1; page <= 4; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        ui::SetCurrentPage(page);
+        Frame before = Render();
+        for (int wrong : {0, 5, -1, 100}) {
+            ui::SetCurrentPage(wrong);
+            EXPECT_EQ(ui::CurrentPage(), page) << wrong;
+        }
+        ui::SetCurrentPage(page);
+        EXPECT_EQ(ui::CurrentPage(), page);
+        EXPECT_TRUE(Render() == before);
+    }
+}
+
+TEST_F(MainWindowTest, ProgressIsLimitedAndFillsFromTheLeft) {
+    ui::SetCurrentPage(2);
+    const Box& bar = BoxOf(ControlId::进度条EX1);
+    struct Case {
+        int written, stored, filled;
+    };
+    const Case cases[] = {{150, 100, 624}, {-5, 0, 0}, {50, 50, 312}, {1, 1, 6}, {100, 100, 624}, {99, 99, 617}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("position " + std::to_string(c.written));
+        ui::SetProgressPosition(c.written);
+        EXPECT_EQ(ui::ProgressPosition(), c.stored);
+        Frame frame = Render();
+        for (int y : {bar.top, bar.cy(), bar.bottom() - 1}) {
+            if (c.filled > 0) {
+                EXPECT_TRUE(IsFillBlue(frame.At(bar.left, y))) << Hex(frame.At(bar.left, y));
+                EXPECT_TRUE(IsFillBlue(frame.At(bar.left + c.filled - 1, y))) << Hex(frame.At(bar.left + c.filled - 1, y));
+            }
+            if (c.filled < bar.width) {
+                uint32_t track = frame.At(bar.left + c.filled, y);
+                EXPECT_FALSE(IsFillBlue(track)) << Hex(track);
+                EXPECT_FALSE(IsFillBlue(frame.At(bar.right() - 1, y)));
+            }
+        }
+    }
+}
+
+TEST_F(MainWindowTest, WritesRedrawAtOnceWithoutDispatchingMessages) {
+    ui::SetCurrentPage(2);
+    ASSERT_TRUE(IsWindowVisible(hwnd));
+    UpdateWindow(hwnd);
+    Frame before = Render();
+    for (int i = 1; i <= 100; ++i) {
+        ui::SetProgressPosition(i);
+        ui::SetProgressCaption(std::to_string(ui::ProgressPosition()) + "%");
+        RECT pending;
+        ASSERT_FALSE(GetUpdateRect(hwnd, &pending, FALSE)) << "write " << i << " left a repaint pending";
+    }
+    EXPECT_EQ(ui::ProgressCaption(), "100%");
+    Frame after = Render();
+    EXPECT_GT(Differences(before, after, BoxOf(ControlId::标签EX_进度)), 20);
+    const Box& fixedLabel = BoxOf(ControlId::标签EX1);  // up to where the percentage starts
+    EXPECT_EQ(Differences(before, after, fixedLabel.left, fixedLabel.top, BoxOf(ControlId::标签EX_进度).left,
+                          fixedLabel.bottom()), 0);
+    EXPECT_EQ(Differences(before, after, 0, 0, kWidth, 320), 0) << "nothing above the bar changed";
+}
+
+TEST_F(MainWindowTest, CaptionIsReplacedAsGiven) {
+    for (const std::string& caption : {std::string("57%"), std::string(), std::string("安装完成 100%"), std::string(300, 'x')}) {
+        ui::SetProgressCaption(caption);
+        EXPECT_EQ(ui::ProgressCaption(), caption);
+    }
+}
+
+TEST_F(MainWindowTest, CheckBoxTogglesOnEachClickAndShowsIt) {
+    ui::SetCurrentPage(4);
+    const Box& box = BoxOf(ControlId::选择框EX_立即运行);
+    int bx = box.left + 7, by = box.top + box.height / 2;  // the 15 x 15 box's centre
+    Frame unchecked = Render();
+    Click(bx, by);
+    EXPECT_TRUE(ui::IsChecked(ControlId::选择框EX_立即运行));
+    EXPECT_FALSE(ui::IsChecked(ControlId::选择框EX_快捷方式));
+    EXPECT_FALSE(ui::IsChecked(ControlId::选择框EX_开始菜单));
+    Mouse(WM_MOUSEMOVE, 20, 250);  // off the box: compare the normal faces
+    Frame checked = Render();
+    uint32_t inside = checked.At(bx - 4, by + 1);
+    EXPECT_GT(Green(inside), Red(inside) + 40) << "checked box is green: " << Hex(inside);
+    EXPECT_GT(Differences(unchecked, checked, box.left, box.top, box.left + 15, box.bottom()), 50);
+    Click(bx, by);
+    EXPECT_FALSE(ui::IsChecked(ControlId::选择框EX_立即运行));
+    Mouse(WM_MOUSEMOVE, 20, 250);
+    EXPECT_TRUE(Render() == unchecked);
+    // The caption is part of the box.
+    Click(box.left + 60, by);
+    EXPECT_TRUE(ui::IsChecked(ControlId::选择框EX_立即运行));
+    // Pressed on one box, released on another: neither changes.
+    const Box& other = BoxOf(ControlId::选择框EX_开始菜单);
+    Mouse(WM_LBUTTONDOWN, bx, by);
+    Mouse(WM_MOUSEMOVE, other.left + 7, other.cy());
+    Mouse(WM_LBUTTONUP, other.left + 7, other.cy());
+    EXPECT_TRUE(ui::IsChecked(ControlId::选择框EX_立即运行));
+    EXPECT_FALSE(ui::IsChecked(ControlId::选择框EX_开始菜单));
+    EXPECT_TRUE(g_clicks.empty()) << "check boxes raise no event";
+}
+
+TEST_F(MainWindowTest, EachButtonRaisesItsClickOnReleaseOverIt) {
+    const ControlId buttons[] = {ControlId::超级按钮EX_快速安装, ControlId::超级按钮EX_自定义安装, ControlId::选择按钮,
+                                 ControlId::选择按钮2, ControlId::选择按钮1, ControlId::按钮EX1};
+    for (ControlId id : buttons) {
+        const Box& b = BoxOf(id);
+        SCOPED_TRACE(b.name);
+        ui::SetCurrentPage(b.page);
+        g_clicks.clear();
+        Mouse(WM_LBUTTONDOWN, b.cx(), b.cy());
+        EXPECT_TRUE(g_clicks.empty()) << "not on the press";
+        Mouse(WM_LBUTTONUP, b.cx(), b.cy());
+        ASSERT_EQ(g_clicks.size(), 1u);
+        EXPECT_EQ(g_clicks[0], id);
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+}
+
+TEST_F(MainWindowTest, PressMoveOffReleaseRaisesNoClick) {
+    ui::SetCurrentPage(3);
+    const Box& back = BoxOf(ControlId::选择按钮2);
+    const Box& install = BoxOf(ControlId::选择按钮1);
+    Mouse(WM_LBUTTONDOWN, back.cx(), back.cy());
+    EXPECT_EQ(GetCapture(), hwnd);
+    Mouse(WM_MOUSEMOVE, 20, 300);
+    Mouse(WM_LBUTTONUP, 20, 300);  // on the background
+    Mouse(WM_LBUTTONDOWN, back.cx(), back.cy());
+    Mouse(WM_MOUSEMOVE, install.cx(), install.cy());
+    Mouse(WM_LBUTTONUP, install.cx(), install.cy());  // on another button
+    Mouse(WM_LBUTTONDOWN, back.cx(), back.cy());
+    Mouse(WM_MOUSEMOVE, back.cx(), back.bottom() + 3);
+    Mouse(WM_LBUTTONUP, back.cx(), back.bottom() + 3);  // just below it
+    EXPECT_TRUE(g_clicks.empty());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(ui::CurrentPage(), 3);
+}
+
+TEST_F(MainWindowTest, ControlsOfHiddenPagesCannotBeClickedOrHovered) {
+    for (int page = 1; page <= 4; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        ui::SetCurrentPage(page);
+        Frame before = Render();
+        for (const Box& b : kBoxes) {
+            if (b.page == page) continue;
+            SCOPED_TRACE(b.name);
+            int x, y;
+            if (!FreePointOf(b, page, &x, &y)) continue;
+            Mouse(WM_MOUSEMOVE, x, y);
+            Mouse(WM_LBUTTONDOWN, x, y);
+            Mouse(WM_LBUTTONUP, x, y);
+        }
+        Mouse(WM_MOUSEMOVE, 20, 250);
+        EXPECT_TRUE(g_clicks.empty());
+        for (ControlId id : {ControlId::选择框EX_快捷方式, ControlId::选择框EX_立即运行, ControlId::选择框EX_开始菜单})
+            EXPECT_FALSE(ui::IsChecked(id));
+        EXPECT_EQ(ui::CurrentPage(), page);
+        EXPECT_TRUE(Render() == before);
+    }
+}
+
+TEST_F(MainWindowTest, HoverAndPressedFacesDifferFromNormal) {
+    struct Case {
+        const char* name;
+        int page;
+        Box box;
+    };
+    const Case cases[] = {
+        {"quick install", 1, BoxOf(ControlId::超级按钮EX_快速安装)},
+        {"custom install", 1, BoxOf(ControlId::超级按钮EX_自定义安装)},
+        {"push button", 3, BoxOf(ControlId::选择按钮1)},
+        {"check box", 4, BoxOf(ControlId::选择框EX_快捷方式)},
+        {"minimise", 1, kMinimise},
+        {"close", 2, kClose},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::SetCurrentPage(c.page);
+        int x = c.box.left + (c.page == 4 ? 7 : c.box.width / 2), y = c.box.cy();
+        Mouse(WM_MOUSEMOVE, 20, 250);
+        Frame normal = Render();
+        Mouse(WM_MOUSEMOVE, x, y);
+        Frame hover = Render();
+        Mouse(WM_LBUTTONDOWN, x, y);
+        Frame pressed = Render();
+        Mouse(WM_MOUSEMOVE, 20, 250);  // held, but off the control: normal again
+        Frame heldOff = Render();
+        ReleaseCapture();
+        Mouse(WM_LBUTTONUP, 20, 250);
+
+        EXPECT_GT(Differences(normal, hover, c.box), 20);
+        EXPECT_GT(Differences(normal, pressed, c.box), 20);
+        EXPECT_GT(Differences(hover, pressed, c.box), 20);
+        EXPECT_EQ(Differences(normal, heldOff, c.box), 0);
+        // Only the control itself changes.
+        EXPECT_EQ(Differences(normal, hover, 0, 0, kWidth, kHeight), Differences(normal, hover, c.box));
+    }
+    EXPECT_TRUE(g_clicks.empty());
+}
+
+TEST_F(MainWindowTest, TheEditBoxEdgesFollowHoverAndFocus) {
+    ui::SetCurrentPage(3);
+    const Box& box = BoxOf(ControlId::编辑框EX_安装目录);
+    Mouse(WM_MOUSEMOVE, 20, 250);
+    Frame normal = Render();
+    Mouse(WM_MOUSEMOVE, box.left + 2, box.cy());  // on the rim, outside the EDIT
+    Frame hover = Render();
+    EXPECT_GT(Differences(normal, hover, box), 50);
+    Mouse(WM_MOUSEMOVE, 20, 250);
+    EXPECT_TRUE(Render() == normal);
+
+    SetForegroundWindow(hwnd);
+    Mouse(WM_LBUTTONDOWN, box.left + 2, box.cy());  // a press on the rim focuses the EDIT
+    Mouse(WM_LBUTTONUP, box.left + 2, box.cy());
+    Mouse(WM_MOUSEMOVE, 20, 250);
+    if (GetFocus() != Edit()) GTEST_SKIP() << "no keyboard focus for an unshown window here";
+    Frame focused = Render();
+    EXPECT_GT(Differences(normal, focused, box), 50);
+    EXPECT_GT(Differences(hover, focused, box), 50);
+    ui::SetCurrentPage(1);  // a hidden control keeps no focus
+    EXPECT_NE(GetFocus(), Edit());
+}
+
+TEST_F(MainWindowTest, TheEditBoxIsARealEditCentredInsideTheSkinsEdges) {
+    HWND edit = Edit();
+    ASSERT_NE(edit, nullptr);
+    const Box& box = BoxOf(ControlId::编辑框EX_安装目录);
+    RECT r;
+    GetWindowRect(edit, &r);
+    MapWindowPoints(HWND_DESKTOP, hwnd, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_GE(r.left, box.left + 5);
+    EXPECT_LE(r.right, box.right() - 5);
+    EXPECT_GE(r.top, box.top + 2);
+    EXPECT_LE(r.bottom, box.bottom() - 2);
+    EXPECT_LE(std::abs((r.top - box.top) - (box.bottom() - r.bottom)), 1) << "vertically centred";
+    EXPECT_TRUE(GetWindowLongA(edit, GWL_STYLE) & ES_AUTOHSCROLL);
+
+    LOGFONTA font = {};
+    ASSERT_TRUE(GetObjectA(reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0)), sizeof font, &font));
+    EXPECT_EQ(font.lfHeight, -14);
+    EXPECT_STREQ(font.lfFaceName, "微软雅黑");
+
+    // Any length, GBK included, goes in and comes back unchanged.
+    std::string longText = "D:\\";
+    while (longText.size() < 3000) longText += "禾岚物流网\\淺乗\\";
+    for (const std::string& text : {std::string("E:\\Apps\\禾岚物流网\\"), std::string(), longText}) {
+        ui::SetInstallFolderText(text);
+        EXPECT_EQ(ui::InstallFolderText(), text);
+    }
+    // The user's typing is what the box holds.
+    ui::SetInstallFolderText("");
+    for (char c : std::string("F:\\x")) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+    EXPECT_EQ(ui::InstallFolderText(), "F:\\x");
+    // Pages change nothing in it.
+    ui::SetCurrentPage(3);
+    ui::SetCurrentPage(1);
+    EXPECT_EQ(ui::InstallFolderText(), "F:\\x");
+}
+
+TEST_F(MainWindowTest, BackgroundDragsTheWindowAndControlsKeepTheMouse) {
+    struct Case {
+        int page, x, y;
+        LRESULT expected;
+    };
+    const Case cases[] = {
+        {1, 20, 20, HTCAPTION},  {1, 300, 370, HTCLIENT}, {1, 700, 5, HTCLIENT},  {1, 680, 5, HTCLIENT},
+        {1, 100, 340, HTCAPTION},  // page 3's label is hidden
+        {3, 100, 340, HTCLIENT},   {2, 400, 300, HTCAPTION}, {2, 400, 340, HTCLIENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.page) + ": " + std::to_string(c.x) + "," + std::to_string(c.y));
+        ui::SetCurrentPage(c.page);
+        EXPECT_EQ(HitTestAt(c.x, c.y), c.expected);
+    }
+}
+
+TEST_F(MainWindowTest, TheWindowCannotBeMaximisedOrResized) {
+    RECT before;
+    GetWindowRect(hwnd, &before);
+    SendMessageA(hwnd, WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(before.left + 20, before.top + 20));
+    SendMessageA(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    Pump();
+    RECT after;
+    GetWindowRect(hwnd, &after);
+    EXPECT_FALSE(IsZoomed(hwnd));
+    EXPECT_TRUE(EqualRect(&before, &after));
+}
+
+TEST_F(MainWindowTest, MinimiseButtonMinimises) {
+    Click(kMinimise.cx(), kMinimise.cy());
+    Pump();
+    EXPECT_TRUE(IsIconic(hwnd));
+    EXPECT_EQ(ui::MainWindow(), hwnd);
+    EXPECT_TRUE(g_clicks.empty());
+}
+
+TEST_F(MainWindowTest, CloseButtonClosesAndLaterWritesDoNothing) {
+    ui::SetCurrentPage(2);
+    ui::SetProgressPosition(40);
+    Click(kClose.cx(), kClose.cy());
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(ui::MainWindow(), nullptr);
+    MSG quit;
+    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "WM_DESTROY posts the quit message";
+    EXPECT_EQ(quit.wParam, 0u);
+    EXPECT_TRUE(g_clicks.empty());
+
+    // The installation may still be running: every write is a no-op, every
+    // read the initial value.
+    ui::SetCurrentPage(3);
+    ui::SetProgressPosition(70);
+    ui::SetProgressCaption("70%");
+    ui::SetInstallFolderText("D:\\");
+    ui::SetWindowIcons(nullptr, nullptr);
+    EXPECT_EQ(ui::CurrentPage(), 1);
+    EXPECT_EQ(ui::ProgressPosition(), 0);
+    EXPECT_EQ(ui::ProgressCaption(), "0%");
+    EXPECT_EQ(ui::InstallFolderText(), "C:\\Program Files\\");
+    EXPECT_FALSE(ui::IsChecked(ControlId::选择框EX_快捷方式));
+    Dib dib;
+    EXPECT_FALSE(ui::RenderMainWindow(dib.dc));
+}
+
+// A click handler that closes the window (as a user closing it during the
+// installation's waits does) returns into a destroyed window safely.
+TEST_F(MainWindowTest, AClickHandlerMayDestroyTheWindow) {
+    static int s_after = -1;
+    ui::MainWindowEvents events;
+    DestroyWindow(hwnd);
+    Pump();
+    events.clicked = [](ControlId) {
+        DestroyWindow(ui::MainWindow());
+        ui::SetProgressPosition(30);
+        s_after = ui::ProgressPosition();
+    };
+    hwnd = ui::CreateMainWindow(GetModuleHandleA(nullptr), events, SW_SHOWNOACTIVATE);
+    ASSERT_NE(hwnd, nullptr);
+    const Box& quick = BoxOf(ControlId::超级按钮EX_快速安装);
+    Click(quick.cx(), quick.cy());
+    EXPECT_EQ(ui::MainWindow(), nullptr);
+    EXPECT_EQ(s_after, 0);
+}
+
+TEST_F(MainWindowTest, OnlyOneMainWindowAtATime) {
+    ui::MainWindowEvents events;
+    EXPECT_EQ(ui::CreateMainWindow(GetModuleHandleA(nullptr), events, SW_HIDE), nullptr);
+    EXPECT_EQ(ui::MainWindow(), hwnd);
+}
+
+// Saves page1.png .. page4.png into $HELAN_SCREENSHOT_DIR, or else into
+// "screenshots" beside HelanSetup.exe ($HELAN_SETUP_EXE), for people to look at.
+std::string ScreenshotFolder() {
+    std::string folder;
+    if (const char* dir = std::getenv("HELAN_SCREENSHOT_DIR")) {
+        folder = dir;
+    } else if (const char* exe = std::getenv("HELAN_SETUP_EXE")) {
+        folder = exe;
+        size_t slash = folder.find_last_of('/');
+        folder = (slash == std::string::npos ? std::string(".") : folder.substr(0, slash)) + "/screenshots";
+    } else {
+        return {};
+    }
+    // Wine reaches the Unix file system through drive Z:.
+    if (!folder.empty() && folder[0] == '/') folder = "Z:" + folder;
+    for (char& c : folder)
+        if (c == '/') c = '\\';
+    return folder;
+}
+
+HRESULT SavePng(const Frame& frame, const std::string& path) {
+    using handles::ComPtr;
+    ComPtr<IWICImagingFactory> factory;
+    HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                  __uuidof(IWICImagingFactory), factory.put_void());
+    if (FAILED(hr)) return hr;
+    ComPtr<IWICStream> stream;
+    if (FAILED(hr = factory->CreateStream(stream.put()))) return hr;
+    std::wstring wide(path.begin(), path.end());
+    if (FAILED(hr = stream->InitializeFromFilename(wide.c_str(), GENERIC_WRITE))) return hr;
+    ComPtr<IWICBitmapEncoder> encoder;
+    if (FAILED(hr = factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put()))) return hr;
+    if (FAILED(hr = encoder->Initialize(stream.get(), WICBitmapEncoderNoCache))) return hr;
+    ComPtr<IWICBitmapFrameEncode> out;
+    if (FAILED(hr = encoder->CreateNewFrame(out.put(), nullptr))) return hr;
+    if (FAILED(hr = out->Initialize(nullptr))) return hr;
+    if (FAILED(hr = out->SetSize(kWidth, kHeight))) return hr;
+    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
+    if (FAILED(hr = out->SetPixelFormat(&format))) return hr;
+    std::vector<uint32_t> pixels = frame.pixels;
+    if (FAILED(hr = out->WritePixels(kHeight, kWidth * 4, kWidth * kHeight * 4,
+                                     reinterpret_cast<BYTE*>(pixels.data()))))
+        return hr;
+    if (FAILED(hr = out->Commit())) return hr;
+    return encoder->Commit();
+}
+
+TEST_F(MainWindowTest, SavesAScreenshotOfEachPage) {
+    std::string folder = ScreenshotFolder();
+    if (folder.empty()) GTEST_SKIP() << "no HELAN_SETUP_EXE or HELAN_SCREENSHOT_DIR";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    for (int page = 1; page <= 4; ++page) {
+        ui::SetCurrentPage(page);
+        if (page == 2) {
+            ui::SetProgressPosition(42);
+            ui::SetProgressCaption("42%");
+        }
+        if (page == 4) {
+            const Box& box = BoxOf(ControlId::选择框EX_快捷方式);
+            Click(box.left + 7, box.cy());
+            Mouse(WM_MOUSEMOVE, 20, 250);
+        }
+        std::string path = folder + "\\page" + std::to_string(page) + ".png";
+        HRESULT hr = SavePng(Render(), path);
+        EXPECT_EQ(hr, S_OK) << path << " hr=" << std::hex << hr;
+    }
+}
+
+}  // namespace
