@@ -51,9 +51,12 @@ set(HELAN_NATIVE_TESTS
 # Win32 tests, run under Wine: one GoogleTest program per file, linked with
 # the program's code and resources.
 set(HELAN_WIN_TESTS
+    tests/default_browser_test.cpp
     tests/main_window_test.cpp
+    tests/resources_test.cpp
     tests/shortcut_test.cpp
     tests/special_folders_test.cpp
+    tests/startup_test.cpp
     tests/text_test.cpp
 )
 

@@ -1,5 +1,6 @@
 #include "install/default_browser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -18,12 +19,19 @@ std::string TextOf(const char* data, size_t size) {
 }
 
 std::string ExpandEnvironment(const std::string& text) {
-    DWORD needed = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
-    if (needed == 0) return {};
-    std::vector<char> expanded(needed);
-    DWORD written = ExpandEnvironmentStringsA(text.c_str(), expanded.data(), needed);
-    if (written == 0 || written > needed) return {};
-    return TextOf(expanded.data(), expanded.size());
+    // Asks for the size, then expands into a buffer of that size. The answer
+    // may be short (Wine counts characters, not bytes, so each double-byte
+    // character is missing a byte): an expansion that did not end inside the
+    // buffer is done again in a larger one.
+    DWORD size = ExpandEnvironmentStringsA(text.c_str(), nullptr, 0);
+    for (int attempt = 0; size != 0 && attempt < 4; ++attempt) {
+        std::vector<char> expanded(size);
+        DWORD written = ExpandEnvironmentStringsA(text.c_str(), expanded.data(), size);
+        if (written == 0) return {};
+        if (written <= size && std::memchr(expanded.data(), 0, size)) return TextOf(expanded.data(), size);
+        size = std::max(written, size * 2);
+    }
+    return {};
 }
 
 }  // namespace
