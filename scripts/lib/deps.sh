@@ -7,18 +7,25 @@ HELAN_PACKAGES=(
     binutils-mingw-w64-x86-64 binutils-mingw-w64-i686    # windres, objdump
     wine wine64                                          # our Windows
     fonts-wqy-microhei                                   # CJK font the skin's fonts map to
+    locales                                              # zh_CN.UTF-8, for Wine's file names
     xvfb xauth x11-utils xdotool imagemagick             # real windows, headless
 )
 
 helan_install_deps() {
-    local missing=() p
+    local missing=() p sudo=
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
     for p in "${HELAN_PACKAGES[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    local sudo=
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        $sudo apt-get update -q || return 1
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}" || return 1
+    fi
+    # Wine runs in zh_CN.UTF-8 so that its ANSI code page is 936 (GBK); the
+    # locale must exist, or Wine cannot turn Chinese file names into Unix ones.
+    if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
+        echo "Generating the locale zh_CN.UTF-8"
+        $sudo localedef -i zh_CN -f UTF-8 zh_CN.UTF-8 || return 1
+    fi
 }

@@ -3,8 +3,9 @@
 
 HELAN_WINE=/usr/lib/wine/wine64
 # Run Wine as "${HELAN_WINE_CMD[@]}" program...: LC_ALL=zh_CN.UTF-8 makes its
-# ANSI code page 936 (GBK), generated locale or not. (Passed through env so
-# that this shell does not try the locale itself.)
+# ANSI code page 936 (GBK) and its Unix file names UTF-8 (the locale must be
+# generated; scripts/lib/deps.sh does so). Passed through env so that this
+# shell does not try the locale itself.
 HELAN_WINE_CMD=(env LC_ALL=zh_CN.UTF-8 "$HELAN_WINE")
 HELAN_WINESERVER=/usr/lib/wine/wineserver64
 [ -x "$HELAN_WINESERVER" ] || HELAN_WINESERVER=/usr/lib/wine/wineserver
