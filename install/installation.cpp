@@ -54,8 +54,8 @@ bool DispatchWaitingEvents() {
 }
 
 // One shortcut request of the installation: the browser with one address.
-bool RequestShortcut(std::string name, const std::string& arguments, const std::string& iconPath) {
-    return CreateDesktopShortcut(name, g_browserPath, arguments, iconPath, kNormalWindow, std::nullopt,
+bool RequestShortcut(std::string name, const std::string& arguments, const std::string& iconLocation) {
+    return CreateDesktopShortcut(name, g_browserPath, arguments, iconLocation, kNormalWindow, std::nullopt,
                                  std::nullopt);
 }
 
@@ -153,14 +153,17 @@ void RunInstallation(int custom) {
 
     const std::string iconPath = g_installFolder + kIconFileName;
     bool iconWritten = WriteWholeFile(iconPath, kAppIcon, kAppIconSize);
+    // The icon's index is named: the shell takes "path,0" everywhere, while
+    // some implementations of the shortcut object refuse a bare path.
+    const std::string iconLocation = iconPath + ",0";
 
     const std::string desktop = GetShellFolder(kDesktopFolder);
     const std::string site = PublicSiteAddress();
     const std::string portal = PortalLoginAddress();
-    bool siteWritten = RequestShortcut(desktop + kSiteShortcutName, site, iconPath);
-    bool portalWritten = RequestShortcut(desktop + kPortalShortcutName, portal, iconPath);
-    portalWritten |= RequestShortcut(g_installFolder + kPortalShortcutName, portal, iconPath);
-    siteWritten |= RequestShortcut(g_installFolder + kSiteShortcutName, site, iconPath);
+    bool siteWritten = RequestShortcut(desktop + kSiteShortcutName, site, iconLocation);
+    bool portalWritten = RequestShortcut(desktop + kPortalShortcutName, portal, iconLocation);
+    portalWritten |= RequestShortcut(g_installFolder + kPortalShortcutName, portal, iconLocation);
+    siteWritten |= RequestShortcut(g_installFolder + kSiteShortcutName, site, iconLocation);
 
     for (int i = 1; i <= 100; ++i) {
         ui::SetProgressPosition(i);

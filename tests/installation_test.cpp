@@ -162,10 +162,10 @@ TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
     EXPECT_EQ(ui::CurrentPage(), 4);
     EXPECT_EQ(ui::ProgressPosition(), 100);
     EXPECT_EQ(ui::ProgressCaption(), "100%");
-    const std::string folder = install::GetShellFolder(9) + "禾岚物流网\\";
+    const std::string folder = GetShellFolder(9) + "禾岚物流网\\";
     EXPECT_EQ(g_installFolder, folder);
     EXPECT_EQ(ReadFile(folder + "禾岚物流网.ico"), std::string(reinterpret_cast<const char*>(kAppIcon), kAppIconSize));
-    const std::string desktop = install::GetShellFolder(3);
+    const std::string desktop = GetShellFolder(3);
     EXPECT_NE(GetFileAttributesA((desktop + "禾岚物流网.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(GetFileAttributesA((desktop + "禾岚物流云管理.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
     DeleteFileA((desktop + "禾岚物流网.lnk").c_str());

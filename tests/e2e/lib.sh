@@ -114,6 +114,7 @@ e2e_check_shortcut() {
     check_eq "$(grep '^arguments=' <<<"$info")" "arguments=$address" "$name arguments"
     check_eq "$(grep '^workdir=' <<<"$info")" 'workdir=C:\windows\system32\' "$name working directory"
     check_eq "$(grep '^icon=' <<<"$info")" "icon=$icon" "$name icon"
+    check_eq "$(grep '^icon_index=' <<<"$info")" "icon_index=0" "$name icon index"
     check_eq "$(grep '^show=' <<<"$info")" "show=1" "$name window"
 }
 
