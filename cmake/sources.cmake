@@ -63,6 +63,8 @@ set(HELAN_WIN_TESTS
 # End-to-end tests: tests/e2e/<name>.sh drives the real program in a real
 # window on a private X display.
 set(HELAN_E2E_TESTS
+    dll_planting
+    program_lifecycle
     skin_close_button
     skin_page_one
     window_opens

@@ -8,15 +8,21 @@
 //       Loads each DLL by bare name, as careless code would, after
 //       RestrictDllSearch when --restricted is given; prints "<dll>\t<path>"
 //       or "<dll>\tnot loaded".
+//   process_probe icon <size>
+//       The application icon drawn at size x size, as the window gets it:
+//       "<size>, <size>, <pixel>, ..." with each pixel 0xAARRGGBB in decimal,
+//       top row first, the form of an X window's _NET_WM_ICON.
 #include <windows.h>
 #include <winternl.h>
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/app_icon.h"
 #include "app/dll_safety.h"
 #include "app/handles.h"
 
@@ -111,11 +117,32 @@ int LoadByName(int argc, char** argv) {
     return 0;
 }
 
+int PrintIcon(int size) {
+    handles::UniqueIcon icon = CreateAppIcon(size, size);
+    ICONINFO info = {};
+    if (!icon || !GetIconInfo(icon.get(), &info)) return 1;
+    handles::UniqueGdi<HBITMAP> color(info.hbmColor), mask(info.hbmMask);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = size;
+    bmi.bmiHeader.biHeight = -size;  // top row first
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    std::vector<DWORD> pixels(static_cast<size_t>(size) * size);
+    handles::UniqueDc dc(CreateCompatibleDC(nullptr));
+    if (GetDIBits(dc.get(), color.get(), 0, size, pixels.data(), &bmi, DIB_RGB_COLORS) != size) return 1;
+    std::printf("%d, %d", size, size);
+    for (DWORD p : pixels) std::printf(", %lu", p);
+    std::printf("\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "windows") == 0) return ListWindows();
     if (argc >= 2 && std::strcmp(argv[1], "load") == 0) return LoadByName(argc - 2, argv + 2);
-    std::fprintf(stderr, "usage: process_probe windows | load [--restricted] <dll>...\n");
+    if (argc == 3 && std::strcmp(argv[1], "icon") == 0) return PrintIcon(std::atoi(argv[2]));
+    std::fprintf(stderr, "usage: process_probe windows | load [--restricted] <dll>... | icon <size>\n");
     return 2;
 }

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# DLL planting: the program is started from a download folder where someone
+# has dropped DLLs named like system ones that it (or a system DLL on its
+# behalf) loads by name, and Wine is told to prefer such native copies. None
+# of them may be loaded (each would leave a marker file), and the program
+# opens and closes normally.
+#
+# version.dll is not planted here: Wine's own user32 imports it, so under
+# Wine every GUI program loads a planted version.dll before its first
+# instruction (Windows' user32 imports only KnownDLLs). That the program does
+# not import it itself is checked by tests/check-imports.sh.
+source "$(dirname "$0")/lib.sh"
+e2e_setup
+
+names=(uxtheme dbghelp windowscodecs msimg32 comctl32 dwmapi propsys shcore)
+user=$(id -un)
+downloads="$(e2e_drive_c)/users/$user/Downloads"
+downloads_win="C:\\users\\$user\\Downloads"
+mkdir -p "$downloads"
+cp "$E2E_EXE" "$downloads/HelanSetup.exe"
+cp "$E2E_BUILD/e2e-tools/process_probe.exe" "$downloads/"
+for name in "${names[@]}"; do cp "$E2E_BUILD/e2e-tools/planted.dll" "$downloads/$name.dll"; done
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;$(IFS=,; echo "${names[*]}")=n,b"
+dlls=("${names[@]/%/.dll}")
+
+markers() { (cd "$downloads" && ls -- *.loaded 2>/dev/null || true) | sort | tr '\n' ' '; }
+all_markers=$(printf '%s.loaded\n' "${dlls[@]}" | sort | tr '\n' ' ')
+cd "$downloads"
+
+# The trap is set: a program that loads these DLLs by bare name, without
+# protection, picks up every planted copy.
+"${HELAN_WINE_CMD[@]}" "$downloads_win\\process_probe.exe" load "${dlls[@]}" | tr -d '\r'
+check_eq "$(markers)" "$all_markers" "planted DLLs loaded by an unprotected program"
+rm -f -- *.loaded
+
+# RestrictDllSearch keeps the same loads in the system folder.
+loaded=$("${HELAN_WINE_CMD[@]}" "$downloads_win\\process_probe.exe" load --restricted "${dlls[@]}" | tr -d '\r')
+echo "$loaded"
+for dll in "${dlls[@]}"; do
+    check_eq "$(grep "^$dll	" <<<"$loaded" | cut -f2)" "C:\\windows\\system32\\$dll" "$dll after RestrictDllSearch"
+done
+check_eq "$(markers)" "" "planted DLLs loaded after RestrictDllSearch"
+
+# The program itself, started from the download folder.
+E2E_EXE="$downloads/HelanSetup.exe"
+e2e_start
+# Time to paint, decode its pictures and settle.
+sleep 2
+e2e_screenshot opened
+xdotool windowfocus --sync "$E2E_WINDOW" key alt+F4
+e2e_wait_exit "$E2E_PID"
+check_eq "$E2E_EXIT" 0 "exit code after Alt+F4"
+check_eq "$(markers)" "" "planted DLLs loaded by the program"
