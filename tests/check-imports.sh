@@ -10,8 +10,8 @@ known=(advapi32 clbcatq comdlg32 difxapi gdi32 imagehlp imm32 kernel32 msctf msv
 headers=$("$objdump" -p "$exe")
 imports=$(awk '/DLL Name:/ {print tolower($3)}' <<<"$headers")
 [ -n "$imports" ] || { echo "FAIL: no import table found in $exe"; exit 1; }
-# Delay-loaded DLLs are loaded by name later, through the search path: the
-# delay-import directory must be empty.
+# Delay-loaded DLLs are loaded later by bare name, through the search path:
+# the PE delay-import directory must be empty.
 delay=$(awk '/Delay Import Directory/ {print $3}' <<<"$headers")
 [[ $delay =~ ^0+$ ]] || { echo "FAIL: delay-loaded imports (directory at $delay)"; exit 1; }
 fail=0
