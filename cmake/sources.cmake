@@ -67,5 +67,6 @@ set(HELAN_E2E_TESTS
     program_lifecycle
     skin_close_button
     skin_page_one
+    window_fails
     window_opens
 )
