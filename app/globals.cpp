@@ -1,11 +1,10 @@
 #include "app/globals.h"
 
-#include "ui/main_window.h"  // before handles.h, whose headers define `small`
-
 #include "app/app_icon.h"
 #include "app/handles.h"
 #include "app/startup.h"
 #include "install/default_browser.h"
+#include "ui/main_window.h"
 
 #include <utility>
 

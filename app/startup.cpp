@@ -1,7 +1,5 @@
 #include "app/startup.h"
 
-#include "ui/main_window.h"  // before <ole2.h>, whose headers define `small`
-
 #include <ole2.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "app/globals.h"
 #include "app/program_folder.h"
+#include "ui/main_window.h"
 
 namespace {
 
