@@ -506,8 +506,15 @@ TEST_F(MainWindowTest, TheEditBoxEdgesFollowHoverAndFocus) {
 }
 
 TEST_F(MainWindowTest, TheEditBoxIsARealEditCentredInsideTheSkinsEdges) {
+    // Made when its page is first shown, with the text written before.
+    ui::SetInstallFolderText("D:\\Early\\");
+    EXPECT_EQ(ui::InstallFolderText(), "D:\\Early\\");
+    ui::SetCurrentPage(3);
     HWND edit = Edit();
     ASSERT_NE(edit, nullptr);
+    char shown[64] = {};
+    GetWindowTextA(edit, shown, sizeof shown);
+    EXPECT_STREQ(shown, "D:\\Early\\");
     const Box& box = BoxOf(ControlId::编辑框EX_安装目录);
     RECT r;
     GetWindowRect(edit, &r);

@@ -22,7 +22,12 @@ constexpr int kEditInsetX = 7;
 
 struct MainWindowState {
     HWND hwnd = nullptr;
+    HINSTANCE instance = nullptr;
+    // The EDIT is made when its page is first shown: it costs a library
+    // load (comctl32 6) that the first frame does not need. Until then the
+    // box's text is kept here.
     HWND edit = nullptr;
+    std::string folderText = kInitialFolder;
     WNDPROC editProc = nullptr;
     MainWindowEvents events;
     skin::Controls controls = skin::InitialControls();
@@ -93,19 +98,6 @@ std::string EditText(HWND edit) {
     return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
 }
 
-void ShowPage(MainWindowState& s, int page) {
-    bool editShown = page == ControlOf(s, ControlId::编辑框EX_安装目录).page;
-    if (!editShown && GetFocus() == s.edit) SetFocus(s.hwnd);
-    s.currentPage = page;
-    ShowWindow(s.edit, editShown ? SW_SHOWNA : SW_HIDE);
-    skin::InputChange change = s.input.Reset();
-    ApplyCapture(s, change);
-    RECT container = ToRect(skin::kContainerRect);
-    InvalidateRect(s.hwnd, &container, FALSE);
-    ApplyRedraw(s, change);  // the window's own buttons lie outside the container
-    UpdateWindow(s.hwnd);
-}
-
 void Compose(MainWindowState& s, const RECT& area) {
     SkinView view{s.controls, s.currentPage, s.input, GetFocus() == s.edit && s.edit};
     s.painter.Compose(area, view);
@@ -136,28 +128,6 @@ void Activate(MainWindowState& s, int index) {
     }
 }
 
-bool CreateEdit(MainWindowState& s, HINSTANCE instance) {
-    const skin::Control& box = ControlOf(s, ControlId::编辑框EX_安装目录);
-    HFONT font = s.painter.FontOf(box.font);
-    // One line of text, centred in the box: the EDIT is as tall as the line.
-    int lineHeight = 18;
-    {
-        handles::WindowDc dc(s.hwnd);
-        handles::SelectObjectScope select(dc.get(), font);
-        TEXTMETRICA metrics;
-        if (GetTextMetricsA(dc.get(), &metrics)) lineHeight = metrics.tmHeight;
-    }
-    int height = std::min(lineHeight, box.rect.height - 4);
-    s.edit = CreateWindowExA(0, "EDIT", kInitialFolder, WS_CHILD | WS_CLIPSIBLINGS | ES_LEFT | ES_AUTOHSCROLL,
-                             box.rect.left + kEditInsetX, box.rect.top + (box.rect.height - height) / 2,
-                             box.rect.width - 2 * kEditInsetX, height, s.hwnd,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), instance, nullptr);
-    if (!s.edit) return false;
-    SendMessageA(s.edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    SendMessageA(s.edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
-    return true;
-}
-
 // The EDIT reports the pointer to the skin, which draws the box's hover edges.
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     MainWindowState* s = g_state;
@@ -177,6 +147,44 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             break;
     }
     return CallWindowProcA(original, hwnd, msg, wp, lp);
+}
+
+// One line of text, centred in the box's rim: the EDIT is as tall as the line.
+bool CreateEdit(MainWindowState& s) {
+    const skin::Control& box = ControlOf(s, ControlId::编辑框EX_安装目录);
+    HFONT font = s.painter.FontOf(box.font);
+    int lineHeight = 18;
+    {
+        handles::WindowDc dc(s.hwnd);
+        handles::SelectObjectScope select(dc.get(), font);
+        TEXTMETRICA metrics;
+        if (GetTextMetricsA(dc.get(), &metrics)) lineHeight = metrics.tmHeight;
+    }
+    int height = std::min(lineHeight, box.rect.height - 4);
+    s.edit = CreateWindowExA(0, "EDIT", s.folderText.c_str(), WS_CHILD | WS_CLIPSIBLINGS | ES_LEFT | ES_AUTOHSCROLL,
+                             box.rect.left + kEditInsetX, box.rect.top + (box.rect.height - height) / 2,
+                             box.rect.width - 2 * kEditInsetX, height, s.hwnd,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), s.instance, nullptr);
+    if (!s.edit) return false;
+    SendMessageA(s.edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageA(s.edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    s.editProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(s.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+    return true;
+}
+
+void ShowPage(MainWindowState& s, int page) {
+    bool editShown = page == ControlOf(s, ControlId::编辑框EX_安装目录).page;
+    if (editShown && !s.edit) CreateEdit(s);
+    if (!editShown && GetFocus() == s.edit) SetFocus(s.hwnd);
+    s.currentPage = page;
+    if (s.edit) ShowWindow(s.edit, editShown ? SW_SHOWNA : SW_HIDE);
+    skin::InputChange change = s.input.Reset();
+    ApplyCapture(s, change);
+    RECT container = ToRect(skin::kContainerRect);
+    InvalidateRect(s.hwnd, &container, FALSE);
+    ApplyRedraw(s, change);  // the window's own buttons lie outside the container
+    UpdateWindow(s.hwnd);
 }
 
 void OnPaint(MainWindowState& s) {
@@ -295,11 +303,8 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     MainWindowState* s = g_state;
     if (!s || s->hwnd != hwnd) return DefWindowProcA(hwnd, msg, wp, lp);
     if (msg == WM_CREATE) {
-        HINSTANCE instance = reinterpret_cast<CREATESTRUCTA*>(lp)->hInstance;
-        s->painter.Create(instance, s->controls);  // a missing picture is left out, not fatal
-        if (!CreateEdit(*s, instance)) return -1;
-        s->editProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(s->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+        s->instance = reinterpret_cast<CREATESTRUCTA*>(lp)->hInstance;
+        s->painter.Create(s->instance, s->controls);  // a missing picture is left out, not fatal
         if (s->events.created) s->events.created();
         return 0;
     }
@@ -374,11 +379,17 @@ void SetProgressCaption(const std::string& caption) {
     RedrawControlNow(*g_state, ControlId::标签EX_进度);
 }
 
-std::string InstallFolderText() { return g_state && g_state->edit ? EditText(g_state->edit) : kInitialFolder; }
+std::string InstallFolderText() {
+    if (!g_state) return kInitialFolder;
+    return g_state->edit ? EditText(g_state->edit) : g_state->folderText;
+}
 
 void SetInstallFolderText(const std::string& text) {
-    if (!g_state || !g_state->edit) return;
-    SetWindowTextA(g_state->edit, text.c_str());
+    if (!g_state) return;
+    if (g_state->edit)
+        SetWindowTextA(g_state->edit, text.c_str());
+    else
+        g_state->folderText = text;
 }
 
 bool IsChecked(ControlId checkBox) {

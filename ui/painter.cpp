@@ -92,12 +92,21 @@ handles::UniqueGdi<HFONT> MakeFont(int pixels, const char* face) {
 
 }  // namespace
 
+static HRESULT CreateImagingFactory(handles::ComPtr<IWICImagingFactory>* factory) {
+    return CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IWICImagingFactory),
+                            factory->put_void());
+}
+
 HRESULT DecodePicture(const void* png, DWORD size, int width, int height, Picture* out) {
+    handles::ComPtr<IWICImagingFactory> factory;
+    HRESULT hr = CreateImagingFactory(&factory);
+    return FAILED(hr) ? hr : DecodePicture(factory.get(), png, size, width, height, out);
+}
+
+HRESULT DecodePicture(IWICImagingFactory* factory, const void* png, DWORD size, int width, int height,
+                      Picture* out) {
     using handles::ComPtr;
-    ComPtr<IWICImagingFactory> factory;
-    HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                  __uuidof(IWICImagingFactory), factory.put_void());
-    if (FAILED(hr)) return hr;
+    HRESULT hr;
     ComPtr<IWICStream> stream;
     if (FAILED(hr = factory->CreateStream(stream.put()))) return hr;
     if (FAILED(hr = stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(png)), size))) return hr;
@@ -160,6 +169,8 @@ bool Painter::Create(HINSTANCE instance, const skin::Controls& controls) {
     groundBrush_.reset(CreateSolidBrush(kGroundColour));
     trackBrush_.reset(CreateSolidBrush(kTrackColour));
 
+    handles::ComPtr<IWICImagingFactory> factory;
+    if (FAILED(CreateImagingFactory(&factory))) return false;
     bool complete = true;
     for (int i = 0; i < skin::kPictureCount; ++i) {
         HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(kPictureResources[i]), MAKEINTRESOURCEA(10));
@@ -179,7 +190,8 @@ bool Painter::Create(HINSTANCE instance, const skin::Controls& controls) {
         }
         int targetWidth = 0, targetHeight = 0;
         TargetSize(static_cast<skin::Picture>(i), width, height, controls, &targetWidth, &targetHeight);
-        if (FAILED(DecodePicture(data, size, targetWidth, targetHeight, &pictures_[i]))) complete = false;
+        if (FAILED(DecodePicture(factory.get(), data, size, targetWidth, targetHeight, &pictures_[i])))
+            complete = false;
     }
     return complete;
 }

@@ -10,6 +10,8 @@
 
 #include <array>
 
+struct IWICImagingFactory;
+
 namespace ui {
 
 // What the painter draws: the skin's table and the state around it.
@@ -29,7 +31,9 @@ struct Picture {
 
 // Decodes a PNG held in memory with the Windows Imaging Component and, when
 // the size differs, resizes it smoothly to width x height (0 = as drawn).
-// COM must be initialised on the thread.
+// COM must be initialised on the thread. Without a factory, makes its own.
+HRESULT DecodePicture(IWICImagingFactory* factory, const void* png, DWORD size, int width, int height,
+                      Picture* out);
 HRESULT DecodePicture(const void* png, DWORD size, int width, int height, Picture* out);
 
 class Painter {

@@ -8,54 +8,61 @@
 namespace ui {
 namespace {
 
-// The source samples that make up one destination sample, with weights in
-// 1/65536 that add up to exactly 65536.
+constexpr int kWeightBits = 14;
+constexpr int kWeightOne = 1 << kWeightBits;
+
+// For each destination sample, the source samples it is made of: `count`
+// taps from `first`, with integer weights that add up to kWeightOne.
 struct Taps {
-    int first = 0;
-    std::vector<int> weights;
+    std::vector<int> first;
+    std::vector<int> count;
+    std::vector<int> weights;  // `width` entries per destination sample
+    int width = 0;
 };
 
-std::vector<Taps> MakeTaps(int sourceSize, int destSize) {
-    std::vector<Taps> all(destSize);
+Taps MakeTaps(int sourceSize, int destSize) {
+    Taps taps;
     double scale = static_cast<double>(sourceSize) / destSize;
     double radius = std::max(scale, 1.0);
+    taps.width = static_cast<int>(std::ceil(radius)) * 2 + 1;
+    taps.first.resize(destSize);
+    taps.count.resize(destSize);
+    taps.weights.assign(static_cast<size_t>(destSize) * taps.width, 0);
+    std::vector<double> w(taps.width);
     for (int d = 0; d < destSize; ++d) {
         double center = (d + 0.5) * scale - 0.5;
-        int first = static_cast<int>(std::floor(center - radius)) + 1;
-        int last = static_cast<int>(std::ceil(center + radius)) - 1;
-        first = std::max(first, 0);
-        last = std::min(last, sourceSize - 1);
-        std::vector<double> w;
+        int first = std::max(static_cast<int>(std::floor(center - radius)) + 1, 0);
+        int last = std::min(static_cast<int>(std::ceil(center + radius)) - 1, sourceSize - 1);
+        int count = 0;
         double total = 0;
-        for (int s = first; s <= last; ++s) {
-            double v = std::max(0.0, 1.0 - std::fabs(s - center) / radius);
-            w.push_back(v);
-            total += v;
+        for (int s = first; s <= last && count < taps.width; ++s, ++count) {
+            w[count] = std::max(0.0, 1.0 - std::fabs(s - center) / radius);
+            total += w[count];
         }
-        if (total <= 0) {  // a sample exactly between pixels at the edge
-            int nearest = std::clamp(static_cast<int>(std::lround(center)), 0, sourceSize - 1);
-            all[d].first = nearest;
-            all[d].weights = {65536};
-            continue;
+        int* out = &taps.weights[static_cast<size_t>(d) * taps.width];
+        if (total <= 0) {  // cannot happen for a tent wider than a pixel; be safe
+            first = std::clamp(static_cast<int>(std::lround(center)), 0, sourceSize - 1);
+            count = 1;
+            out[0] = kWeightOne;
+        } else {
+            int sum = 0, heaviest = 0;
+            for (int i = 0; i < count; ++i) {
+                out[i] = static_cast<int>(std::lround(w[i] / total * kWeightOne));
+                sum += out[i];
+                if (out[i] > out[heaviest]) heaviest = i;
+            }
+            // The rounding error goes to the heaviest tap: flat areas stay flat.
+            out[heaviest] += kWeightOne - sum;
         }
-        Taps& taps = all[d];
-        taps.first = first;
-        int sum = 0;
-        for (double v : w) {
-            int q = static_cast<int>(std::lround(v / total * 65536));
-            taps.weights.push_back(q);
-            sum += q;
-        }
-        // Put the rounding error on the heaviest tap, so flat areas stay flat.
-        auto heaviest = std::max_element(taps.weights.begin(), taps.weights.end());
-        *heaviest += 65536 - sum;
+        taps.first[d] = first;
+        taps.count[d] = count;
     }
-    return all;
+    return taps;
 }
 
-uint8_t ToByte(long long value) {  // value in 1/65536
-    long long v = (value + 32768) >> 16;
-    return static_cast<uint8_t>(std::clamp<long long>(v, 0, 255));
+inline uint8_t ToByte(int value) {  // value in 1/kWeightOne
+    int v = (value + kWeightOne / 2) >> kWeightBits;
+    return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
 }  // namespace
@@ -71,35 +78,45 @@ bool ResizePremultiplied(const PixelView& source, const PixelView& dest) {
     }
 
     // Columns first, into an intermediate of dest.width x source.height.
-    std::vector<Taps> columns = MakeTaps(source.width, dest.width);
-    std::vector<uint8_t> middle(static_cast<size_t>(dest.width) * 4 * source.height);
+    Taps columns = MakeTaps(source.width, dest.width);
+    const size_t middleStride = static_cast<size_t>(dest.width) * 4;
+    std::vector<uint8_t> middle(middleStride * source.height);
     for (int y = 0; y < source.height; ++y) {
         const uint8_t* in = source.pixels + y * source.stride;
-        uint8_t* out = middle.data() + static_cast<size_t>(y) * dest.width * 4;
+        uint8_t* out = middle.data() + y * middleStride;
         for (int x = 0; x < dest.width; ++x) {
-            const Taps& taps = columns[x];
-            long long acc[4] = {0, 0, 0, 0};
-            for (size_t i = 0; i < taps.weights.size(); ++i) {
-                const uint8_t* p = in + (taps.first + i) * 4;
-                for (int c = 0; c < 4; ++c) acc[c] += static_cast<long long>(p[c]) * taps.weights[i];
+            const int* w = &columns.weights[static_cast<size_t>(x) * columns.width];
+            const uint8_t* p = in + columns.first[x] * 4;
+            int b = 0, g = 0, r = 0, a = 0;
+            for (int i = 0, n = columns.count[x]; i < n; ++i, p += 4) {
+                b += p[0] * w[i];
+                g += p[1] * w[i];
+                r += p[2] * w[i];
+                a += p[3] * w[i];
             }
-            for (int c = 0; c < 4; ++c) out[x * 4 + c] = ToByte(acc[c]);
+            out[x * 4 + 0] = ToByte(b);
+            out[x * 4 + 1] = ToByte(g);
+            out[x * 4 + 2] = ToByte(r);
+            out[x * 4 + 3] = ToByte(a);
         }
     }
 
-    std::vector<Taps> rows = MakeTaps(source.height, dest.height);
+    // Then rows, a whole destination row at a time.
+    Taps rows = MakeTaps(source.height, dest.height);
+    std::vector<int> accumulator(middleStride);
     for (int y = 0; y < dest.height; ++y) {
-        const Taps& taps = rows[y];
+        std::fill(accumulator.begin(), accumulator.end(), 0);
+        const int* w = &rows.weights[static_cast<size_t>(y) * rows.width];
+        for (int i = 0, n = rows.count[y]; i < n; ++i) {
+            const uint8_t* in = middle.data() + (rows.first[y] + i) * middleStride;
+            int weight = w[i];
+            for (size_t k = 0; k < middleStride; ++k) accumulator[k] += in[k] * weight;
+        }
         uint8_t* out = dest.pixels + y * dest.stride;
         for (int x = 0; x < dest.width; ++x) {
-            long long acc[4] = {0, 0, 0, 0};
-            for (size_t i = 0; i < taps.weights.size(); ++i) {
-                const uint8_t* p = middle.data() + ((taps.first + i) * dest.width + x) * 4;
-                for (int c = 0; c < 4; ++c) acc[c] += static_cast<long long>(p[c]) * taps.weights[i];
-            }
             // Premultiplied: a colour channel never exceeds alpha.
-            uint8_t a = ToByte(acc[3]);
-            for (int c = 0; c < 3; ++c) out[x * 4 + c] = std::min(ToByte(acc[c]), a);
+            uint8_t a = ToByte(accumulator[x * 4 + 3]);
+            for (int c = 0; c < 3; ++c) out[x * 4 + c] = std::min(ToByte(accumulator[x * 4 + c]), a);
             out[x * 4 + 3] = a;
         }
     }
