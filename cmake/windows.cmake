@@ -66,6 +66,9 @@ endforeach()
 # Benchmarks print figures; they are built, never run as tests.
 add_executable(shortcut_bench bench/shortcut_bench.cpp)
 target_link_libraries(shortcut_bench PRIVATE helan_core)
+# bench/startup_bench.sh: a minimal program opening a plain 738 x 448 window,
+# the yardstick for HelanSetup.exe's start-up (built with the same flags).
+add_executable(plain_window WIN32 bench/plain_window.cpp)
 
 # Reads a shortcut back through the shell, for the end-to-end tests and the
 # headless walkthrough of scripts/run.
