@@ -9,7 +9,7 @@
 # alternate between the two programs; the medians and their ratio are
 # printed, with each program's peak resident memory (VmHWM of its Wine
 # process, one second after the first frame) and the sizes of the win64 and
-# win32 program files.
+# win32 program files, and what the progress page's 100 writes cost.
 #
 # usage: bench/startup_bench.sh [runs]     (default 10 runs of each)
 # Needs the win64 build (HelanSetup, plain_window); the win32 size is shown
@@ -99,3 +99,7 @@ for preset in win64 win32; do
         $(( ($(stat -c %s "$exe") + 1023) / 1024 ))
 done
 echo "raw figures: $out/helan.txt, $out/plain.txt"
+if [ -f "$build/progress_bench.exe" ]; then
+    echo "progress page, 100 synchronous position + caption writes (bench/progress_bench.cpp):"
+    "${HELAN_WINE_CMD[@]}" "$build/progress_bench.exe" 2>/dev/null | tr -d '\r' | tail -1 | sed 's/^/  /'
+fi

@@ -69,6 +69,9 @@ target_link_libraries(shortcut_bench PRIVATE helan_core)
 # bench/startup_bench.sh: a minimal program opening a plain 738 x 448 window,
 # the yardstick for HelanSetup.exe's start-up (built with the same flags).
 add_executable(plain_window WIN32 bench/plain_window.cpp)
+# The progress page's 100 synchronous writes, timed on the real window.
+add_executable(progress_bench bench/progress_bench.cpp ${HELAN_RESOURCE_FILES})
+target_link_libraries(progress_bench PRIVATE helan_core)
 
 # Reads a shortcut back through the shell, for the end-to-end tests and the
 # headless walkthrough of scripts/run.
