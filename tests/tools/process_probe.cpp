@@ -8,6 +8,10 @@
 //       Loads each DLL by bare name, as careless code would, after
 //       RestrictDllSearch when --restricted is given; prints "<dll>\t<path>"
 //       or "<dll>\tnot loaded".
+//   process_probe refuse-main-window <seconds>
+//       Installs window_blocker.dll (beside the probe) as a global CBT hook
+//       that refuses the program's main window, prints "ready" and keeps it
+//       installed for the given time.
 //   process_probe icon <size>
 //       The application icon drawn at size x size, as the window gets it:
 //       "<size>, <size>, <pixel>, ..." with each pixel 0xAARRGGBB in decimal,
@@ -137,12 +141,38 @@ int PrintIcon(int size) {
     return 0;
 }
 
+int RefuseMainWindow(int seconds) {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    char* slash = length ? std::strrchr(path, '\\') : nullptr;
+    if (!slash || slash - path + sizeof "\\window_blocker.dll" > MAX_PATH) return 1;
+    std::strcpy(slash, "\\window_blocker.dll");
+    handles::UniqueModule blocker(LoadLibraryExA(path, nullptr, 0));
+    auto hook = reinterpret_cast<HOOKPROC>(
+        reinterpret_cast<void (*)()>(GetProcAddress(blocker.get(), "RefuseMainWindow")));
+    if (!hook) return 1;
+    HHOOK installed = SetWindowsHookExA(WH_CBT, hook, blocker.get(), 0);
+    if (!installed) return 1;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    // Hooks are called through this thread's queue: keep it pumping.
+    DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
+    MSG msg;
+    while (static_cast<LONG>(end - GetTickCount()) > 0) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+    UnhookWindowsHookEx(installed);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "windows") == 0) return ListWindows();
     if (argc >= 2 && std::strcmp(argv[1], "load") == 0) return LoadByName(argc - 2, argv + 2);
     if (argc == 3 && std::strcmp(argv[1], "icon") == 0) return PrintIcon(std::atoi(argv[2]));
-    std::fprintf(stderr, "usage: process_probe windows | load [--restricted] <dll>... | icon <size>\n");
+    if (argc == 3 && std::strcmp(argv[1], "refuse-main-window") == 0) return RefuseMainWindow(std::atoi(argv[2]));
+    std::fprintf(stderr, "usage: process_probe windows | load [--restricted] <dll>... | icon <size> | refuse-main-window <seconds>\n");
     return 2;
 }
