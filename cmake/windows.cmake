@@ -27,6 +27,15 @@ target_link_libraries(helan_core PUBLIC shlwapi)
 
 add_executable(HelanSetup WIN32 app/main.cpp ${HELAN_RESOURCE_FILES})
 target_link_libraries(HelanSetup PRIVATE helan_core)
+# An exception nobody catches ends the program through abort(), not through
+# libstdc++'s verbose terminate handler: that handler would link the C++
+# demangler and MinGW's printf (about 75 KiB) to print to a console that a
+# GUI program does not have. (i686 names carry a leading underscore.)
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+    target_link_options(HelanSetup PRIVATE -Wl,--defsym,_ZN9__gnu_cxx27__verbose_terminate_handlerEv=abort)
+else()
+    target_link_options(HelanSetup PRIVATE -Wl,--defsym,__ZN9__gnu_cxx27__verbose_terminate_handlerEv=_abort)
+endif()
 
 # The i686 build is inspected, never run: check its PE headers.
 find_program(HELAN_OBJDUMP NAMES ${HELAN_TRIPLET}-objdump REQUIRED)
