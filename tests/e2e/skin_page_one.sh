@@ -20,7 +20,7 @@ expect_differ() {
     echo "ok: $1 and $2 differ in $n pixels"
 }
 expect_same() { check_eq "$(differ "$1" "$2")" 0 "pixels differing between $1 and $2"; }
-park() { xdotool mousemove --sync $((E2E_X + 20)) $((E2E_Y + 250)); sleep 0.4; }
+park() { xdotool mousemove $((E2E_X + 20)) $((E2E_Y + 250)); sleep 0.4; }
 
 park
 e2e_screenshot page1
@@ -48,7 +48,7 @@ check_faces() {  # NAME X Y W H: the control's box
     local name=$1 x=$2 y=$3 w=$4 h=$5 cx=$(($2 + $4 / 2)) cy=$(($3 + $5 / 2))
     park
     crop "${name}_normal" "$x" "$y" "$w" "$h"
-    xdotool mousemove --sync $((E2E_X + cx)) $((E2E_Y + cy)); sleep 0.4
+    xdotool mousemove $((E2E_X + cx)) $((E2E_Y + cy)); sleep 0.4
     crop "${name}_hover" "$x" "$y" "$w" "$h"
     xdotool mousedown 1; sleep 0.4
     crop "${name}_pressed" "$x" "$y" "$w" "$h"
