@@ -79,8 +79,9 @@ void TrackLeave(HWND hwnd, bool* tracking) {
 // messages arrive in either order.
 void RefreshHover(MainWindowState& s) {
     POINT screen;
+    HWND under = GetCursorPos(&screen) ? WindowFromPoint(screen) : nullptr;
     skin::InputChange change;
-    if (GetCursorPos(&screen) && (WindowFromPoint(screen) == s.hwnd || WindowFromPoint(screen) == s.edit)) {
+    if (under && (under == s.hwnd || under == s.edit)) {
         POINT p = screen;
         ScreenToClient(s.hwnd, &p);
         change = s.input.Move(s.controls, s.currentPage, p.x, p.y);
@@ -208,13 +209,11 @@ void PrintClient(MainWindowState& s, HDC dc, LPARAM flags) {
         RECT r;
         GetWindowRect(s.edit, &r);
         MapWindowPoints(HWND_DESKTOP, s.hwnd, reinterpret_cast<POINT*>(&r), 2);
-        POINT origin;
-        SetViewportOrgEx(dc, r.left, r.top, &origin);
         int saved = SaveDC(dc);
+        OffsetViewportOrgEx(dc, r.left, r.top, nullptr);
         IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
         SendMessageA(s.edit, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
         RestoreDC(dc, saved);
-        SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
     }
 }
 
