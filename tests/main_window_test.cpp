@@ -638,6 +638,60 @@ TEST_F(MainWindowTest, OnlyOneMainWindowAtATime) {
     EXPECT_EQ(ui::MainWindow(), hwnd);
 }
 
+// Every picture is embedded, decodes through WIC and has the size the
+// layout was drawn for; a picture that is no PNG is refused.
+TEST(SkinPictures, EachDecodesAtItsDrawnSize) {
+    struct Case {
+        int resource;
+        int width, height;
+    };
+    const Case cases[] = {
+        {IDR_PICTURE_BACKGROUND, 700, 400},     {IDR_PICTURE_QUICK_NORMAL, 264, 67},
+        {IDR_PICTURE_QUICK_HOVER, 268, 63},     {IDR_PICTURE_QUICK_PRESSED, 268, 63},
+        {IDR_PICTURE_CUSTOM_NORMAL, 144, 31},   {IDR_PICTURE_CUSTOM_HOVER, 139, 38},
+        {IDR_PICTURE_CUSTOM_PRESSED, 139, 38},  {IDR_PICTURE_BUTTON_NORMAL, 109, 34},
+        {IDR_PICTURE_BUTTON_HOVER, 109, 34},    {IDR_PICTURE_BUTTON_PRESSED, 109, 34},
+        {IDR_PICTURE_CHECK_OFF_NORMAL, 15, 15}, {IDR_PICTURE_CHECK_OFF_HOVER, 15, 15},
+        {IDR_PICTURE_CHECK_OFF_PRESSED, 15, 15}, {IDR_PICTURE_CHECK_ON_NORMAL, 15, 15},
+        {IDR_PICTURE_CHECK_ON_HOVER, 15, 15},   {IDR_PICTURE_CHECK_ON_PRESSED, 15, 15},
+        {IDR_PICTURE_PROGRESS_FILL, 50, 4},     {IDR_PICTURE_EDIT_V_NORMAL, 10, 34},
+        {IDR_PICTURE_EDIT_V_HOVER, 10, 34},     {IDR_PICTURE_EDIT_V_FOCUS, 10, 34},
+        {IDR_PICTURE_EDIT_H_NORMAL, 34, 10},    {IDR_PICTURE_EDIT_H_HOVER, 34, 10},
+        {IDR_PICTURE_EDIT_H_FOCUS, 34, 10},     {IDR_PICTURE_MIN_NORMAL, 28, 20},
+        {IDR_PICTURE_MIN_HOVER, 28, 20},        {IDR_PICTURE_MIN_PRESSED, 28, 20},
+        {IDR_PICTURE_CLOSE_NORMAL, 39, 20},     {IDR_PICTURE_CLOSE_HOVER, 39, 20},
+        {IDR_PICTURE_CLOSE_PRESSED, 39, 20},
+    };
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resource);
+        HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(c.resource), MAKEINTRESOURCEA(10));
+        ASSERT_NE(found, nullptr);
+        const void* png = LockResource(LoadResource(instance, found));
+        DWORD size = SizeofResource(instance, found);
+        ui::Picture picture;
+        HRESULT hr = ui::DecodePicture(png, size, 0, 0, &picture);
+        ASSERT_EQ(hr, S_OK) << std::hex << hr;
+        EXPECT_EQ(picture.width, c.width);
+        EXPECT_EQ(picture.height, c.height);
+        BITMAP info = {};
+        ASSERT_TRUE(GetObjectA(picture.bitmap.get(), sizeof info, &info));
+        EXPECT_EQ(info.bmBitsPixel, 32);
+        EXPECT_EQ(info.bmWidth, c.width);
+        // Resized on request, to exactly the size asked for.
+        hr = ui::DecodePicture(png, size, c.width * 2 + 1, c.height + 3, &picture);
+        ASSERT_EQ(hr, S_OK) << std::hex << hr;
+        EXPECT_EQ(picture.width, c.width * 2 + 1);
+        EXPECT_EQ(picture.height, c.height + 3);
+    }
+
+    const char notPng[] = "GIF89a this is not a PNG at all";
+    ui::Picture untouched;
+    EXPECT_TRUE(FAILED(ui::DecodePicture(notPng, sizeof notPng, 0, 0, &untouched)));
+    EXPECT_FALSE(untouched.bitmap);
+    EXPECT_EQ(untouched.width, 0);
+}
+
 // Saves page1.png .. page4.png into $HELAN_SCREENSHOT_DIR, or else into
 // "screenshots" beside HelanSetup.exe ($HELAN_SETUP_EXE), for people to look at.
 std::string ScreenshotFolder() {

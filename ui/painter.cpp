@@ -110,10 +110,20 @@ HRESULT DecodePicture(IWICImagingFactory* factory, const void* png, DWORD size, 
     ComPtr<IWICStream> stream;
     if (FAILED(hr = factory->CreateStream(stream.put()))) return hr;
     if (FAILED(hr = stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(png)), size))) return hr;
+    // The PNG decoder itself: asking the factory to pick one by the stream's
+    // content walks every registered decoder in the registry first.
     ComPtr<IWICBitmapDecoder> decoder;
-    if (FAILED(hr = factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                                     decoder.put())))
-        return hr;
+    hr = CoCreateInstance(CLSID_WICPngDecoder, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IWICBitmapDecoder),
+                          decoder.put_void());
+    if (SUCCEEDED(hr)) hr = decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand);
+    if (FAILED(hr)) {
+        ComPtr<IWICStream> again;  // the failed decoder may have read from the stream
+        if (FAILED(hr = factory->CreateStream(again.put()))) return hr;
+        if (FAILED(hr = again->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(png)), size))) return hr;
+        if (FAILED(hr = factory->CreateDecoderFromStream(again.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                                         decoder.put())))
+            return hr;
+    }
     ComPtr<IWICBitmapFrameDecode> frame;
     if (FAILED(hr = decoder->GetFrame(0, frame.put()))) return hr;
     ComPtr<IWICFormatConverter> converter;
