@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "app/program_folder.h"
 #include "ui/main_window.h"
+#include "ui/page_flow.h"
 
 namespace {
 
@@ -16,9 +17,6 @@ constexpr char kWindowFailedMessage[] = "无法创建安装程序窗口，安装
 
 ShutdownHook g_shutdownHook = nullptr;
 bool g_oleInitialized = false;
-
-// The wizard's buttons. The page flow takes these over.
-void OnControlClicked(ui::ControlId) {}
 
 }  // namespace
 
@@ -66,7 +64,7 @@ int RunProgram(HINSTANCE instance, int showCommand) {
 
     ui::MainWindowEvents events;
     events.created = OnMainWindowCreated;
-    events.clicked = OnControlClicked;
+    events.clicked = ui::HandleClick;
     int exitCode = -1;
     if (ui::CreateMainWindow(instance, events, showCommand)) {
         exitCode = RunMessageLoop();

@@ -21,9 +21,12 @@ set(HELAN_WIN32_SOURCES
     app/startup.cpp
     install/automation.cpp
     install/default_browser.cpp
+    install/folder_chooser.cpp
+    install/installation.cpp
     install/shortcut.cpp
     install/special_folders.cpp
     ui/main_window.cpp
+    ui/page_flow.cpp
     ui/painter.cpp
 )
 
@@ -52,6 +55,7 @@ set(HELAN_NATIVE_TESTS
 # the program's code and resources.
 set(HELAN_WIN_TESTS
     tests/default_browser_test.cpp
+    tests/installation_test.cpp
     tests/main_window_test.cpp
     tests/resources_test.cpp
     tests/shortcut_test.cpp
@@ -64,6 +68,15 @@ set(HELAN_WIN_TESTS
 # window on a private X display.
 set(HELAN_E2E_TESTS
     dll_planting
+    flow_back_keeps_text
+    install_close_during_wait
+    install_custom_default
+    install_custom_gbk
+    install_custom_new_folder
+    install_custom_refused
+    install_no_browser
+    install_quick
+    install_replaces
     program_lifecycle
     skin_close_button
     skin_page_one

@@ -81,6 +81,9 @@ add_executable(plain_window WIN32 bench/plain_window.cpp)
 # The progress page's 100 synchronous writes, timed on the real window.
 add_executable(progress_bench bench/progress_bench.cpp ${HELAN_RESOURCE_FILES})
 target_link_libraries(progress_bench PRIVATE helan_core)
+# A quick installation timed from the click to the finish page.
+add_executable(install_bench bench/install_bench.cpp ${HELAN_RESOURCE_FILES})
+target_link_libraries(install_bench PRIVATE helan_core)
 
 # Reads a shortcut back through the shell, for the end-to-end tests and the
 # headless walkthrough of scripts/run.

@@ -38,6 +38,28 @@ bool PathExists(const std::string& path) {
     return static_cast<bool>(find);
 }
 
+// True when a double-byte character of `path` ends in the byte "\\" (such as
+// 淺, 9C 5C): MakeSureDirectoryPathExists walks bytes and would cut the path
+// there, making a stray folder named after the lead byte.
+bool HasBackslashTrailByte(const std::string& path) {
+    int bytes = 0, separators = 0;
+    for (char c : path) bytes += c == '\\';
+    for (int p = text::Find(path, "\\"); p != text::kNotFound; p = text::Find(path, "\\", p + 1)) ++separators;
+    return bytes != separators;
+}
+
+// Creates every folder along `path` (which ends in "\\"), walking whole
+// characters. True when the last one exists afterwards.
+bool CreateFolderPath(const std::string& path) {
+    for (int p = text::Find(path, "\\"); p != text::kNotFound; p = text::Find(path, "\\", p + 1)) {
+        // A drive ("C:") or the parts of a network prefix are no folders to
+        // make; creating them just fails.
+        if (p > 1) CreateDirectoryA(text::Left(path, p - 1).c_str(), nullptr);
+    }
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // Dispatches what is waiting, as the main loop does, but leaves a quit
 // request in the queue. Returns false when a quit request is at the head.
 bool DispatchWaitingEvents() {
@@ -83,9 +105,11 @@ std::string PublicSiteAddress() { return text::Concat("http://", HELAN_SITE_HOST
 std::string PortalLoginAddress() { return text::Concat("http://", HELAN_PORTAL_HOST, "/HelanUser/Login"); }
 
 bool EnsureFolderExists(const std::string& folder) {
-    // The last byte alone decides, as MakeSureDirectoryPathExists treats
-    // everything after the last backslash as a file name.
-    std::string path = (!folder.empty() && folder.back() == '\\') ? folder : folder + "\\";
+    // MakeSureDirectoryPathExists treats everything after the last backslash
+    // as a file name: end the path in one. (Whole characters decide: 乗 ends
+    // in the byte of a backslash but is none.)
+    std::string path = EndsWithBackslash(folder) ? folder : folder + "\\";
+    if (HasBackslashTrailByte(path)) return CreateFolderPath(path);
     // dbghelp is no KnownDLL: load it from the system folder by full path,
     // never through a search that a file beside the program could win.
     char systemDir[MAX_PATH];

@@ -4,10 +4,13 @@
 #include "install/installation.h"
 
 #include <windows.h>
+#include <ole2.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/app_icon.h"
 #include "app/globals.h"
@@ -22,7 +25,24 @@ bool IsFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string ReadFile(const std::string& path) {
+// The names of the folders in `folder`, sorted, each followed by "|".
+std::string FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return "(none)";
+    do {
+        std::string name = data.cFileName;
+        if (name != "." && name != ".." && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(name);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    std::sort(names.begin(), names.end());
+    std::string joined;
+    for (const std::string& n : names) joined += n + "|";
+    return joined;
+}
+
+std::string ReadWholeFile(const std::string& path) {
     std::string content;
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return content;
@@ -44,7 +64,8 @@ public:
     }
     ~TempFolder() {
         std::string command = "cmd /c rmdir /s /q \"" + path_ + "\"";
-        STARTUPINFOA si = {sizeof si};
+        STARTUPINFOA si = {};
+        si.cb = sizeof si;
         PROCESS_INFORMATION pi;
         if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
                            &si, &pi)) {
@@ -74,9 +95,10 @@ TEST(EnsureFolderExists, CreatesEveryMissingFolder) {
     }
     // Already there: true, nothing changes.
     EXPECT_TRUE(install::EnsureFolderExists(temp.path() + "A\\B\\"));
-    // No stray folder named after a lead byte alone (9C or 81) came to be.
-    EXPECT_FALSE(IsFolder(temp.path() + "\x9C"));
-    EXPECT_FALSE(IsFolder(temp.path() + "\x81"));
+    // Exactly these folders came to be: none named after a lead byte alone
+    // (9C or 81), as a byte-wise cut at the trail byte 5C would make.
+    EXPECT_EQ(FolderNames(temp.path()), "A|C|淺|");
+    EXPECT_EQ(FolderNames(temp.path() + "淺\\"), "乗|");
 }
 
 TEST(WriteWholeFile, CreatesReplacesAndRefuses) {
@@ -85,7 +107,7 @@ TEST(WriteWholeFile, CreatesReplacesAndRefuses) {
     std::string path = temp.path() + "禾岚物流网.ico";
     ASSERT_TRUE(install::WriteWholeFile(path, "old content that is longer", 26));
     ASSERT_TRUE(install::WriteWholeFile(path, kAppIcon, kAppIconSize));
-    EXPECT_EQ(ReadFile(path), std::string(reinterpret_cast<const char*>(kAppIcon), kAppIconSize));
+    EXPECT_EQ(ReadWholeFile(path), std::string(reinterpret_cast<const char*>(kAppIcon), kAppIconSize));
     EXPECT_FALSE(install::WriteWholeFile("", "x", 1));
     EXPECT_FALSE(install::WriteWholeFile(temp.path() + "missing\\x.ico", "x", 1));
     // A file held open without sharing cannot be replaced.
@@ -164,7 +186,7 @@ TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
     EXPECT_EQ(ui::ProgressCaption(), "100%");
     const std::string folder = GetShellFolder(9) + "禾岚物流网\\";
     EXPECT_EQ(g_installFolder, folder);
-    EXPECT_EQ(ReadFile(folder + "禾岚物流网.ico"), std::string(reinterpret_cast<const char*>(kAppIcon), kAppIconSize));
+    EXPECT_EQ(ReadWholeFile(folder + "禾岚物流网.ico"), std::string(reinterpret_cast<const char*>(kAppIcon), kAppIconSize));
     const std::string desktop = GetShellFolder(3);
     EXPECT_NE(GetFileAttributesA((desktop + "禾岚物流网.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(GetFileAttributesA((desktop + "禾岚物流云管理.lnk").c_str()), INVALID_FILE_ATTRIBUTES);

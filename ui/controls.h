@@ -19,6 +19,10 @@ enum class ControlId {
     选择框EX_立即运行,
     选择框EX_开始菜单,
     按钮EX1,
+    // One-line notices of the custom page (a folder text that names no place)
+    // and of the finish page (what could not be made); empty unless needed.
+    安装目录提示,
+    完成提示,
 };
 
 }  // namespace ui

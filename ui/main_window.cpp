@@ -378,6 +378,14 @@ void SetProgressCaption(const std::string& caption) {
     RedrawControlNow(*g_state, ControlId::标签EX_进度);
 }
 
+std::string Notice(ControlId notice) { return g_state ? ControlOf(*g_state, notice).caption : std::string(); }
+
+void SetNotice(ControlId notice, const std::string& text) {
+    if (!g_state) return;
+    ControlOf(*g_state, notice).caption = text;
+    RedrawControlNow(*g_state, notice);
+}
+
 std::string InstallFolderText() {
     if (!g_state) return kInitialFolder;
     return g_state->edit ? EditText(g_state->edit) : g_state->folderText;

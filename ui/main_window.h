@@ -42,6 +42,8 @@ void SetProgressCaption(const std::string& caption);
 std::string InstallFolderText();        // 编辑框EX_安装目录
 void SetInstallFolderText(const std::string& text);
 bool IsChecked(ControlId checkBox);     // the finish page's check boxes
+std::string Notice(ControlId notice);   // 安装目录提示, 完成提示
+void SetNotice(ControlId notice, const std::string& text);
 void SetWindowIcons(HICON large, HICON small);
 
 }  // namespace ui

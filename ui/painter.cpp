@@ -278,6 +278,9 @@ void Painter::DrawControl(const skin::Control& c, Face face, const SkinView& vie
         case Kind::Label:
             DrawCaption(c, box, DT_LEFT);
             break;
+        case Kind::Notice:
+            DrawCaption(c, box, DT_CENTER);
+            break;
         case Kind::CheckBox: {
             skin::Picture id = faceOf(c.checked ? 3 : 0);
             const Picture& p = pictures_[static_cast<int>(id)];

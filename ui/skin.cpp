@@ -8,6 +8,7 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kProgressBlue = 0x0088FF;
+constexpr uint32_t kNoticeRed = 0xD9381E;
 
 Control PictureButton(const char* name, Rect rect, Picture faces) {
     Control c;
@@ -57,6 +58,17 @@ Control CheckBox(const char* name, Rect rect, const char* caption) {
     return c;
 }
 
+Control Notice(const char* name, int page, Rect rect) {
+    Control c;
+    c.kind = Kind::Notice;
+    c.name = name;
+    c.page = page;
+    c.rect = rect;
+    c.font = Font::YaHei14;
+    c.textColor = kNoticeRed;
+    return c;
+}
+
 Control WindowButton(Kind kind, const char* name, Rect rect, Picture faces) {
     Control c;
     c.kind = kind;
@@ -101,6 +113,9 @@ Controls InitialControls() {
         CheckBox("选择框EX_立即运行", {306, 327, 128, 24}, "立即运行"),
         CheckBox("选择框EX_开始菜单", {306, 354, 158, 24}, "创建开始菜单"),
         PushButton("按钮EX1", 4, {294, 391, 150, 40}, "完成安装", Font::YaHei20),
+        // Below the folder box, and above the finish page's check boxes.
+        Notice("安装目录提示", 3, {115, 358, 502, 24}),
+        Notice("完成提示", 4, {58, 268, 624, 24}),
         WindowButton(Kind::MinimiseButton, "minimise", {671, 0, 28, 20}, Picture::MinNormal),
         WindowButton(Kind::CloseButton, "close", {699, 0, 39, 20}, Picture::CloseNormal),
     };

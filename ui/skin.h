@@ -43,6 +43,7 @@ enum class Kind {
     ProgressBar,    // 进度条EX
     EditBox,        // 编辑框EX: the skin draws the edges, a real EDIT the text
     CheckBox,       // 选择框EX: a 15 x 15 box, then the caption
+    Notice,         // a one-line notice, centred, empty unless needed
     MinimiseButton, // the window skin's control buttons
     CloseButton,
 };
@@ -85,11 +86,11 @@ struct Control {
     int position = 0;  // progress bar: 0..100
 };
 
-// Rows 0..13 are the controls in ControlId order; the window's control
+// Rows 0..15 are the controls in ControlId order; the window's control
 // buttons follow. Later rows lie on top of earlier ones.
-constexpr int kControlCount = 16;
-constexpr int kMinimiseButton = 14;
-constexpr int kCloseButton = 15;
+constexpr int kControlCount = 18;
+constexpr int kMinimiseButton = 16;
+constexpr int kCloseButton = 17;
 using Controls = std::array<Control, kControlCount>;
 
 inline int IndexOf(ControlId id) { return static_cast<int>(id); }
