@@ -79,8 +79,9 @@ e2e_expect_page() {
     local want=$1 r g b shown=
     read -r r g b < <(e2e_pixel 262 374)   # inside the quick-install button
     [ "$r" -gt 180 ] && [ "$g" -lt 150 ] && [ "$b" -lt 120 ] && shown=1
-    e2e_is_button_blue 300 398 && shown=4  # 按钮EX1
-    e2e_is_button_blue 376 398 && shown=3  # 选择按钮1
+    e2e_is_button_blue 500 398 && shown=3  # 选择按钮1, where 按钮EX1 is not
+    read -r r g b < <(e2e_pixel 313 311)   # inside the first check box: white
+    [ "$r" -gt 250 ] && [ "$g" -gt 250 ] && [ "$b" -gt 250 ] && e2e_is_button_blue 369 398 && shown=4
     read -r r g b < <(e2e_pixel 60 340)    # inside the progress bar
     [ -z "$shown" ] && [ "$r" -lt 200 ] && shown=2
     [ "$shown" == "$want" ] || { e2e_screenshot "unexpected-page"; fail "expected page $want, shown: ${shown:-none}"; }
