@@ -81,21 +81,25 @@ bool RequestShortcut(std::string name, const std::string& arguments, const std::
                                  std::nullopt);
 }
 
-// What is missing once the installation has run; "" when everything is there.
+// What is missing once the installation has run, in one line that fits the
+// finish page; "" when everything is there.
 std::string MissingProductsNotice(bool iconWritten, bool siteShortcut, bool portalShortcut) {
     std::string missing;
     auto add = [&missing](const char* what) {
         if (!missing.empty()) missing += "、";
         missing += what;
     };
+    bool noBrowser = text::Find(g_browserPath, "\\") == text::kNotFound;
     if (!iconWritten) add("图标文件");
-    if (!siteShortcut) add("桌面快捷方式“禾岚物流网”");
-    if (!portalShortcut) add("桌面快捷方式“禾岚物流云管理”");
+    if (noBrowser && !siteShortcut && !portalShortcut) {
+        add("桌面快捷方式");
+    } else {
+        if (!siteShortcut) add("快捷方式“禾岚物流网”");
+        if (!portalShortcut) add("快捷方式“禾岚物流云管理”");
+    }
     if (missing.empty()) return {};
-    std::string notice = "安装未完成，未能创建：" + missing;
-    if ((!siteShortcut || !portalShortcut) && text::Find(g_browserPath, "\\") == text::kNotFound)
-        notice += "（未找到默认浏览器）";
-    return notice;
+    return std::string(noBrowser && !(siteShortcut && portalShortcut) ? "未找到默认浏览器，" : "") + "未能创建" +
+           missing;
 }
 
 }  // namespace
