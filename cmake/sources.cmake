@@ -67,8 +67,11 @@ set(HELAN_WIN_TESTS
 # End-to-end tests: tests/e2e/<name>.sh drives the real program in a real
 # window on a private X display.
 set(HELAN_E2E_TESTS
+    chooser_cancel
+    chooser_confirm
     dll_planting
     flow_back_keeps_text
+    flow_browse_back_quick
     install_close_during_wait
     install_custom_default
     install_custom_gbk

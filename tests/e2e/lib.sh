@@ -184,3 +184,45 @@ e2e_wait_exit() {
 }
 
 e2e_screenshot() { import -window root "$E2E_OUT/$1.png"; echo "screenshot: $E2E_OUT/$1.png"; }
+
+# The folder browser opened by the browse button: sets E2E_DIALOG and its
+# corner E2E_DX, E2E_DY.
+e2e_open_folder_browser() {
+    e2e_click "${E2E_BROWSE[@]}"
+    local id
+    for _ in $(seq 1 100); do
+        for id in $(xdotool search --onlyvisible --class helansetup.exe 2>/dev/null || true); do
+            if xwininfo -id "$id" | grep -q '"选择文件夹"'; then
+                E2E_DIALOG=$id
+                read -r E2E_DX E2E_DY _ _ < <(e2e_geometry "$id")
+                sleep 0.5
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    fail "the folder browser did not open"
+}
+
+# In the folder browser's tree: selects the first drive below 我的电脑 (C:).
+e2e_select_drive_c() {
+    xdotool mousemove --sync $((E2E_DX + 90)) $((E2E_DY + 142)) click 1
+    sleep 0.3
+    xdotool key Right
+    sleep 0.3
+    xdotool key Down
+    sleep 0.3
+}
+
+# Clicks the folder browser's OK (确定) or Cancel (取消) button and waits
+# until the dialog is gone.
+e2e_close_folder_browser() {
+    local x=183
+    [ "$1" == cancel ] && x=278
+    xdotool mousemove --sync $((E2E_DX + x)) $((E2E_DY + 319)) click 1
+    for _ in $(seq 1 100); do
+        xwininfo -id "$E2E_DIALOG" 2>/dev/null | grep -q IsViewable || { sleep 0.3; return 0; }
+        sleep 0.1
+    done
+    fail "the folder browser did not close"
+}
