@@ -18,6 +18,7 @@ set(HELAN_WIN32_SOURCES
     app/app_icon.cpp
     app/dll_safety.cpp
     app/globals.cpp
+    app/shell_library.cpp
     app/startup.cpp
     install/automation.cpp
     install/default_browser.cpp

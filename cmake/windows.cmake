@@ -19,11 +19,8 @@ else()
 endif()
 
 add_library(helan_portable STATIC ${HELAN_PORTABLE_SOURCES})
-add_library(helan_core STATIC ${HELAN_WIN32_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+add_library(helan_core STATIC ${HELAN_WIN32_SOURCES})
 target_link_libraries(helan_core PUBLIC helan_portable)
-# PathFindFileNameA / PathFindExtensionA: shlwapi is on the KnownDLLs list,
-# so a static import cannot be planted.
-target_link_libraries(helan_core PUBLIC shlwapi)
 
 add_executable(HelanSetup WIN32 app/main.cpp ${HELAN_RESOURCE_FILES})
 target_link_libraries(HelanSetup PRIVATE helan_core)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/handles.h"
+#include "app/shell_library.h"
 #include "install/folder_rules.h"
 #include "ui/main_window.h"
 
@@ -69,12 +70,12 @@ std::string BrowseForFolder(const std::string& title) {
         info.pszDisplayName = path;
         info.lpszTitle = title.c_str();
         info.ulFlags = BIF_EDITBOX;
-        PIDLIST_ABSOLUTE item = SHBrowseForFolderA(&info);
+        PIDLIST_ABSOLUTE item = shell::SHBrowseForFolderA(&info);
         if (item) {
-            if (SHGetPathFromIDListA(item, path)) result = path;
+            if (shell::SHGetPathFromIDListA(item, path)) result = path;
             // The item list belongs to the shell's allocator.
             handles::ComPtr<IMalloc> malloc;
-            if (SUCCEEDED(SHGetMalloc(malloc.put()))) malloc->Free(item);
+            if (SUCCEEDED(shell::SHGetMalloc(malloc.put()))) malloc->Free(item);
         }
     }
     if (foreground && IsWindow(foreground)) SetForegroundWindow(foreground);

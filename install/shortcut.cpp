@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/handles.h"
+#include "app/shell_library.h"
 #include "install/automation.h"
 #include "install/path_rules.h"
 #include "install/special_folders.h"
@@ -36,12 +37,12 @@ HRESULT PutInt(IDispatch* object, const char* property, int value) {
 }  // namespace
 
 std::string FileTitle(const std::string& path, int keepExtension) {
-    std::string fileName = PathFindFileNameA(path.c_str());
+    std::string fileName = shell::PathFindFileNameA(path.c_str());
     if (keepExtension) return fileName;
     return text::Left(fileName, text::Length(fileName) - text::Length(FileExtension(fileName)));
 }
 
-std::string FileExtension(const std::string& path) { return PathFindExtensionA(path.c_str()); }
+std::string FileExtension(const std::string& path) { return shell::PathFindExtensionA(path.c_str()); }
 
 bool CreateDesktopShortcut(std::string& name, const std::string& target, std::optional<std::string> arguments,
                            std::optional<std::string> icon, std::optional<int> windowStyle,

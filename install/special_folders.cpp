@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "app/shell_library.h"
 #include "install/path_rules.h"
 
 namespace {
@@ -43,7 +44,7 @@ std::string LookUpFolder(int code) {
         return {};
     }
     // No owner window, creation off: a lookup never makes a missing folder.
-    if (csidl != -1 && !SHGetSpecialFolderPathA(nullptr, buffer, csidl, FALSE)) return {};
+    if (csidl != -1 && !shell::SHGetSpecialFolderPathA(nullptr, buffer, csidl, FALSE)) return {};
     return WithFinalBackslash(buffer);
 }
 

@@ -79,30 +79,6 @@ TEST(SkinRules, PageAndPositionLimits) {
     }
 }
 
-TEST(SkinRules, FitInsideKeepsTheAspectRatioAndCentres) {
-    struct Case {
-        int w, h;
-        Rect box, expected;
-    };
-    const Case cases[] = {
-        {264, 67, {250, 342, 240, 64}, {250, 343, 240, 61}},  // wider: full width
-        {268, 63, {250, 342, 240, 64}, {250, 346, 240, 56}},
-        {144, 31, {545, 369, 136, 30}, {545, 369, 136, 29}},
-        {139, 38, {545, 369, 136, 30}, {558, 369, 110, 30}},  // taller: full height
-        {136, 30, {545, 369, 136, 30}, {545, 369, 136, 30}},  // same size: unchanged
-        {10, 10, {0, 0, 30, 20}, {5, 0, 20, 20}},             // small pictures grow
-        {0, 10, {0, 0, 30, 20}, {0, 0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        Rect got = FitInside(c.w, c.h, c.box);
-        EXPECT_EQ(got.left, c.expected.left);
-        EXPECT_EQ(got.top, c.expected.top);
-        EXPECT_EQ(got.width, c.expected.width);
-        EXPECT_EQ(got.height, c.expected.height);
-    }
-}
-
 class InputMachineTest : public ::testing::Test {
 protected:
     Controls controls = InitialControls();

@@ -59,7 +59,8 @@ handles::UniqueGdi<HBITMAP> MakeDib(int width, int height, void** bits) {
 }
 
 // Pictures shown at another size than drawn are resized once, here: the
-// background fills the window, a picture button's faces fit its box.
+// background fills the window, and a picture button's faces fill its box
+// (they are drawn for the box and stored at the sizes of their role).
 void TargetSize(skin::Picture id, int width, int height, const skin::Controls& controls, int* outWidth,
                 int* outHeight) {
     const skin::Rect* box = nullptr;
@@ -75,9 +76,8 @@ void TargetSize(skin::Picture id, int width, int height, const skin::Controls& c
         index <= static_cast<int>(skin::Picture::CustomPressed))
         box = &controls[skin::IndexOf(ControlId::超级按钮EX_自定义安装)].rect;
     if (box) {
-        skin::Rect fitted = skin::FitInside(width, height, *box);
-        *outWidth = fitted.width;
-        *outHeight = fitted.height;
+        *outWidth = box->width;
+        *outHeight = box->height;
         return;
     }
     *outWidth = width;
@@ -266,7 +266,7 @@ void Painter::DrawControl(const skin::Control& c, Face face, const SkinView& vie
         case Kind::CloseButton: {
             skin::Picture id = faceOf(0);
             const Picture& p = pictures_[static_cast<int>(id)];
-            // Faces are stored at their fitted size: centre them in the box.
+            // Faces fill their box; the window's buttons are centred in theirs.
             BlendWhole(id, c.rect.left + (c.rect.width - p.width) / 2, c.rect.top + (c.rect.height - p.height) / 2,
                        p.width, p.height);
             break;

@@ -154,24 +154,6 @@ int ClampPosition(int position) { return std::clamp(position, 0, 100); }
 
 int FilledWidth(int width, int position) { return width * ClampPosition(position) / 100; }
 
-Rect FitInside(int pictureWidth, int pictureHeight, const Rect& box) {
-    if (pictureWidth <= 0 || pictureHeight <= 0) return {box.left, box.top, 0, 0};
-    // Compare the two scale factors without rounding: w/pw <= h/ph.
-    int w, h;
-    if (static_cast<long long>(box.width) * pictureHeight <= static_cast<long long>(box.height) * pictureWidth) {
-        w = box.width;
-        h = static_cast<int>((static_cast<long long>(pictureHeight) * box.width * 2 + pictureWidth) /
-                             (2LL * pictureWidth));
-    } else {
-        h = box.height;
-        w = static_cast<int>((static_cast<long long>(pictureWidth) * box.height * 2 + pictureHeight) /
-                             (2LL * pictureHeight));
-    }
-    w = std::min(w, box.width);
-    h = std::min(h, box.height);
-    return {box.left + (box.width - w) / 2, box.top + (box.height - h) / 2, w, h};
-}
-
 Face InputMachine::FaceOf(int index) const {
     if (index < 0) return Face::Normal;
     if (pressed_ != -1) return pressed_ == index && hover_ == index ? Face::Pressed : Face::Normal;

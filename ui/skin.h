@@ -112,9 +112,6 @@ bool IsValidPage(int page);
 int ClampPosition(int position);
 // Width of the filled part of a bar `width` long at `position` (0..100).
 int FilledWidth(int width, int position);
-// The largest w x h rectangle of the picture's aspect ratio inside `box`,
-// centred in it.
-Rect FitInside(int pictureWidth, int pictureHeight, const Rect& box);
 
 // What an input event changed: the controls whose face must be redrawn, the
 // control that was clicked (pressed and released on it), and whether the
