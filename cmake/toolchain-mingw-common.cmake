@@ -5,3 +5,7 @@ set(CMAKE_FIND_ROOT_PATH /usr/${HELAN_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# The program is built with link-time optimisation: archives need the
+# compiler's wrappers, which index the optimiser's objects.
+set(CMAKE_AR ${HELAN_TRIPLET}-gcc-ar${HELAN_COMPILER_SUFFIX})
+set(CMAKE_RANLIB ${HELAN_TRIPLET}-gcc-ranlib${HELAN_COMPILER_SUFFIX})

@@ -22,8 +22,16 @@ add_library(helan_portable STATIC ${HELAN_PORTABLE_SOURCES})
 add_library(helan_core STATIC ${HELAN_WIN32_SOURCES})
 target_link_libraries(helan_core PUBLIC helan_portable)
 
+# The program's code throws nothing and catches nothing (an allocation
+# failure ends it): no exception tables, no run-time type information.
+set(HELAN_LEAN_OPTIONS -fno-exceptions -fno-asynchronous-unwind-tables -fno-rtti -flto)
+target_compile_options(helan_portable PRIVATE ${HELAN_LEAN_OPTIONS})
+target_compile_options(helan_core PRIVATE ${HELAN_LEAN_OPTIONS})
+
 add_executable(HelanSetup WIN32 app/main.cpp ${HELAN_RESOURCE_FILES})
 target_link_libraries(HelanSetup PRIVATE helan_core)
+target_compile_options(HelanSetup PRIVATE ${HELAN_LEAN_OPTIONS})
+target_link_options(HelanSetup PRIVATE -flto)
 # An exception nobody catches ends the program through abort(), not through
 # libstdc++'s verbose terminate handler: that handler would link the C++
 # demangler and MinGW's printf (about 75 KiB) to print to a console that a
