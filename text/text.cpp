@@ -40,6 +40,27 @@ std::string FoldCase(std::string_view s) {
     return out;
 }
 
+// The text and target as a search compares them: with A-Z folded in both
+// when case is ignored. Views into its own copies, so it is not copyable.
+class Compared {
+public:
+    Compared(std::string_view text, std::string_view target, bool ignoreCase) : text_(text), target_(target) {
+        if (!ignoreCase) return;
+        foldedText_ = FoldCase(text);
+        foldedTarget_ = FoldCase(target);
+        text_ = foldedText_;
+        target_ = foldedTarget_;
+    }
+    Compared(const Compared&) = delete;
+    Compared& operator=(const Compared&) = delete;
+    std::string_view text() const { return text_; }
+    std::string_view target() const { return target_; }
+
+private:
+    std::string foldedText_, foldedTarget_;
+    std::string_view text_, target_;
+};
+
 inline bool MatchesAt(std::string_view s, size_t at, std::string_view target) {
     return at + target.size() <= s.size() && std::memcmp(s.data() + at, target.data(), target.size()) == 0;
 }
@@ -82,13 +103,9 @@ int Find(std::string_view s, std::string_view target, int start, bool ignoreCase
     size_t from = static_cast<size_t>(start) - 1;
     if (from >= s.size()) return kNotFound;
     if (target.empty()) return 1;
-    std::string foldedText, foldedTarget;
-    if (ignoreCase) {
-        foldedText = FoldCase(s);
-        foldedTarget = FoldCase(target);
-        s = foldedText;
-        target = foldedTarget;
-    }
+    Compared compared(s, target, ignoreCase);
+    s = compared.text();
+    target = compared.target();
     int found = kNotFound;
     WalkChars(s, from, [&](size_t i) {
         if (i + target.size() > s.size()) return false;
@@ -111,13 +128,9 @@ int FindLast(std::string_view s, std::string_view target, std::optional<int> sta
     if (limit == 0) return kNotFound;
     if (target.empty()) return 1;
     if (target.size() > limit) return kNotFound;
-    std::string foldedText, foldedTarget;
-    if (ignoreCase) {
-        foldedText = FoldCase(s);
-        foldedTarget = FoldCase(target);
-        s = foldedText;
-        target = foldedTarget;
-    }
+    Compared compared(s, target, ignoreCase);
+    s = compared.text();
+    target = compared.target();
     std::string_view window = s.substr(0, limit);
     int found = kNotFound;
     // The character walk must start at the beginning of the text, since a
@@ -138,14 +151,8 @@ std::string Replace(std::string_view s, std::string_view target, std::string_vie
     long long remaining = (!count || *count < 0) ? -1 : *count;
     if (remaining == 0) return std::string(s);
 
-    std::string foldedText, foldedTarget;
-    std::string_view hay = s, needle = target;
-    if (!caseSensitive) {
-        foldedText = FoldCase(s);
-        foldedTarget = FoldCase(target);
-        hay = foldedText;
-        needle = foldedTarget;
-    }
+    Compared compared(s, target, !caseSensitive);
+    std::string_view hay = compared.text(), needle = compared.target();
 
     std::string out;
     out.reserve(s.size());
