@@ -1,7 +1,6 @@
 #include "install/shortcut.h"
 
 #include <windows.h>
-#include <shlwapi.h>
 
 #include <utility>
 
