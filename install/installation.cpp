@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/app_icon.h"
+#include "app/dll_safety.h"
 #include "app/globals.h"
 #include "app/handles.h"
 #include "build_config.h"
@@ -116,11 +117,7 @@ bool EnsureFolderExists(const std::string& folder) {
     if (HasBackslashTrailByte(path)) return CreateFolderPath(path);
     // dbghelp is no KnownDLL: load it from the system folder by full path,
     // never through a search that a file beside the program could win.
-    char systemDir[MAX_PATH];
-    UINT n = GetSystemDirectoryA(systemDir, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return false;
-    std::string dll = text::Concat(systemDir, "\\dbghelp.dll");
-    handles::UniqueModule dbghelp(LoadLibraryExA(dll.c_str(), nullptr, 0));
+    handles::UniqueModule dbghelp = LoadSystemLibrary("dbghelp.dll");
     if (!dbghelp) return false;
     using MakeSureDirectoryPathExistsFn = BOOL(WINAPI*)(PCSTR);
     auto makeSure = reinterpret_cast<MakeSureDirectoryPathExistsFn>(
