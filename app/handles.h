@@ -68,44 +68,33 @@ template <typename G>
 using UniqueGdi = UniqueAny<G, DeleteGdiObject<G>>;
 
 // Handles whose empty value is INVALID_HANDLE_VALUE. (Not a template
-// argument: the value is a pointer made from an integer.)
-class UniqueFile {
+// argument of UniqueAny: the value is a pointer made from an integer.)
+template <BOOL(WINAPI* Close)(HANDLE)>
+class UniqueInvalidable {
 public:
-    UniqueFile() = default;
-    explicit UniqueFile(HANDLE h) : h_(h) {}
-    UniqueFile(const UniqueFile&) = delete;
-    UniqueFile& operator=(const UniqueFile&) = delete;
-    UniqueFile(UniqueFile&& o) noexcept : h_(std::exchange(o.h_, INVALID_HANDLE_VALUE)) {}
-    UniqueFile& operator=(UniqueFile&& o) noexcept {
+    UniqueInvalidable() = default;
+    explicit UniqueInvalidable(HANDLE h) : h_(h) {}
+    UniqueInvalidable(const UniqueInvalidable&) = delete;
+    UniqueInvalidable& operator=(const UniqueInvalidable&) = delete;
+    UniqueInvalidable(UniqueInvalidable&& o) noexcept : h_(std::exchange(o.h_, INVALID_HANDLE_VALUE)) {}
+    UniqueInvalidable& operator=(UniqueInvalidable&& o) noexcept {
         if (this != &o) reset(std::exchange(o.h_, INVALID_HANDLE_VALUE));
         return *this;
     }
-    ~UniqueFile() { reset(); }
+    ~UniqueInvalidable() { reset(); }
     HANDLE get() const { return h_; }
     explicit operator bool() const { return h_ != INVALID_HANDLE_VALUE; }
     void reset(HANDLE h = INVALID_HANDLE_VALUE) {
         HANDLE old = std::exchange(h_, h);
-        if (old != INVALID_HANDLE_VALUE) ::CloseHandle(old);
+        if (old != INVALID_HANDLE_VALUE) Close(old);
     }
 
 private:
     HANDLE h_ = INVALID_HANDLE_VALUE;
 };
 
-// A FindFirstFile search handle (empty value INVALID_HANDLE_VALUE).
-class UniqueFind {
-public:
-    explicit UniqueFind(HANDLE h) : h_(h) {}
-    UniqueFind(const UniqueFind&) = delete;
-    UniqueFind& operator=(const UniqueFind&) = delete;
-    ~UniqueFind() {
-        if (h_ != INVALID_HANDLE_VALUE) ::FindClose(h_);
-    }
-    explicit operator bool() const { return h_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE h_;
-};
+using UniqueFile = UniqueInvalidable<::CloseHandle>;  // CreateFile
+using UniqueFind = UniqueInvalidable<::FindClose>;    // FindFirstFile
 
 // Selects a GDI object into a DC and puts the previous one back.
 class SelectObjectScope {

@@ -32,13 +32,6 @@ constexpr int kNormalWindow = 1;
 
 constexpr char kNeedFullPathNotice[] = "请输入完整的安装目录，例如 C:\\Program Files\\";
 
-bool PathExists(const std::string& path) {
-    if (path.empty()) return false;
-    WIN32_FIND_DATAA data;
-    handles::UniqueFind find(FindFirstFileA(path.c_str(), &data));
-    return static_cast<bool>(find);
-}
-
 // True when a double-byte character of `path` ends in the byte "\\" (such as
 // 淺, 9C 5C): MakeSureDirectoryPathExists walks bytes and would cut the path
 // there, making a stray folder named after the lead byte.

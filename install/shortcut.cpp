@@ -16,11 +16,6 @@ namespace {
 using handles::ComPtr;
 using handles::UniqueVariant;
 
-bool PathExists(const std::string& path) {
-    WIN32_FIND_DATAA data;
-    return static_cast<bool>(handles::UniqueFind(FindFirstFileA(path.c_str(), &data)));
-}
-
 HRESULT PutText(IDispatch* object, const char* property, std::string_view value) {
     UniqueVariant v;
     automation::SetText(v, value);
@@ -34,6 +29,11 @@ HRESULT PutInt(IDispatch* object, const char* property, int value) {
 }
 
 }  // namespace
+
+bool PathExists(const std::string& path) {
+    WIN32_FIND_DATAA data;
+    return static_cast<bool>(handles::UniqueFind(FindFirstFileA(path.c_str(), &data)));
+}
 
 std::string FileTitle(const std::string& path, int keepExtension) {
     std::string fileName = shell::PathFindFileNameA(path.c_str());

@@ -9,6 +9,9 @@
 // `keepExtension` is nonzero, without its extension.
 std::string FileTitle(const std::string& path, int keepExtension = 0);
 
+// True when anything, a file or a folder, stands at `path` (FindFirstFileA).
+bool PathExists(const std::string& path);
+
 // The extension of `path` with its leading dot (as PathFindExtensionA finds
 // it: from the last "." of the last path component), or "" when it has none.
 std::string FileExtension(const std::string& path);
