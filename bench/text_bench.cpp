@@ -31,6 +31,43 @@ void BM_Find(benchmark::State& state) {
 }
 BENCHMARK(BM_Find)->Apply(Sizes);
 
+// Case ignored: must cost the same per byte at every size.
+void BM_FindIgnoreCase(benchmark::State& state) {
+    std::string s = MakeText(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(text::Find(s, "NOT-THERE", 1, true));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_FindIgnoreCase)->Apply(Sizes);
+
+// A search resumed behind each hit, as the browser-command parse walks a
+// command: every call must look only at what lies ahead of it.
+void BM_FindEachIgnoreCase(benchmark::State& state) {
+    std::string s;
+    while (s.size() < static_cast<size_t>(state.range(0))) s += ".exe";
+    for (auto _ : state) {
+        int hits = 0;
+        for (int p = text::Find(s, ".EXE", 1, true); p != text::kNotFound; p = text::Find(s, ".EXE", p + 1, true))
+            ++hits;
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_FindEachIgnoreCase)->Apply(Sizes);
+
+void BM_FindLastIgnoreCase(benchmark::State& state) {
+    std::string s = MakeText(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(text::FindLast(s, "FILES", std::nullopt, true));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_FindLastIgnoreCase)->Apply(Sizes);
+
+void BM_ReplaceIgnoreCase(benchmark::State& state) {
+    std::string s = MakeText(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(text::Replace(s, "PROGRAM", "x", 1, std::nullopt, false));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ReplaceIgnoreCase)->Apply(Sizes);
+
 void BM_FindLast(benchmark::State& state) {
     std::string s = MakeText(static_cast<size_t>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(text::FindLast(s, "\\"));

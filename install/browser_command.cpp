@@ -6,6 +6,14 @@ namespace {
 
 constexpr std::string_view kSuffix = ".exe";
 constexpr char kQuote = '"';
+// The longest command line Windows starts, in characters.
+constexpr size_t kLongestCommand = 32767;
+
+size_t CharacterCount(std::string_view s) {
+    size_t count = 0;
+    for (size_t i = 0; i < s.size(); ++count) i += text::IsLeadByte(static_cast<unsigned char>(s[i])) ? 2 : 1;
+    return count;
+}
 
 // Whether the byte at 0-based `offset` may follow a program name.
 bool EndsProgramName(std::string_view command, size_t offset) {
@@ -33,6 +41,9 @@ std::string UnquotedPath(std::string_view command) {
 }  // namespace
 
 std::string BrowserPathFromCommand(std::string_view command) {
+    // No browser is started by a command Windows could not run.
+    if (command.size() > kLongestCommand && CharacterCount(command) > kLongestCommand)
+        return std::string(kNoBrowserPath);
     if (command.empty() || command[0] != kQuote) return UnquotedPath(command);
     std::string_view quoted = command.substr(1);
     int close = text::Find(quoted, std::string_view(&kQuote, 1));

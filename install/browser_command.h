@@ -17,5 +17,6 @@ inline constexpr std::string_view kNoBrowserPath = "exe";
 //   ".exe" (A-Z compared without case) that ends the command or is followed
 //   by a space, a tab or a quotation mark. A quoted command whose quotation
 //   mark is never closed is read this way from behind the opening mark.
-// Gives kNoBrowserPath when nothing qualifies.
+// Gives kNoBrowserPath when nothing qualifies, and for a command longer than
+// the 32,767 characters of the longest command line Windows runs.
 std::string BrowserPathFromCommand(std::string_view command);

@@ -77,4 +77,19 @@ TEST(BrowserPathFromCommand, UnquotedCommands) {
     ExpectPaths(std::begin(cases), std::end(cases));
 }
 
+// Longer than any command line Windows runs: no browser. The limit counts
+// characters, so 20,000 double-byte characters still make a command.
+TEST(BrowserPathFromCommand, CommandLengthLimit) {
+    const std::string exe = R"(C:\B\b.exe)";
+    EXPECT_EQ(BrowserPathFromCommand(exe + " " + std::string(32767 - 11, 'x')), exe);
+    EXPECT_EQ(BrowserPathFromCommand(exe + " " + std::string(32767 - 10, 'x')), "exe");
+    std::string wide;
+    for (int i = 0; i < 20000; ++i) wide += "禾";
+    EXPECT_EQ(BrowserPathFromCommand(exe + " " + wide), exe);
+    // A megabyte of ".exe" ends at once instead of stalling the start.
+    std::string repeated;
+    for (int i = 0; i < (1 << 18); ++i) repeated += ".exe";
+    EXPECT_EQ(BrowserPathFromCommand(repeated), "exe");
+}
+
 }  // namespace

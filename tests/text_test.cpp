@@ -77,6 +77,11 @@ TEST(Text, Find) {
         {"淺A", "a", 1, true, 3},
         {"\x81\x41", "\x81\x61", 1, true, kNotFound},  // only single-byte A-Z fold
         {"\x81\x41", "A", 1, true, kNotFound},  // a trail byte is no match start
+        // Code page 936's lead bytes are 0x81..0xFE: 0x80 and 0xFF stand alone.
+        {"\x80\\x", "\\", 1, false, 2},
+        {"\xFF\\x", "\\", 1, false, 2},
+        {"\xFE\\x\\", "\\", 1, false, 4},
+        {"\x80" "A", "a", 1, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.s) + " / " + c.target + " start=" + std::to_string(c.start));
@@ -109,6 +114,8 @@ TEST(Text, FindLast) {
         {"a.EXE b.exe", ".EXE", nullopt, true, 8},
         {"a.EXE b.exe", ".EXE", nullopt, false, 2},
         {"ab\x9C", "\x9C", nullopt, false, kNotFound},
+        {"\x80\\\x80", "\\", nullopt, false, 2},
+        {"a\x80", "\x80", nullopt, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.s) + " / " + c.target + " start=" + (c.start ? std::to_string(*c.start) : "-"));
@@ -142,6 +149,8 @@ TEST(Text, Replace) {
         {"Ab aB ab", "ab", "x", 1, nullopt, false, "x x x"},
         {"Ab aB ab", "ab", "x", 1, nullopt, true, "Ab aB x"},
         {"ab\x81", "\x81", "x", 1, nullopt, true, "ab\x81"},
+        {"\x80\\\xFF\\", "\\", "/", 1, nullopt, true, "\x80/\xFF/"},
+        {"\x81\x41" "b\x80" "A", "a", "x", 1, nullopt, false, "\x81\x41" "b\x80x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.s) + " / " + c.target + " start=" + std::to_string(c.start));
@@ -171,6 +180,7 @@ TEST(Text, Split) {
         {"a::b::", "::", nullopt, {"a", "b"}},
         {"a:::b", "::", nullopt, {"a", ":b"}},
         {"a\\\x81", "\\", nullopt, {"a", "\x81"}},
+        {"\x80\\\x80", "\\", nullopt, {"\x80", "\x80"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.s) + " / " + c.sep);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace text {
 namespace {
@@ -25,45 +26,43 @@ inline unsigned char FoldAscii(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
-// Folds A-Z in single-byte characters only; trail bytes keep their value.
-std::string FoldCase(std::string_view s) {
-    std::string out(s);
-    for (size_t i = 0; i < out.size();) {
-        unsigned char c = static_cast<unsigned char>(out[i]);
-        if (IsLeadByte(c)) {
-            i += 2;
-        } else {
-            out[i] = static_cast<char>(FoldAscii(c));
-            ++i;
+// Compares a target with the bytes of a text at a character boundary, without
+// copying either. When case is ignored, A-Z and a-z match where the target has
+// a single-byte character; trail bytes always compare exactly. A match keeps
+// the two character walks in step (a lead byte only ever equals a lead byte),
+// so this is the same as folding both texts first, at no cost per call.
+class Matcher {
+public:
+    Matcher(std::string_view target, bool ignoreCase) : target_(target), ignoreCase_(ignoreCase) {
+        if (!ignoreCase_) return;
+        // Which bytes of the target are single-byte characters (foldable).
+        foldable_.assign(target.size(), false);
+        for (size_t i = 0; i < target.size();) {
+            if (IsLeadByte(static_cast<unsigned char>(target[i]))) {
+                i += 2;
+            } else {
+                foldable_[i] = true;
+                ++i;
+            }
         }
     }
-    return out;
-}
-
-// The text and target as a search compares them: with A-Z folded in both
-// when case is ignored. Views into its own copies, so it is not copyable.
-class Compared {
-public:
-    Compared(std::string_view text, std::string_view target, bool ignoreCase) : text_(text), target_(target) {
-        if (!ignoreCase) return;
-        foldedText_ = FoldCase(text);
-        foldedTarget_ = FoldCase(target);
-        text_ = foldedText_;
-        target_ = foldedTarget_;
+    bool At(std::string_view s, size_t at) const {
+        if (at + target_.size() > s.size()) return false;
+        if (!ignoreCase_) return std::memcmp(s.data() + at, target_.data(), target_.size()) == 0;
+        for (size_t k = 0; k < target_.size(); ++k) {
+            unsigned char a = static_cast<unsigned char>(s[at + k]);
+            unsigned char b = static_cast<unsigned char>(target_[k]);
+            if (a == b) continue;
+            if (!foldable_[k] || FoldAscii(a) != FoldAscii(b)) return false;
+        }
+        return true;
     }
-    Compared(const Compared&) = delete;
-    Compared& operator=(const Compared&) = delete;
-    std::string_view text() const { return text_; }
-    std::string_view target() const { return target_; }
 
 private:
-    std::string foldedText_, foldedTarget_;
-    std::string_view text_, target_;
+    std::string_view target_;
+    bool ignoreCase_;
+    std::vector<bool> foldable_;
 };
-
-inline bool MatchesAt(std::string_view s, size_t at, std::string_view target) {
-    return at + target.size() <= s.size() && std::memcmp(s.data() + at, target.data(), target.size()) == 0;
-}
 
 int ToPosition(size_t offset) { return static_cast<int>(offset) + 1; }
 
@@ -103,13 +102,11 @@ int Find(std::string_view s, std::string_view target, int start, bool ignoreCase
     size_t from = static_cast<size_t>(start) - 1;
     if (from >= s.size()) return kNotFound;
     if (target.empty()) return 1;
-    Compared compared(s, target, ignoreCase);
-    s = compared.text();
-    target = compared.target();
+    Matcher matches(target, ignoreCase);
     int found = kNotFound;
     WalkChars(s, from, [&](size_t i) {
         if (i + target.size() > s.size()) return false;
-        if (MatchesAt(s, i, target)) {
+        if (matches.At(s, i)) {
             found = ToPosition(i);
             return false;
         }
@@ -128,16 +125,14 @@ int FindLast(std::string_view s, std::string_view target, std::optional<int> sta
     if (limit == 0) return kNotFound;
     if (target.empty()) return 1;
     if (target.size() > limit) return kNotFound;
-    Compared compared(s, target, ignoreCase);
-    s = compared.text();
-    target = compared.target();
+    Matcher matches(target, ignoreCase);
     std::string_view window = s.substr(0, limit);
     int found = kNotFound;
     // The character walk must start at the beginning of the text, since a
     // trail byte cannot be told from a single-byte character backwards.
     WalkChars(s, 0, [&](size_t i) {
         if (i + target.size() > window.size()) return false;
-        if (MatchesAt(window, i, target)) found = ToPosition(i);
+        if (matches.At(window, i)) found = ToPosition(i);
         return true;
     });
     return found;
@@ -151,21 +146,20 @@ std::string Replace(std::string_view s, std::string_view target, std::string_vie
     long long remaining = (!count || *count < 0) ? -1 : *count;
     if (remaining == 0) return std::string(s);
 
-    Compared compared(s, target, !caseSensitive);
-    std::string_view hay = compared.text(), needle = compared.target();
+    Matcher matches(target, !caseSensitive);
 
     std::string out;
     out.reserve(s.size());
     out.append(s.substr(0, from));
     size_t copied = from;  // s[copied..] has not been copied yet
     size_t skipUntil = from;
-    WalkChars(hay, from, [&](size_t i) {
+    WalkChars(s, from, [&](size_t i) {
         if (i < skipUntil) return true;
-        if (i + needle.size() > hay.size()) return false;
-        if (MatchesAt(hay, i, needle)) {
+        if (i + target.size() > s.size()) return false;
+        if (matches.At(s, i)) {
             out.append(s.substr(copied, i - copied));
             out.append(replacement);
-            copied = i + needle.size();
+            copied = i + target.size();
             skipUntil = copied;
             if (remaining > 0 && --remaining == 0) return false;
         }
@@ -184,12 +178,13 @@ std::vector<std::string> Split(std::string_view s, std::string_view separator, s
         parts.emplace_back(s);
         return parts;
     }
+    Matcher matches(separator, false);
     size_t partStart = 0;
     size_t skipUntil = 0;
     WalkChars(s, 0, [&](size_t i) {
         if (i < skipUntil) return true;
         if (i + separator.size() > s.size()) return false;
-        if (MatchesAt(s, i, separator)) {
+        if (matches.At(s, i)) {
             parts.emplace_back(s.substr(partStart, i - partStart));
             partStart = i + separator.size();
             skipUntil = partStart;

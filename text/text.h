@@ -3,8 +3,8 @@
 // A text is a std::string that never holds a zero byte; an absent text is the
 // empty string. Lengths count bytes, positions are 1-based, and a search that
 // finds nothing gives -1. Search, reverse search, replace and split walk the
-// text character by character: a byte >= 0x80 starts a two-byte character and
-// is stepped over together with its trail byte, so a trail byte 0x5C is never
+// text character by character: a byte 0x81..0xFE starts a two-byte character
+// and is stepped over together with its trail byte, so a trail byte 0x5C is never
 // taken for a backslash. Length, left/right part and concatenation work on
 // plain bytes.
 #pragma once
@@ -18,7 +18,8 @@ namespace text {
 
 constexpr int kNotFound = -1;
 
-inline bool IsLeadByte(unsigned char c) { return c >= 0x80; }
+// Lead bytes of code page 936. 0x80 and 0xFF are characters of their own.
+inline bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
 int Length(std::string_view s);
 
