@@ -55,6 +55,7 @@ set(HELAN_NATIVE_TESTS
 # Win32 tests, run under Wine: one GoogleTest program per file, linked with
 # the program's code and resources.
 set(HELAN_WIN_TESTS
+    tests/automation_test.cpp
     tests/default_browser_test.cpp
     tests/installation_test.cpp
     tests/main_window_test.cpp
@@ -74,6 +75,7 @@ set(HELAN_E2E_TESTS
     flow_back_keeps_text
     flow_browse_back_quick
     install_close_during_wait
+    install_custom_bad_folders
     install_custom_default
     install_custom_gbk
     install_custom_new_folder

@@ -87,11 +87,9 @@ HRESULT CreateFromTypeLibrary(std::string_view className, std::string_view libra
     if (count == 0) return TYPE_E_ELEMENTNOTFOUND;
     if (count != 1) return TYPE_E_AMBIGUOUSNAME;
 
-    hr = infos[0]->CreateInstance(nullptr, IID_IUnknown, instance->put_void());
-    if (FAILED(hr)) return hr;
-    // Only a library the caller named by its path is registered.
-    if (text::Find(libraryFile, "\\") != text::kNotFound) RegisterTypeLib(library.get(), widePath.data(), nullptr);
-    return S_OK;
+    // The library is never registered: the program runs elevated, and a
+    // registration would write machine-wide keys for whatever file was named.
+    return infos[0]->CreateInstance(nullptr, IID_IUnknown, instance->put_void());
 }
 
 // Step 2: the class id, from "{...}" or from the registered program id.

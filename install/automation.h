@@ -24,7 +24,7 @@ void SetInt(handles::UniqueVariant& value, int number);
 // otherwise (or when that fails) from the registered program or class id;
 // then starts it with OleRun. A library named without a folder is taken
 // from the system folder only, never searched for; it is loaded without
-// being registered. On success the slot's previous object is released and
+// being registered, whatever its name. On success the slot's previous object is released and
 // the new one kept there; on failure the slot is left alone.
 HRESULT CreateObject(std::string_view className, std::string_view libraryFile,
                      handles::ComPtr<IDispatch>* slot);

@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "app/handles.h"
 #include "install/browser_command.h"
+#include "install/folder_rules.h"
 
 namespace {
 
@@ -55,6 +56,15 @@ std::string ReadRegistryText(HKEY root, const char* subKey, const char* valueNam
     return type == REG_EXPAND_SZ ? ExpandEnvironment(text) : text;
 }
 
+bool IsUsableBrowserPath(const std::string& path) {
+    // Absolute, or the shortcut would start whatever lies in its own folder;
+    // within MAX_PATH, or no shortcut can hold it; and really there.
+    if (!install::IsAbsolutePath(path) || path.size() + 1 >= MAX_PATH) return false;
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 void ResolveDefaultBrowser() {
-    g_browserPath = BrowserPathFromCommand(ReadRegistryText(HKEY_CLASSES_ROOT, kHttpOpenCommandKey, ""));
+    std::string path = BrowserPathFromCommand(ReadRegistryText(HKEY_CLASSES_ROOT, kHttpOpenCommandKey, ""));
+    g_browserPath = IsUsableBrowserPath(path) ? path : std::string(kNoBrowserPath);
 }

@@ -14,7 +14,11 @@
 // missing or of another type, or a read fails.
 std::string ReadRegistryText(HKEY root, const char* subKey, const char* valueName);
 
+// True for a path a shortcut can start: absolute ("X:\..." or
+// "\\server\share\..."), shorter than MAX_PATH, naming an existing file.
+bool IsUsableBrowserPath(const std::string& path);
+
 // Stores in g_browserPath the browser's executable, cut from the default
-// value of HKEY_CLASSES_ROOT\http\shell\open\command ("exe" when there is
-// none).
+// value of HKEY_CLASSES_ROOT\http\shell\open\command; "exe" (no browser)
+// when there is none or it is not a usable path.
 void ResolveDefaultBrowser();

@@ -2,6 +2,8 @@
 
 #include "text/text.h"
 
+#include <algorithm>
+
 namespace install {
 namespace {
 
@@ -11,6 +13,44 @@ constexpr char kBackslashPair[] = "\\\\";
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool IsNetworkPath(std::string_view s) { return text::Find(s, kBackslashPair) == 1; }
+
+// Including the terminating zero, as every path buffer of the ANSI API.
+constexpr size_t kMaxPath = 260;
+
+bool IsDrivePath(std::string_view s) { return s.size() >= 3 && IsAsciiLetter(s[0]) && s[1] == ':' && s[2] == '\\'; }
+
+// "\\server\share" with both names present.
+bool IsShareRoot(std::string_view s) {
+    if (!IsNetworkPath(s)) return false;
+    auto parts = text::Split(s.substr(2), kBackslash, 2);
+    return parts.size() == 2 && !parts[0].empty() && !parts[1].empty();
+}
+
+// The length of the root ("X:\" or "\\server\share\"); 0 for a relative path.
+size_t RootLength(std::string_view s) {
+    if (IsDrivePath(s)) return 3;
+    if (!IsShareRoot(s)) return 0;
+    int server = text::Find(s, kBackslash, 3);
+    int share = text::Find(s, kBackslash, server + 1);
+    return share == text::kNotFound ? s.size() : static_cast<size_t>(share);
+}
+
+bool IsForbidden(unsigned char c) {
+    return c < 0x20 || c == '<' || c == '>' || c == '|' || c == '"' || c == '?' || c == '*' || c == ':';
+}
+
+char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Device names Windows keeps for itself in every folder, whatever follows
+// the first dot (and spaces before it).
+bool IsDeviceName(std::string_view name) {
+    std::string base(name.substr(0, std::min(name.find('.'), name.size())));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    for (char& c : base) c = UpperAscii(c);
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+           base[3] >= '1' && base[3] <= '9';
+}
 
 }  // namespace
 
@@ -57,18 +97,50 @@ bool EndsWithBackslash(std::string_view path) {
     return !path.empty() && text::FindLast(path, kBackslash) == text::Length(path);
 }
 
+bool IsAbsolutePath(std::string_view path) { return RootLength(path) > 0; }
+
 std::optional<std::string> CustomInstallFolder(std::string_view typed) {
-    bool driveRoot = typed.size() >= 3 && IsAsciiLetter(typed[0]) && typed[1] == ':' && typed[2] == '\\';
-    bool network = false;
-    if (IsNetworkPath(typed)) {
-        // "\\server\share": both names present.
-        auto parts = text::Split(typed.substr(2), kBackslash, 2);
-        network = parts.size() == 2 && !parts[0].empty() && !parts[1].empty();
-    }
-    if (!driveRoot && !network) return std::nullopt;
+    if (!IsAbsolutePath(typed)) return std::nullopt;
     std::string folder(typed);
     if (!EndsWithBackslash(folder)) folder += kBackslash;
     return folder;
+}
+
+FolderRefusal RefusalOf(std::string_view folder, std::string_view fileName) {
+    if (folder.size() + fileName.size() >= kMaxPath) return FolderRefusal::TooLong;
+    size_t root = RootLength(folder);
+    // Walk whole characters: a trail byte may look like "|".
+    for (size_t i = 0; i < folder.size();) {
+        unsigned char c = static_cast<unsigned char>(folder[i]);
+        if (text::IsLeadByte(c)) {
+            i += 2;
+            continue;
+        }
+        bool driveColon = i == 1 && root == 3;
+        if (IsForbidden(c) && !driveColon) return FolderRefusal::ForbiddenCharacter;
+        ++i;
+    }
+    for (const std::string& path : FoldersAlong(folder)) {
+        std::string name = TextAfterLast(path, kBackslash, text::Length(path) + 1);
+        if (name.back() == ' ' || name.back() == '.' || IsDeviceName(name)) return FolderRefusal::ReservedName;
+    }
+    return FolderRefusal::None;
+}
+
+std::vector<std::string> FoldersAlong(std::string_view folder) {
+    std::vector<std::string> folders;
+    size_t root = RootLength(folder);
+    if (root == 0) return folders;
+    // A backslash right behind the root or behind another one ends no name.
+    int previous = static_cast<int>(root);
+    for (int p = text::Find(folder, kBackslash, previous + 1); p != text::kNotFound;
+         p = text::Find(folder, kBackslash, p + 1)) {
+        if (p > previous + 1) folders.push_back(text::Left(folder, p - 1));
+        previous = p;
+    }
+    int length = text::Length(folder);
+    if (!EndsWithBackslash(folder) && static_cast<size_t>(length) > root) folders.emplace_back(folder);
+    return folders;
 }
 
 }  // namespace install

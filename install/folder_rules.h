@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace install {
 
@@ -45,9 +46,27 @@ void NormaliseChosenFolder(FolderBox& box);
 // True when the last character (walking double-byte characters) is "\".
 bool EndsWithBackslash(std::string_view path);
 
+// True for an absolute path: "X:\..." or "\\server\share\...".
+bool IsAbsolutePath(std::string_view path);
+
 // The install folder for a folder text typed on the custom page: an absolute
-// path ("X:\..." or "\\server\share\..."), with a final backslash added when
+// path ("X:\...", "\\server\share\..."), with a final backslash added when
 // it lacks one. Nothing (std::nullopt) for an empty or a relative text.
 std::optional<std::string> CustomInstallFolder(std::string_view typed);
+
+// Why Windows would refuse an absolute folder (ending in "\") as the place of
+// a file named `fileName`, before anything is made.
+enum class FolderRefusal {
+    None,
+    TooLong,             // folder + fileName reaches MAX_PATH (260 bytes with its zero)
+    ForbiddenCharacter,  // < > | " ? * or a control character; ":" other than after the drive
+    ReservedName,        // CON, PRN, AUX, NUL, COM1..9, LPT1..9 (any extension), or a name ending in " " or "."
+};
+FolderRefusal RefusalOf(std::string_view folder, std::string_view fileName);
+
+// The folders along `folder` below its root ("X:\" or "\\server\share\"),
+// outermost first, each without its final backslash. Whole characters
+// decide where a name ends.
+std::vector<std::string> FoldersAlong(std::string_view folder);
 
 }  // namespace install

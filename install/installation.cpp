@@ -13,6 +13,8 @@
 #include "text/text.h"
 #include "ui/main_window.h"
 
+#include <vector>
+
 namespace install {
 namespace {
 
@@ -31,6 +33,10 @@ constexpr int kFinishPage = 4;
 constexpr int kNormalWindow = 1;
 
 constexpr char kNeedFullPathNotice[] = "请输入完整的安装目录，例如 C:\\Program Files\\";
+constexpr char kTooLongNotice[] = "安装目录太长，请选择较短的路径";
+constexpr char kForbiddenCharacterNotice[] = "安装目录不能含有下列字符：< > : \" | ? *";
+constexpr char kReservedNameNotice[] = "文件夹名不能是 CON、NUL 等保留名称，也不能以空格或句点结尾";
+constexpr char kFolderNotMadeNotice[] = "无法创建安装目录：";
 
 // True when a double-byte character of `path` ends in the byte "\\" (such as
 // 淺, 9C 5C): MakeSureDirectoryPathExists walks bytes and would cut the path
@@ -52,6 +58,26 @@ bool CreateFolderPath(const std::string& path) {
     }
     DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFolder(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsRegularFile(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+const char* RefusalNotice(FolderRefusal refusal) {
+    switch (refusal) {
+        case FolderRefusal::TooLong: return kTooLongNotice;
+        case FolderRefusal::ForbiddenCharacter: return kForbiddenCharacterNotice;
+        case FolderRefusal::ReservedName: return kReservedNameNotice;
+        case FolderRefusal::None: break;
+    }
+    return "";
 }
 
 // Dispatches what is waiting, as the main loop does, but leaves a quit
@@ -77,23 +103,24 @@ bool RequestShortcut(std::string name, const std::string& arguments, const std::
 
 // What is missing once the installation has run, in one line that fits the
 // finish page; "" when everything is there.
-std::string MissingProductsNotice(bool iconWritten, bool siteShortcut, bool portalShortcut) {
+std::string MissingProductsNotice(const Products& made, const std::string& folder) {
+    if (!made.folder) return text::Concat("未能创建安装目录 ", folder, "，未写入图标文件和快捷方式");
     std::string missing;
     auto add = [&missing](const char* what) {
         if (!missing.empty()) missing += "、";
         missing += what;
     };
     bool noBrowser = text::Find(g_browserPath, "\\") == text::kNotFound;
-    if (!iconWritten) add("图标文件");
-    if (noBrowser && !siteShortcut && !portalShortcut) {
+    if (!made.icon) add("图标文件");
+    if ((noBrowser || !made.icon) && !made.siteShortcut && !made.portalShortcut) {
         add("桌面快捷方式");
     } else {
-        if (!siteShortcut) add("快捷方式“禾岚物流网”");
-        if (!portalShortcut) add("快捷方式“禾岚物流云管理”");
+        if (!made.siteShortcut) add("快捷方式“禾岚物流网”");
+        if (!made.portalShortcut) add("快捷方式“禾岚物流云管理”");
     }
     if (missing.empty()) return {};
-    return std::string(noBrowser && !(siteShortcut && portalShortcut) ? "未找到默认浏览器，" : "") + "未能创建" +
-           missing;
+    return std::string(noBrowser && !(made.siteShortcut && made.portalShortcut) ? "未找到默认浏览器，" : "") +
+           "未能创建" + missing;
 }
 
 }  // namespace
@@ -102,7 +129,21 @@ std::string PublicSiteAddress() { return text::Concat("http://", HELAN_SITE_HOST
 
 std::string PortalLoginAddress() { return text::Concat("http://", HELAN_PORTAL_HOST, "/HelanUser/Login"); }
 
+bool CreateInstallFolder(const std::string& folder) {
+    std::vector<std::string> missing;
+    for (const std::string& path : FoldersAlong(folder))
+        if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) missing.push_back(path);
+    if (EnsureFolderExists(folder) && IsFolder(folder)) return true;
+    // Leave the disk as it was: remove, innermost first, what this attempt
+    // made (RemoveDirectoryA takes empty folders only).
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) RemoveDirectoryA(it->c_str());
+    return false;
+}
+
 bool EnsureFolderExists(const std::string& folder) {
+    // Every path buffer of the ANSI API, dbghelp's included, holds MAX_PATH
+    // bytes: a longer path is refused before it reaches one.
+    if (folder.size() + 1 >= MAX_PATH) return false;
     // MakeSureDirectoryPathExists treats everything after the last backslash
     // as a file name: end the path in one. (Whole characters decide: 乗 ends
     // in the byte of a backslash but is none.)
@@ -149,20 +190,33 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size) {
 
 void RunInstallation(int custom) {
     std::string folder;
+    Products made;
     if (custom == 0) {
-        EnsureFolderExists(GetShellFolder(kWindowsFolder) + kProductFolder);
-        folder = GetShellFolder(kWindowsFolder) + kProductFolderSlash;
+        // The Windows folder cannot be missing; if it were, the product
+        // folder would be relative: make nothing then.
+        const std::string windows = GetShellFolder(kWindowsFolder);
+        folder = windows + kProductFolderSlash;
+        made.folder = !windows.empty() && RefusalOf(folder, kIconFileName) == FolderRefusal::None &&
+                      CreateInstallFolder(folder);
     } else {
-        // The folder must name a place: an absolute path, to which a final
-        // backslash is added when it lacks one. Anything else is refused
-        // before the installation starts, and the custom page stays.
+        // The folder must name a place Windows accepts, and must exist
+        // before the installation starts: anything else is refused with a
+        // notice, and the custom page stays with nothing made.
         std::optional<std::string> chosen = CustomInstallFolder(ui::InstallFolderText());
         if (!chosen) {
             ui::SetNotice(ui::ControlId::安装目录提示, kNeedFullPathNotice);
             return;
         }
+        if (FolderRefusal refusal = RefusalOf(*chosen, kIconFileName); refusal != FolderRefusal::None) {
+            ui::SetNotice(ui::ControlId::安装目录提示, RefusalNotice(refusal));
+            return;
+        }
+        if (!CreateInstallFolder(*chosen)) {
+            ui::SetNotice(ui::ControlId::安装目录提示, text::Concat(kFolderNotMadeNotice, *chosen));
+            return;
+        }
         folder = *chosen;
-        EnsureFolderExists(folder);
+        made.folder = true;
     }
     g_installFolder = folder;
     ui::SetNotice(ui::ControlId::安装目录提示, {});
@@ -170,18 +224,23 @@ void RunInstallation(int custom) {
     WaitProcessingEvents(kWaitMilliseconds);
 
     const std::string iconPath = g_installFolder + kIconFileName;
-    bool iconWritten = WriteWholeFile(iconPath, kAppIcon, kAppIconSize);
+    if (made.folder) made.icon = WriteWholeFile(iconPath, kAppIcon, kAppIconSize) && IsRegularFile(iconPath);
     // The icon's index is named: the shell takes "path,0" everywhere, while
     // some implementations of the shortcut object refuse a bare path.
     const std::string iconLocation = iconPath + ",0";
 
-    const std::string desktop = GetShellFolder(kDesktopFolder);
-    const std::string site = PublicSiteAddress();
-    const std::string portal = PortalLoginAddress();
-    bool siteWritten = RequestShortcut(desktop + kSiteShortcutName, site, iconLocation);
-    bool portalWritten = RequestShortcut(desktop + kPortalShortcutName, portal, iconLocation);
-    portalWritten |= RequestShortcut(g_installFolder + kPortalShortcutName, portal, iconLocation);
-    siteWritten |= RequestShortcut(g_installFolder + kSiteShortcutName, site, iconLocation);
+    // No shortcut may point at an icon that is not there.
+    if (made.icon) {
+        const std::string desktop = GetShellFolder(kDesktopFolder);
+        const std::string site = PublicSiteAddress();
+        const std::string portal = PortalLoginAddress();
+        bool siteWritten = RequestShortcut(desktop + kSiteShortcutName, site, iconLocation);
+        bool portalWritten = RequestShortcut(desktop + kPortalShortcutName, portal, iconLocation);
+        portalWritten |= RequestShortcut(g_installFolder + kPortalShortcutName, portal, iconLocation);
+        siteWritten |= RequestShortcut(g_installFolder + kSiteShortcutName, site, iconLocation);
+        made.siteShortcut = siteWritten && PathExists(desktop + kSiteShortcutFile);
+        made.portalShortcut = portalWritten && PathExists(desktop + kPortalShortcutFile);
+    }
 
     for (int i = 1; i <= 100; ++i) {
         ui::SetProgressPosition(i);
@@ -190,10 +249,7 @@ void RunInstallation(int custom) {
     WaitProcessingEvents(kWaitMilliseconds);
 
     // The finish page tells the truth: say what is not there.
-    ui::SetNotice(ui::ControlId::完成提示,
-                  MissingProductsNotice(iconWritten && PathExists(iconPath),
-                                        siteWritten && PathExists(desktop + kSiteShortcutFile),
-                                        portalWritten && PathExists(desktop + kPortalShortcutFile)));
+    ui::SetNotice(ui::ControlId::完成提示, MissingProductsNotice(made, folder));
     ui::SetCurrentPage(kFinishPage);
 }
 

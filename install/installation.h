@@ -10,9 +10,21 @@ namespace install {
 // installation (any other value) into the folder typed on the custom page.
 void RunInstallation(int custom);
 
+// What an installation made.
+struct Products {
+    bool folder = false;
+    bool icon = false;
+    bool siteShortcut = false;
+    bool portalShortcut = false;
+};
+
 // Creates every missing folder along `folder` (the last one too). True when
-// all of them exist afterwards.
+// all of them exist afterwards. A path of MAX_PATH bytes or more is refused.
 bool EnsureFolderExists(const std::string& folder);
+
+// EnsureFolderExists for an absolute folder, all or nothing: when the folder
+// cannot be made, every folder this call created is removed again.
+bool CreateInstallFolder(const std::string& folder);
 
 // Lets the window handle its events for a little more than `milliseconds`,
 // leaving a quit request in the queue for the main loop. The thread sleeps

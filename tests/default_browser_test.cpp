@@ -128,4 +128,47 @@ TEST(ResolveDefaultBrowser, GivesWineBrowserInAFreshPrefix) {
     EXPECT_EQ(g_browserPath, R"(C:\windows\system32\winebrowser.exe)");
 }
 
+// The http open command of this prefix, replaced for one test and put back.
+class HttpCommand : public ::testing::Test {
+protected:
+    static constexpr const char* kKey = "http\\shell\\open\\command";
+    void SetUp() override { original_ = ReadRegistryText(HKEY_CLASSES_ROOT, kKey, ""); }
+    void TearDown() override { Set(REG_SZ, original_); }
+    void Set(DWORD type, const std::string& command) {
+        ASSERT_EQ(RegSetKeyValueA(HKEY_CLASSES_ROOT, kKey, nullptr, type, command.c_str(),
+                                  static_cast<DWORD>(command.size() + 1)),
+                  ERROR_SUCCESS);
+    }
+    std::string original_;
+};
+
+// Only a browser that a shortcut can really start counts; anything else is
+// "no browser", so that no shortcut is written to point nowhere.
+TEST_F(HttpCommand, OnlyAnExistingAbsoluteBrowserCounts) {
+    char folder[MAX_PATH];
+    ASSERT_GT(GetTempPathA(MAX_PATH, folder), 0u);
+    const std::string folderExe = std::string(folder) + "helan-folder-" + std::to_string(GetCurrentProcessId()) + ".exe";
+    ASSERT_TRUE(CreateDirectoryA(folderExe.c_str(), nullptr));
+    const std::string wine = R"(C:\windows\system32\winebrowser.exe)";
+    struct Case { DWORD type; std::string command; std::string want; };
+    const Case cases[] = {
+        {REG_SZ, "\"" + wine + "\" \"%1\"", wine},
+        {REG_EXPAND_SZ, R"("%SystemRoot%\system32\winebrowser.exe" "%1")", wine},
+        {REG_SZ, R"(bin\browser.exe "%1")", "exe"},                       // relative
+        {REG_SZ, R"(winebrowser.exe "%1")", "exe"},
+        {REG_EXPAND_SZ, R"("%HELAN_NO_SUCH_VARIABLE%\browser.exe" "%1")", "exe"},
+        {REG_SZ, R"("C:\helan\no\such\browser.exe" "%1")", "exe"},         // not there
+        {REG_SZ, "\"" + folderExe + "\" %1", "exe"},                       // a folder
+        {REG_SZ, "\"C:\\" + std::string(260, 'a') + "\\b.exe\" %1", "exe"},  // beyond MAX_PATH
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Set(c.type, c.command);
+        g_browserPath = "previous";
+        ResolveDefaultBrowser();
+        EXPECT_EQ(g_browserPath, c.want);
+    }
+    RemoveDirectoryA(folderExe.c_str());
+}
+
 }  // namespace

@@ -131,4 +131,80 @@ TEST(CustomInstallFolder, AbsoluteFoldersOnly) {
     }
 }
 
+TEST(RefusalOf, WhatWindowsRefusesBeforeAnythingIsMade) {
+    using install::FolderRefusal;
+    const std::string icon = "禾岚物流网.ico";  // 14 bytes
+    // 245 + 14 = 259 bytes: fits with its zero; one more does not.
+    const std::string fits = "C:\\" + std::string(241, 'a') + "\\";
+    const std::string tooLong = "C:\\" + std::string(242, 'a') + "\\";
+    std::string wide = "C:\\";
+    for (int i = 0; i < 140; ++i) wide += "禾";
+    wide += "\\";
+    struct Case { std::string folder; FolderRefusal want; };
+    const Case cases[] = {
+        {"C:\\Program Files\\禾岚物流网\\", FolderRefusal::None},
+        {"\\\\server\\share\\x\\", FolderRefusal::None},
+        {"C:\\a\\\\b\\", FolderRefusal::None},            // doubled backslash: read as one
+        {"C:\\.hidden\\", FolderRefusal::None},
+        {"C:\\CONSOLE\\COM10\\LPT0\\NULL\\", FolderRefusal::None},
+        {"C:\\x\\\x81|\\", FolderRefusal::None},          // "|" as a trail byte is part of a character
+        {fits, FolderRefusal::None},
+        {tooLong, FolderRefusal::TooLong},
+        {"C:\\" + std::string(270, 'a') + "\\", FolderRefusal::TooLong},
+        {wide, FolderRefusal::TooLong},                     // 140 x 禾 = 280 bytes
+        {"C:\\a<b\\", FolderRefusal::ForbiddenCharacter},
+        {"C:\\a>b\\", FolderRefusal::ForbiddenCharacter},
+        {"C:\\a|b\\", FolderRefusal::ForbiddenCharacter},
+        {"C:\\a\"b\\", FolderRefusal::ForbiddenCharacter},
+        {"C:\\a?\\", FolderRefusal::ForbiddenCharacter},
+        {"C:\\*\\", FolderRefusal::ForbiddenCharacter},
+        {"C:\\a:b\\", FolderRefusal::ForbiddenCharacter},  // ":" only after the drive
+        {"C:\\a\tb\\", FolderRefusal::ForbiddenCharacter},
+        {"\\\\server\\share\\a:b\\", FolderRefusal::ForbiddenCharacter},
+        {"C:\\CON\\", FolderRefusal::ReservedName},
+        {"C:\\x\\nul\\", FolderRefusal::ReservedName},
+        {"C:\\x\\Aux.txt\\", FolderRefusal::ReservedName},  // with an extension too
+        {"C:\\x\\PRN .log\\", FolderRefusal::ReservedName},
+        {"C:\\COM1\\", FolderRefusal::ReservedName},
+        {"C:\\com9\\y\\", FolderRefusal::ReservedName},
+        {"C:\\LPT1\\", FolderRefusal::ReservedName},
+        {"C:\\lpt9.x\\", FolderRefusal::ReservedName},
+        {"C:\\a \\", FolderRefusal::ReservedName},         // ends in a space
+        {"C:\\a.\\", FolderRefusal::ReservedName},         // ends in a dot
+        {"C:\\a\\..\\", FolderRefusal::ReservedName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(install::RefusalOf(c.folder, icon), c.want);
+    }
+}
+
+TEST(FoldersAlong, EveryFolderBelowTheRoot) {
+    using V = std::vector<std::string>;
+    struct Case { const char* folder; V want; };
+    const Case cases[] = {
+        {"C:\\a\\b\\", {"C:\\a", "C:\\a\\b"}},
+        {"C:\\a\\b", {"C:\\a", "C:\\a\\b"}},
+        {"C:\\", {}},
+        {"C:\\a\\\\b\\", {"C:\\a", "C:\\a\\\\b"}},
+        {"C:\\淺\\乗\\", {"C:\\淺", "C:\\淺\\乗"}},            // trail byte 5C cuts nothing
+        {"\\\\server\\share\\x\\y\\", {"\\\\server\\share\\x", "\\\\server\\share\\x\\y"}},
+        {"\\\\server\\share\\", {}},
+        {"x\\y\\", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(install::FoldersAlong(c.folder), c.want);
+    }
+}
+
+TEST(IsAbsolutePath, DriveOrShare) {
+    EXPECT_TRUE(install::IsAbsolutePath("C:\\B\\b.exe"));
+    EXPECT_TRUE(install::IsAbsolutePath("\\\\srv\\share\\b.exe"));
+    for (const char* relative : {"", "b.exe", "bin\\b.exe", "\\b.exe", "C:b.exe", "%X%\\b.exe", "\\\\srv", "\\\\srv\\"}) {
+        SCOPED_TRACE(relative);
+        EXPECT_FALSE(install::IsAbsolutePath(relative));
+    }
+}
+
 }  // namespace

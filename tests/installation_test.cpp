@@ -198,4 +198,112 @@ TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
     OleUninitialize();
 }
 
+// A path longer than any ANSI path buffer is refused before it reaches one
+// (dbghelp used to overrun its stack with it), and nothing is made.
+TEST(EnsureFolderExists, RefusesPathsBeyondMaxPath) {
+    TempFolder temp;
+    ASSERT_TRUE(install::EnsureFolderExists(temp.path()));
+    std::string wide;
+    for (int i = 0; i < 140; ++i) wide += "禾";
+    for (const std::string& tail : {std::string(270, 'a') + "\\", std::string(400, 'b'), wide + "\\"}) {
+        SCOPED_TRACE(tail.size());
+        EXPECT_FALSE(install::EnsureFolderExists(temp.path() + tail));
+    }
+    EXPECT_EQ(FolderNames(temp.path()), "");
+}
+
+// All or nothing: when the last folder cannot be made, the folders made on
+// the way are gone again, and what stood there before stays.
+TEST(CreateInstallFolder, RemovesWhatItMadeWhenItFails) {
+    TempFolder temp;
+    ASSERT_TRUE(install::EnsureFolderExists(temp.path() + "kept\\"));
+    // A file where a folder must go, two levels below new folders.
+    ASSERT_TRUE(install::EnsureFolderExists(temp.path() + "kept\\a\\"));
+    ASSERT_TRUE(install::WriteWholeFile(temp.path() + "kept\\a\\file", "x", 1));
+    EXPECT_FALSE(install::CreateInstallFolder(temp.path() + "kept\\a\\file\\b\\c\\"));
+    // A name the file system refuses, below two new folders.
+    EXPECT_FALSE(install::CreateInstallFolder(temp.path() + "new1\\new2\\bad*name\\"));
+    EXPECT_FALSE(install::CreateInstallFolder("Q:\\helan-no-such-drive\\x\\"));
+    EXPECT_EQ(FolderNames(temp.path()), "kept|");
+    EXPECT_EQ(FolderNames(temp.path() + "kept\\"), "a|");
+    EXPECT_EQ(FolderNames(temp.path() + "kept\\a\\"), "");
+    EXPECT_EQ(ReadWholeFile(temp.path() + "kept\\a\\file"), "x");
+
+    EXPECT_TRUE(install::CreateInstallFolder(temp.path() + "n1\\n2\\"));
+    EXPECT_TRUE(IsFolder(temp.path() + "n1\\n2"));
+}
+
+// The main window with the program's installation behind its buttons, for
+// the tests that click through a whole installation in-process.
+class Installation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+        g_browserPath = "C:\\windows\\system32\\winebrowser.exe";
+        g_installFolder.clear();
+        hwnd_ = ui::CreateMainWindow(GetModuleHandleA(nullptr), {}, SW_SHOWNOACTIVATE);
+        ASSERT_NE(hwnd_, nullptr);
+    }
+    void TearDown() override {
+        if (hwnd_) DestroyWindow(hwnd_);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        OleUninitialize();
+    }
+    HWND hwnd_ = nullptr;
+};
+
+// Folders Windows refuses stay on the custom page with a notice; nothing is
+// made and no installation starts.
+TEST_F(Installation, CustomRefusesBadFoldersBeforeMakingAnything) {
+    TempFolder temp;
+    ASSERT_TRUE(install::EnsureFolderExists(temp.path()));
+    ASSERT_TRUE(install::WriteWholeFile(temp.path() + "file", "x", 1));
+    std::string wide;
+    for (int i = 0; i < 140; ++i) wide += "禾";
+    struct Case { std::string folder; const char* notice; };
+    const Case cases[] = {
+        {"C:\\" + std::string(270, 'a') + "\\", "安装目录太长"},
+        {temp.path() + wide + "\\", "安装目录太长"},
+        {temp.path() + "a<b\\", "不能含有"},
+        {temp.path() + "a?\\c\\", "不能含有"},
+        {temp.path() + "x\\COM1\\", "保留名称"},
+        {temp.path() + "x\\aux.txt\\", "保留名称"},
+        {temp.path() + "dot.\\", "保留名称"},
+        {temp.path() + "file\\sub\\", "无法创建安装目录"},      // a file where a folder must go
+        {temp.path() + "n1\\n2\\file:x\\", "不能含有"},
+        {"Q:\\x\\", "无法创建安装目录"},                           // no such drive
+        {"relative\\x\\", "请输入完整的安装目录"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ui::SetCurrentPage(3);
+        ui::SetInstallFolderText(c.folder);
+        install::RunInstallation(1);
+        EXPECT_EQ(ui::CurrentPage(), 3);
+        EXPECT_NE(ui::Notice(ui::ControlId::安装目录提示).find(c.notice), std::string::npos)
+            << ui::Notice(ui::ControlId::安装目录提示);
+        EXPECT_EQ(g_installFolder, "");
+    }
+    EXPECT_EQ(FolderNames(temp.path()), "");
+}
+
+// When the product folder cannot be made on the quick path, the finish page
+// names it and no shortcut points at an icon that is not there.
+TEST_F(Installation, QuickWithoutItsFolderWritesNoShortcut) {
+    const std::string blocker = GetShellFolder(9) + "禾岚物流网";
+    const std::string desktop = GetShellFolder(3);
+    DeleteFileA((desktop + "禾岚物流网.lnk").c_str());
+    DeleteFileA((desktop + "禾岚物流云管理.lnk").c_str());
+    ASSERT_TRUE(install::WriteWholeFile(blocker, "not a folder", 12));
+    install::RunInstallation(0);
+    EXPECT_EQ(ui::CurrentPage(), 4);
+    EXPECT_NE(ui::Notice(ui::ControlId::完成提示).find("未能创建安装目录 " + blocker + "\\"), std::string::npos)
+        << ui::Notice(ui::ControlId::完成提示);
+    EXPECT_EQ(GetFileAttributesA((desktop + "禾岚物流网.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA((desktop + "禾岚物流云管理.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(DeleteFileA(blocker.c_str()));
+}
+
 }  // namespace

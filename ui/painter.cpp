@@ -279,7 +279,9 @@ void Painter::DrawControl(const skin::Control& c, Face face, const SkinView& vie
             DrawCaption(c, box, DT_LEFT);
             break;
         case Kind::Notice:
-            DrawCaption(c, box, DT_CENTER);
+            // A notice may name a long folder: it ends in "..." rather than
+            // running off its line.
+            DrawCaption(c, box, DT_CENTER | DT_END_ELLIPSIS);
             break;
         case Kind::CheckBox: {
             skin::Picture id = faceOf(c.checked ? 3 : 0);
