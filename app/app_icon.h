@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "app/handles.h"
+#include "win/handles.h"
 
 constexpr size_t kAppIconSize = 26622;
 extern const unsigned char kAppIcon[kAppIconSize];

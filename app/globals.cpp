@@ -1,9 +1,11 @@
 #include "app/globals.h"
 
 #include "app/app_icon.h"
-#include "app/handles.h"
+#include "win/handles.h"
 #include "app/startup.h"
 #include "install/default_browser.h"
+#include "text/text.h"
+#include "win/log.h"
 #include "ui/main_window.h"
 
 #include <utility>
@@ -26,10 +28,14 @@ void ReleaseGlobals() {
 }
 
 void EndProgram(int exitCode) {
+    win::Log("程序结束，退出代码 " + text::FromInt(exitCode));
+    win::CloseLog();
     RunShutdownHook();
     ReleaseStartup();
     ExitProcess(static_cast<UINT>(exitCode));
 }
+
+void ResolveDefaultBrowser() { g_browserPath = DefaultBrowserPath(); }
 
 void OnMainWindowCreated() {
     handles::UniqueIcon largeIcon = CreateAppIcon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));

@@ -18,6 +18,10 @@ void ReleaseGlobals();
 // asked and goes away with the process.
 [[noreturn]] void EndProgram(int exitCode);
 
+// Stores in g_browserPath the default browser's executable ("exe" when there
+// is none that a shortcut could start).
+void ResolveDefaultBrowser();
+
 // The main window's creation-complete event: gives the window the application
 // icon (large and small) and finds the default browser.
 void OnMainWindowCreated();

@@ -2,7 +2,7 @@
 // 禾岚物流网 (install folder, icon file, two desktop shortcuts).
 #include <windows.h>
 
-#include "app/dll_safety.h"
+#include "win/dll_safety.h"
 #include "app/startup.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {

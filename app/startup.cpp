@@ -7,8 +7,12 @@
 
 #include "app/globals.h"
 #include "app/program_folder.h"
+#include "build_config.h"
+#include "text/text.h"
+#include "win/log.h"
+#include "win/system_info.h"
 #include "ui/main_window.h"
-#include "ui/page_flow.h"
+#include "app/page_flow.h"
 
 namespace {
 
@@ -61,14 +65,21 @@ int RunProgram(HINSTANCE instance, int showCommand) {
     g_oleInitialized = SUCCEEDED(ole);
     MakeProgramFolderCurrent();
     RegisterShutdownHook(ReleaseGlobals);
+    win::OpenLog();
+    win::Log(text::Concat("禾岚物流网安装程序 ", HELAN_VERSION, "，", win::WindowsVersionText(), "，管理员权限：",
+                          win::YesNo(win::IsElevated())));
+    win::Log("OLE 初始化：" + win::HexResult(ole));
 
     ui::MainWindowEvents events;
     events.created = OnMainWindowCreated;
-    events.clicked = ui::HandleClick;
+    events.clicked = HandleClick;
     int exitCode = -1;
     if (ui::CreateMainWindow(instance, events, showCommand)) {
+        win::Log("主窗口已创建");
         exitCode = RunMessageLoop();
+        win::Log("主窗口已关闭，退出代码 " + text::FromInt(exitCode));
     } else {
+        win::Log("无法创建主窗口，错误 " + win::LastErrorText());
         MessageBoxA(nullptr, kWindowFailedMessage, kErrorTitle, MB_OK | MB_ICONERROR);
     }
     RunShutdownHook();

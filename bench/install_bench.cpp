@@ -15,7 +15,7 @@
 #include "app/globals.h"
 #include "install/special_folders.h"
 #include "ui/main_window.h"
-#include "ui/page_flow.h"
+#include "app/page_flow.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         LARGE_INTEGER t0, t1;
         double cpu0 = ProcessCpuSeconds();
         QueryPerformanceCounter(&t0);
-        ui::OnQuickInstallClicked();
+        OnQuickInstallClicked();
         QueryPerformanceCounter(&t1);
         double cpu = ProcessCpuSeconds() - cpu0;
         double wall = static_cast<double>(t1.QuadPart - t0.QuadPart) / static_cast<double>(frequency.QuadPart);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/handles.h"
+#include "win/handles.h"
 #include "install/automation.h"
 #include "install/shortcut.h"
 #include "install/special_folders.h"

@@ -16,19 +16,22 @@ set(HELAN_PORTABLE_SOURCES
 # the Win32 tests can link it.
 set(HELAN_WIN32_SOURCES
     app/app_icon.cpp
-    app/dll_safety.cpp
     app/globals.cpp
-    app/shell_library.cpp
+    app/page_flow.cpp
     app/startup.cpp
     install/automation.cpp
     install/default_browser.cpp
-    install/folder_chooser.cpp
     install/installation.cpp
     install/shortcut.cpp
     install/special_folders.cpp
     ui/main_window.cpp
-    ui/page_flow.cpp
     ui/painter.cpp
+    win/dll_safety.cpp
+    win/folder_browser.cpp
+    win/log.cpp
+    win/message_pump.cpp
+    win/shell_library.cpp
+    win/system_info.cpp
 )
 
 # Resource scripts of the program (icon, version, manifest, skin pictures);
@@ -58,6 +61,7 @@ set(HELAN_WIN_TESTS
     tests/automation_test.cpp
     tests/default_browser_test.cpp
     tests/installation_test.cpp
+    tests/log_test.cpp
     tests/main_window_test.cpp
     tests/resources_test.cpp
     tests/shortcut_test.cpp

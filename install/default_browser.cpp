@@ -4,10 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/handles.h"
+#include "win/handles.h"
 #include "install/browser_command.h"
 #include "install/folder_rules.h"
+#include "text/text.h"
+#include "win/log.h"
 
 namespace {
 
@@ -64,7 +65,13 @@ bool IsUsableBrowserPath(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void ResolveDefaultBrowser() {
-    std::string path = BrowserPathFromCommand(ReadRegistryText(HKEY_CLASSES_ROOT, kHttpOpenCommandKey, ""));
-    g_browserPath = IsUsableBrowserPath(path) ? path : std::string(kNoBrowserPath);
+std::string DefaultBrowserPath() {
+    std::string command = ReadRegistryText(HKEY_CLASSES_ROOT, kHttpOpenCommandKey, "");
+    win::Log("浏览器命令（HKEY_CLASSES_ROOT\\http\\shell\\open\\command）：" +
+             (command.size() > 1024 ? text::Left(command, 1024) + "…（共 " + text::FromInt(command.size()) + " 字节）"
+                                    : command));
+    std::string path = BrowserPathFromCommand(command);
+    bool usable = IsUsableBrowserPath(path);
+    win::Log(text::Concat("浏览器路径：", path, usable ? "" : "（不可用：不是完整路径、不存在或太长）"));
+    return usable ? path : std::string(kNoBrowserPath);
 }

@@ -18,7 +18,7 @@ std::string ReadRegistryText(HKEY root, const char* subKey, const char* valueNam
 // "\\server\share\..."), shorter than MAX_PATH, naming an existing file.
 bool IsUsableBrowserPath(const std::string& path);
 
-// Stores in g_browserPath the browser's executable, cut from the default
-// value of HKEY_CLASSES_ROOT\http\shell\open\command; "exe" (no browser)
-// when there is none or it is not a usable path.
-void ResolveDefaultBrowser();
+// The browser's executable, cut from the default value of
+// HKEY_CLASSES_ROOT\http\shell\open\command; "exe" (no browser) when
+// there is none or it is not a usable path.
+std::string DefaultBrowserPath();

@@ -2,41 +2,27 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <vector>
+
 #include "app/app_icon.h"
-#include "app/dll_safety.h"
-#include "app/globals.h"
-#include "app/handles.h"
 #include "build_config.h"
-#include "install/folder_rules.h"
 #include "install/shortcut.h"
 #include "install/special_folders.h"
 #include "text/text.h"
-#include "ui/main_window.h"
-
-#include <vector>
+#include "win/dll_safety.h"
+#include "win/handles.h"
+#include "win/log.h"
+#include "win/proc_address.h"
 
 namespace install {
 namespace {
 
-constexpr char kProductFolder[] = "禾岚物流网";
 constexpr char kProductFolderSlash[] = "禾岚物流网\\";
-constexpr char kIconFileName[] = "禾岚物流网.ico";
 constexpr char kSiteShortcutName[] = "禾岚物流网.url";
 constexpr char kPortalShortcutName[] = "禾岚物流云管理.url";
-constexpr char kSiteShortcutFile[] = "禾岚物流网.lnk";
-constexpr char kPortalShortcutFile[] = "禾岚物流云管理.lnk";
-constexpr int kWindowsFolder = 9;
-constexpr int kDesktopFolder = 3;
 constexpr int kWaitMilliseconds = 500;
-constexpr int kProgressPage = 2;
-constexpr int kFinishPage = 4;
 constexpr int kNormalWindow = 1;
-
-constexpr char kNeedFullPathNotice[] = "请输入完整的安装目录，例如 C:\\Program Files\\";
-constexpr char kTooLongNotice[] = "安装目录太长，请选择较短的路径";
-constexpr char kForbiddenCharacterNotice[] = "安装目录不能含有下列字符：< > : \" | ? *";
-constexpr char kReservedNameNotice[] = "文件夹名不能是 CON、NUL 等保留名称，也不能以空格或句点结尾";
-constexpr char kFolderNotMadeNotice[] = "无法创建安装目录：";
 
 // True when a double-byte character of `path` ends in the byte "\\" (such as
 // 淺, 9C 5C): MakeSureDirectoryPathExists walks bytes and would cut the path
@@ -70,57 +56,57 @@ bool IsRegularFile(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-const char* RefusalNotice(FolderRefusal refusal) {
+Outcome::Refusal RefusalFor(FolderRefusal refusal) {
     switch (refusal) {
-        case FolderRefusal::TooLong: return kTooLongNotice;
-        case FolderRefusal::ForbiddenCharacter: return kForbiddenCharacterNotice;
-        case FolderRefusal::ReservedName: return kReservedNameNotice;
+        case FolderRefusal::TooLong: return Outcome::Refusal::TooLong;
+        case FolderRefusal::ForbiddenCharacter: return Outcome::Refusal::ForbiddenCharacter;
+        case FolderRefusal::ReservedName: return Outcome::Refusal::ReservedName;
         case FolderRefusal::None: break;
     }
-    return "";
+    return Outcome::Refusal::None;
 }
 
-// Dispatches what is waiting, as the main loop does, but leaves a quit
-// request in the queue. Returns false when a quit request is at the head.
-bool DispatchWaitingEvents() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-        if (msg.message == WM_QUIT) return false;
-        // Take exactly the kind of message that was seen; the filter keeps
-        // a quit request that arrived meanwhile in the queue.
-        if (!PeekMessageA(&msg, nullptr, msg.message, msg.message, PM_REMOVE)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+const char* RefusalName(FolderRefusal refusal) {
+    switch (refusal) {
+        case FolderRefusal::TooLong: return "太长";
+        case FolderRefusal::ForbiddenCharacter: return "含有 Windows 不允许的字符";
+        case FolderRefusal::ReservedName: return "含有保留名称或以空格、句点结尾的名称";
+        case FolderRefusal::None: break;
     }
-    return true;
+    return "可用";
 }
 
 // One shortcut request of the installation: the browser with one address.
-bool RequestShortcut(std::string name, const std::string& arguments, const std::string& iconLocation) {
-    return CreateDesktopShortcut(name, g_browserPath, arguments, iconLocation, kNormalWindow, std::nullopt,
-                                 std::nullopt);
+bool RequestShortcut(std::string name, const std::string& browserPath, const std::string& arguments,
+                     const std::string& iconLocation) {
+    bool written = CreateDesktopShortcut(name, browserPath, arguments, iconLocation, kNormalWindow, std::nullopt,
+                                         std::nullopt);
+    win::Log(text::Concat("快捷方式 ", name, " -> ", browserPath, " ", arguments, "：", written ? "已写入" : "未写入"));
+    return written;
 }
 
-// What is missing once the installation has run, in one line that fits the
-// finish page; "" when everything is there.
-std::string MissingProductsNotice(const Products& made, const std::string& folder) {
-    if (!made.folder) return text::Concat("未能创建安装目录 ", folder, "，未写入图标文件和快捷方式");
-    std::string missing;
-    auto add = [&missing](const char* what) {
-        if (!missing.empty()) missing += "、";
-        missing += what;
-    };
-    bool noBrowser = text::Find(g_browserPath, "\\") == text::kNotFound;
-    if (!made.icon) add("图标文件");
-    if ((noBrowser || !made.icon) && !made.siteShortcut && !made.portalShortcut) {
-        add("桌面快捷方式");
-    } else {
-        if (!made.siteShortcut) add("快捷方式“禾岚物流网”");
-        if (!made.portalShortcut) add("快捷方式“禾岚物流云管理”");
+// Fixes the folder of a custom installation and makes it; nothing when it
+// is refused.
+std::optional<std::string> MakeCustomFolder(const std::string& typed, Outcome& outcome) {
+    win::Log("自定义安装，输入的目录：" + typed);
+    std::optional<std::string> chosen = CustomInstallFolder(typed);
+    if (!chosen) {
+        win::Log("目录不是完整路径，拒绝");
+        outcome.refusal = Outcome::Refusal::NotAbsolute;
+        return std::nullopt;
     }
-    if (missing.empty()) return {};
-    return std::string(noBrowser && !(made.siteShortcut && made.portalShortcut) ? "未找到默认浏览器，" : "") +
-           "未能创建" + missing;
+    outcome.folder = *chosen;
+    if (FolderRefusal refusal = RefusalOf(*chosen, kIconFileName); refusal != FolderRefusal::None) {
+        win::Log(text::Concat("目录", RefusalName(refusal), "，拒绝"));
+        outcome.refusal = RefusalFor(refusal);
+        return std::nullopt;
+    }
+    if (!CreateInstallFolder(*chosen)) {
+        win::Log("无法创建安装目录，错误 " + win::LastErrorText());
+        outcome.refusal = Outcome::Refusal::NotMade;
+        return std::nullopt;
+    }
+    return chosen;
 }
 
 }  // namespace
@@ -134,9 +120,11 @@ bool CreateInstallFolder(const std::string& folder) {
     for (const std::string& path : FoldersAlong(folder))
         if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) missing.push_back(path);
     if (EnsureFolderExists(folder) && IsFolder(folder)) return true;
+    DWORD error = GetLastError();
     // Leave the disk as it was: remove, innermost first, what this attempt
     // made (RemoveDirectoryA takes empty folders only).
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) RemoveDirectoryA(it->c_str());
+    SetLastError(error);  // for the log: why the folder could not be made
     return false;
 }
 
@@ -153,30 +141,8 @@ bool EnsureFolderExists(const std::string& folder) {
     // never through a search that a file beside the program could win.
     handles::UniqueModule dbghelp = LoadSystemLibrary("dbghelp.dll");
     if (!dbghelp) return false;
-    using MakeSureDirectoryPathExistsFn = BOOL(WINAPI*)(PCSTR);
-    auto makeSure = reinterpret_cast<MakeSureDirectoryPathExistsFn>(
-        reinterpret_cast<void*>(GetProcAddress(dbghelp.get(), "MakeSureDirectoryPathExists")));
+    auto makeSure = ProcAddress<BOOL(WINAPI*)(PCSTR)>(dbghelp.get(), "MakeSureDirectoryPathExists");
     return makeSure && makeSure(path.c_str());
-}
-
-void WaitProcessingEvents(int milliseconds) {
-    if (milliseconds <= 0) return;
-    const DWORD start = GetTickCount();
-    const DWORD length = static_cast<DWORD>(milliseconds);
-    for (;;) {
-        bool quitWaiting = !DispatchWaitingEvents();
-        // Unsigned difference: right across the clock's wrap-around.
-        DWORD elapsed = GetTickCount() - start;
-        if (elapsed > length) return;
-        DWORD remaining = length - elapsed + 1;
-        if (quitWaiting) {
-            // Only the quit request is left and it stays for the main loop;
-            // there is nothing to dispatch, so just let the time pass.
-            Sleep(remaining);
-        } else {
-            MsgWaitForMultipleObjectsEx(0, nullptr, remaining, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        }
-    }
 }
 
 bool WriteWholeFile(const std::string& path, const void* data, size_t size) {
@@ -188,69 +154,68 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size) {
     return WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr) && written == size;
 }
 
-void RunInstallation(int custom) {
-    std::string folder;
-    Products made;
-    if (custom == 0) {
+Outcome Install(InstallKind kind, const std::string& typedFolder, const std::string& browserPath,
+                ProgressSink& sink) {
+    Outcome outcome;
+    outcome.browserFound = text::Find(browserPath, "\\") != text::kNotFound;
+    if (kind == InstallKind::Quick) {
         // The Windows folder cannot be missing; if it were, the product
         // folder would be relative: make nothing then.
         const std::string windows = GetShellFolder(kWindowsFolder);
-        folder = windows + kProductFolderSlash;
-        made.folder = !windows.empty() && RefusalOf(folder, kIconFileName) == FolderRefusal::None &&
-                      CreateInstallFolder(folder);
+        outcome.folder = windows + kProductFolderSlash;
+        win::Log("快速安装，安装目录：" + outcome.folder);
+        outcome.made.folder = !windows.empty() &&
+                              RefusalOf(outcome.folder, kIconFileName) == FolderRefusal::None &&
+                              CreateInstallFolder(outcome.folder);
+        win::Log("创建安装目录：" + (outcome.made.folder ? std::string("成功") : "失败，错误 " + win::LastErrorText()));
     } else {
         // The folder must name a place Windows accepts, and must exist
-        // before the installation starts: anything else is refused with a
-        // notice, and the custom page stays with nothing made.
-        std::optional<std::string> chosen = CustomInstallFolder(ui::InstallFolderText());
-        if (!chosen) {
-            ui::SetNotice(ui::ControlId::安装目录提示, kNeedFullPathNotice);
-            return;
+        // before the installation starts: anything else is refused, and the
+        // custom page stays with nothing made.
+        if (!MakeCustomFolder(typedFolder, outcome)) {
+            sink.Finished(outcome);
+            return outcome;
         }
-        if (FolderRefusal refusal = RefusalOf(*chosen, kIconFileName); refusal != FolderRefusal::None) {
-            ui::SetNotice(ui::ControlId::安装目录提示, RefusalNotice(refusal));
-            return;
-        }
-        if (!CreateInstallFolder(*chosen)) {
-            ui::SetNotice(ui::ControlId::安装目录提示, text::Concat(kFolderNotMadeNotice, *chosen));
-            return;
-        }
-        folder = *chosen;
-        made.folder = true;
+        win::Log("创建安装目录：成功，" + outcome.folder);
+        outcome.made.folder = true;
     }
-    g_installFolder = folder;
-    ui::SetNotice(ui::ControlId::安装目录提示, {});
-    ui::SetCurrentPage(kProgressPage);
-    WaitProcessingEvents(kWaitMilliseconds);
+    outcome.started = true;
+    sink.Started(outcome.folder);
+    sink.Wait(kWaitMilliseconds);
 
-    const std::string iconPath = g_installFolder + kIconFileName;
-    if (made.folder) made.icon = WriteWholeFile(iconPath, kAppIcon, kAppIconSize) && IsRegularFile(iconPath);
+    const std::string iconPath = outcome.folder + kIconFileName;
+    if (outcome.made.folder) {
+        outcome.made.icon = WriteWholeFile(iconPath, kAppIcon, kAppIconSize) && IsRegularFile(iconPath);
+        win::Log(text::Concat("写入图标文件 ", iconPath, "：",
+                              outcome.made.icon ? std::string("成功") : "失败，错误 " + win::LastErrorText()));
+    }
     // The icon's index is named: the shell takes "path,0" everywhere, while
     // some implementations of the shortcut object refuse a bare path.
     const std::string iconLocation = iconPath + ",0";
 
     // No shortcut may point at an icon that is not there.
-    if (made.icon) {
+    if (outcome.made.icon) {
         const std::string desktop = GetShellFolder(kDesktopFolder);
         const std::string site = PublicSiteAddress();
         const std::string portal = PortalLoginAddress();
-        bool siteWritten = RequestShortcut(desktop + kSiteShortcutName, site, iconLocation);
-        bool portalWritten = RequestShortcut(desktop + kPortalShortcutName, portal, iconLocation);
-        portalWritten |= RequestShortcut(g_installFolder + kPortalShortcutName, portal, iconLocation);
-        siteWritten |= RequestShortcut(g_installFolder + kSiteShortcutName, site, iconLocation);
-        made.siteShortcut = siteWritten && PathExists(desktop + kSiteShortcutFile);
-        made.portalShortcut = portalWritten && PathExists(desktop + kPortalShortcutFile);
+        win::Log("桌面：" + desktop);
+        bool siteWritten = RequestShortcut(desktop + kSiteShortcutName, browserPath, site, iconLocation);
+        bool portalWritten = RequestShortcut(desktop + kPortalShortcutName, browserPath, portal, iconLocation);
+        portalWritten |= RequestShortcut(outcome.folder + kPortalShortcutName, browserPath, portal, iconLocation);
+        siteWritten |= RequestShortcut(outcome.folder + kSiteShortcutName, browserPath, site, iconLocation);
+        outcome.made.siteShortcut = siteWritten && PathExists(desktop + kSiteShortcutFile);
+        outcome.made.portalShortcut = portalWritten && PathExists(desktop + kPortalShortcutFile);
+    } else {
+        win::Log("没有图标文件，不写快捷方式");
     }
 
-    for (int i = 1; i <= 100; ++i) {
-        ui::SetProgressPosition(i);
-        ui::SetProgressCaption(text::FromInt(ui::ProgressPosition()) + "%");
-    }
-    WaitProcessingEvents(kWaitMilliseconds);
-
-    // The finish page tells the truth: say what is not there.
-    ui::SetNotice(ui::ControlId::完成提示, MissingProductsNotice(made, folder));
-    ui::SetCurrentPage(kFinishPage);
+    for (int i = 1; i <= 100; ++i) sink.Progress(i);
+    sink.Wait(kWaitMilliseconds);
+    win::Log(text::Concat("安装结束：目录 ", win::YesNo(outcome.made.folder), "，图标 ", win::YesNo(outcome.made.icon),
+                          "，快捷方式“禾岚物流网” ", win::YesNo(outcome.made.siteShortcut), "，快捷方式“禾岚物流云管理” ",
+                          win::YesNo(outcome.made.portalShortcut)));
+    sink.Finished(outcome);
+    return outcome;
 }
 
 }  // namespace install

@@ -1,14 +1,16 @@
-// The installation itself: install folder, icon file, desktop shortcuts,
-// progress, finish page.
+// The installation itself: the install folder, the icon file and the desktop
+// shortcuts. It touches no control: it tells a progress sink what happens
+// and returns what it made.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+#include "install/folder_rules.h"
 
 namespace install {
 
-// Quick installation (custom == 0) into the Windows folder, or custom
-// installation (any other value) into the folder typed on the custom page.
-void RunInstallation(int custom);
+enum class InstallKind { Quick, Custom };
 
 // What an installation made.
 struct Products {
@@ -18,6 +20,39 @@ struct Products {
     bool portalShortcut = false;
 };
 
+struct Outcome {
+    // False when the custom folder was refused: nothing was made and the
+    // custom page stays.
+    bool started = false;
+    // Why the custom folder was refused; NotMade when Windows would not
+    // create it.
+    enum class Refusal { None, NotAbsolute, TooLong, ForbiddenCharacter, ReservedName, NotMade };
+    Refusal refusal = Refusal::None;
+    std::string folder;  // the install folder, ending in "\"
+    bool browserFound = false;
+    Products made;
+};
+
+// Whoever shows the installation: the progress page and its bar, the pauses
+// for the person watching, the finish.
+class ProgressSink {
+public:
+    virtual ~ProgressSink() = default;
+    // The folder is fixed and exists (or, on the quick path, could not be
+    // made); the progress page shows.
+    virtual void Started(const std::string& folder) = 0;
+    virtual void Progress(int percent) = 0;  // 1 .. 100
+    virtual void Wait(int milliseconds) = 0;
+    // The installation ended (or was refused, see Outcome::started).
+    virtual void Finished(const Outcome& outcome) = 0;
+};
+
+// A quick installation into the Windows folder's "禾岚物流网\", or a custom
+// one into `typedFolder` (as the user typed it). The shortcuts start
+// `browserPath`, which holds no "\" when there is no browser.
+Outcome Install(InstallKind kind, const std::string& typedFolder, const std::string& browserPath,
+                ProgressSink& sink);
+
 // Creates every missing folder along `folder` (the last one too). True when
 // all of them exist afterwards. A path of MAX_PATH bytes or more is refused.
 bool EnsureFolderExists(const std::string& folder);
@@ -26,11 +61,6 @@ bool EnsureFolderExists(const std::string& folder);
 // cannot be made, every folder this call created is removed again.
 bool CreateInstallFolder(const std::string& folder);
 
-// Lets the window handle its events for a little more than `milliseconds`,
-// leaving a quit request in the queue for the main loop. The thread sleeps
-// while nothing is waiting.
-void WaitProcessingEvents(int milliseconds);
-
 // Creates or replaces `path` with `size` bytes, opened without sharing. An
 // empty path writes nothing.
 bool WriteWholeFile(const std::string& path, const void* data, size_t size);
@@ -38,5 +68,11 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size);
 // The addresses the two shortcuts open, from the hosts set in the build.
 std::string PublicSiteAddress();
 std::string PortalLoginAddress();
+
+// The product's names.
+inline constexpr char kProductName[] = "禾岚物流网";
+inline constexpr char kIconFileName[] = "禾岚物流网.ico";
+inline constexpr char kSiteShortcutFile[] = "禾岚物流网.lnk";
+inline constexpr char kPortalShortcutFile[] = "禾岚物流云管理.lnk";
 
 }  // namespace install

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "app/handles.h"
-#include "app/shell_library.h"
+#include "win/handles.h"
+#include "win/shell_library.h"
 #include "install/automation.h"
 #include "install/path_rules.h"
 #include "install/special_folders.h"

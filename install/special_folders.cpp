@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "app/shell_library.h"
+#include "win/shell_library.h"
 #include "install/path_rules.h"
 
 namespace {

@@ -14,6 +14,10 @@
 
 #include <string>
 
+// The codes the installation uses.
+constexpr int kDesktopFolder = 3;
+constexpr int kWindowsFolder = 9;
+
 // Codes 1 to 12; 0 (or no code) means 3, the desktop. Any other code gives
 // the empty text.
 std::string GetSpecialFolder(int type = 0);

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "app/handles.h"
+#include "win/handles.h"
 
 namespace {
 

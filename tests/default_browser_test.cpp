@@ -4,7 +4,7 @@
 #include "install/default_browser.h"
 
 #include "app/globals.h"
-#include "app/handles.h"
+#include "win/handles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,9 @@
 // in-process against the real main window.
 #include "install/installation.h"
 
+#include "app/page_flow.h"
+#include "win/message_pump.h"
+
 #include <windows.h>
 #include <ole2.h>
 
@@ -138,7 +141,7 @@ TEST(WaitProcessingEvents, DispatchesAndLeavesTheQuitRequest) {
     PostMessageA(hwnd, WM_APP, 0, 0);
     PostMessageA(hwnd, WM_APP, 0, 0);
     DWORD start = GetTickCount();
-    install::WaitProcessingEvents(200);
+    win::WaitProcessingEvents(200);
     DWORD elapsed = GetTickCount() - start;
     EXPECT_EQ(g_dispatched, 2);
     EXPECT_GE(elapsed, 200u);  // a little more than asked, never less
@@ -149,7 +152,7 @@ TEST(WaitProcessingEvents, DispatchesAndLeavesTheQuitRequest) {
     PostQuitMessage(7);
     PostMessageA(hwnd, WM_APP, 0, 0);
     start = GetTickCount();
-    install::WaitProcessingEvents(150);
+    win::WaitProcessingEvents(150);
     elapsed = GetTickCount() - start;
     EXPECT_GE(elapsed, 150u);
     MSG msg;
@@ -159,8 +162,8 @@ TEST(WaitProcessingEvents, DispatchesAndLeavesTheQuitRequest) {
 
     // Zero or less returns at once.
     start = GetTickCount();
-    install::WaitProcessingEvents(0);
-    install::WaitProcessingEvents(-5);
+    win::WaitProcessingEvents(0);
+    win::WaitProcessingEvents(-5);
     EXPECT_LT(GetTickCount() - start, 100u);
     DestroyWindow(hwnd);
 }
@@ -180,7 +183,7 @@ TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
     g_browserPath = "C:\\windows\\system32\\winebrowser.exe";
     HWND hwnd = ui::CreateMainWindow(GetModuleHandleA(nullptr), {}, SW_SHOWNOACTIVATE);
     ASSERT_NE(hwnd, nullptr);
-    install::RunInstallation(0);
+    RunInstallation(0);
     EXPECT_EQ(ui::CurrentPage(), 4);
     EXPECT_EQ(ui::ProgressPosition(), 100);
     EXPECT_EQ(ui::ProgressCaption(), "100%");
@@ -280,7 +283,7 @@ TEST_F(Installation, CustomRefusesBadFoldersBeforeMakingAnything) {
         SCOPED_TRACE(c.folder);
         ui::SetCurrentPage(3);
         ui::SetInstallFolderText(c.folder);
-        install::RunInstallation(1);
+        RunInstallation(1);
         EXPECT_EQ(ui::CurrentPage(), 3);
         EXPECT_NE(ui::Notice(ui::ControlId::安装目录提示).find(c.notice), std::string::npos)
             << ui::Notice(ui::ControlId::安装目录提示);
@@ -297,7 +300,7 @@ TEST_F(Installation, QuickWithoutItsFolderWritesNoShortcut) {
     DeleteFileA((desktop + "禾岚物流网.lnk").c_str());
     DeleteFileA((desktop + "禾岚物流云管理.lnk").c_str());
     ASSERT_TRUE(install::WriteWholeFile(blocker, "not a folder", 12));
-    install::RunInstallation(0);
+    RunInstallation(0);
     EXPECT_EQ(ui::CurrentPage(), 4);
     EXPECT_NE(ui::Notice(ui::ControlId::完成提示).find("未能创建安装目录 " + blocker + "\\"), std::string::npos)
         << ui::Notice(ui::ControlId::完成提示);

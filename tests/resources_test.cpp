@@ -2,7 +2,7 @@
 // block and the manifest, read from the file through the Windows API; and
 // the application icon constant of the program's code.
 #include "app/app_icon.h"
-#include "app/dll_safety.h"
+#include "win/dll_safety.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/handles.h"
+#include "win/handles.h"
 #include "install/automation.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // what changed into the back buffer and copies it to the screen in one blit.
 #pragma once
 
-#include "app/handles.h"
+#include "win/handles.h"
 #include "ui/skin.h"
 
 #include <windows.h>

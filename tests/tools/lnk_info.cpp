@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/handles.h"
+#include "win/handles.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "app/app_icon.h"
-#include "app/dll_safety.h"
-#include "app/handles.h"
+#include "win/dll_safety.h"
+#include "win/handles.h"
 
 namespace {
 

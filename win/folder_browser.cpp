@@ -1,26 +1,15 @@
-#include "install/folder_chooser.h"
+#include "win/folder_browser.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
 #include <vector>
 
-#include "app/handles.h"
-#include "app/shell_library.h"
-#include "install/folder_rules.h"
-#include "ui/main_window.h"
+#include "win/handles.h"
+#include "win/shell_library.h"
 
-namespace install {
+namespace win {
 namespace {
-
-constexpr char kBrowserTitle[] = "我的电脑";
-
-// The install-folder box of the custom page.
-class EditFolderBox : public FolderBox {
-public:
-    std::string Read() override { return ui::InstallFolderText(); }
-    void Write(const std::string& content) override { ui::SetInstallFolderText(content); }
-};
 
 struct WindowState {
     HWND hwnd;
@@ -83,10 +72,5 @@ std::string BrowseForFolder(const std::string& title) {
     return result;
 }
 
-void ChooseInstallFolder() {
-    EditFolderBox box;
-    box.Write(BrowseForFolder(kBrowserTitle));
-    NormaliseChosenFolder(box);
-}
 
-}  // namespace install
+}  // namespace win

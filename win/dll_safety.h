@@ -4,7 +4,7 @@
 // other DLL comes from the system folder, never through a search path.
 #pragma once
 
-#include "app/handles.h"
+#include "win/handles.h"
 
 // Restricts the DLL search of every later load to the system folder. Call it
 // first thing in WinMain. Where SetDefaultDllDirectories is missing (Windows 7

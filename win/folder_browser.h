@@ -1,13 +1,9 @@
-// The browse button of the custom page: the system's folder browser, and the
-// steps that leave a normalised folder in the install-folder box.
+// The system's folder browser, modal over the whole program.
 #pragma once
 
 #include <string>
 
-namespace install {
-
-// The click handler of the browse button (选择按钮).
-void ChooseInstallFolder();
+namespace win {
 
 // The classic shell folder browser (BIF_EDITBOX alone, rooted at the
 // desktop) with `title`, modal over every top-level window of the program.
@@ -15,4 +11,4 @@ void ChooseInstallFolder();
 // has none.
 std::string BrowseForFolder(const std::string& title);
 
-}  // namespace install
+}  // namespace win

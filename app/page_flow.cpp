@@ -1,0 +1,124 @@
+#include "app/page_flow.h"
+
+#include <string>
+
+#include "app/globals.h"
+#include "install/folder_rules.h"
+#include "install/installation.h"
+#include "text/text.h"
+#include "win/folder_browser.h"
+#include "win/message_pump.h"
+
+namespace {
+
+constexpr int kStartPage = 1;
+constexpr int kProgressPage = 2;
+constexpr int kCustomPage = 3;
+constexpr int kFinishPage = 4;
+
+constexpr char kBrowserTitle[] = "我的电脑";
+
+using Refusal = install::Outcome::Refusal;
+
+// The notice under the folder box for a refused custom folder.
+std::string RefusalNotice(const install::Outcome& outcome) {
+    switch (outcome.refusal) {
+        case Refusal::NotAbsolute: return text::Concat("请输入完整的安装目录，例如 ", install::kDefaultInstallFolder);
+        case Refusal::TooLong: return "安装目录太长，请选择较短的路径";
+        case Refusal::ForbiddenCharacter: return "安装目录不能含有下列字符：< > : \" | ? *";
+        case Refusal::ReservedName: return "文件夹名不能是 CON、NUL 等保留名称，也不能以空格或句点结尾";
+        case Refusal::NotMade: return "无法创建安装目录：" + outcome.folder;
+        case Refusal::None: break;
+    }
+    return {};
+}
+
+// What is missing once the installation has run, in one line that fits the
+// finish page; "" when everything is there.
+std::string FinishNotice(const install::Outcome& outcome) {
+    const install::Products& made = outcome.made;
+    if (!made.folder) return text::Concat("未能创建安装目录 ", outcome.folder, "，未写入图标文件和快捷方式");
+    std::string missing;
+    auto add = [&missing](const char* what) {
+        if (!missing.empty()) missing += "、";
+        missing += what;
+    };
+    if (!made.icon) add("图标文件");
+    if ((!outcome.browserFound || !made.icon) && !made.siteShortcut && !made.portalShortcut) {
+        add("桌面快捷方式");
+    } else {
+        if (!made.siteShortcut) add("快捷方式“禾岚物流网”");
+        if (!made.portalShortcut) add("快捷方式“禾岚物流云管理”");
+    }
+    if (missing.empty()) return {};
+    bool noBrowser = !outcome.browserFound && !(made.siteShortcut && made.portalShortcut);
+    return std::string(noBrowser ? "未找到默认浏览器，" : "") + "未能创建" + missing;
+}
+
+// The installation as the window shows it.
+class WindowProgress : public install::ProgressSink {
+public:
+    void Started(const std::string& folder) override {
+        g_installFolder = folder;
+        ui::SetNotice(ui::ControlId::安装目录提示, {});
+        ui::SetCurrentPage(kProgressPage);
+    }
+    void Progress(int percent) override {
+        ui::SetProgressPosition(percent);
+        // The label shows what the bar really holds.
+        ui::SetProgressCaption(text::FromInt(ui::ProgressPosition()) + "%");
+    }
+    void Wait(int milliseconds) override { win::WaitProcessingEvents(milliseconds); }
+    void Finished(const install::Outcome& outcome) override {
+        if (!outcome.started) {
+            ui::SetNotice(ui::ControlId::安装目录提示, RefusalNotice(outcome));
+            return;
+        }
+        ui::SetNotice(ui::ControlId::完成提示, FinishNotice(outcome));
+        ui::SetCurrentPage(kFinishPage);
+    }
+};
+
+// The install-folder box of the custom page.
+class EditFolderBox : public install::FolderBox {
+public:
+    std::string Read() override { return ui::InstallFolderText(); }
+    void Write(const std::string& content) override { ui::SetInstallFolderText(content); }
+};
+
+}  // namespace
+
+void RunInstallation(int custom) {
+    WindowProgress progress;
+    install::InstallKind kind = custom == 0 ? install::InstallKind::Quick : install::InstallKind::Custom;
+    std::string typed = kind == install::InstallKind::Custom ? ui::InstallFolderText() : std::string();
+    install::Install(kind, typed, g_browserPath, progress);
+}
+
+void ChooseInstallFolder() {
+    EditFolderBox box;
+    box.Write(win::BrowseForFolder(kBrowserTitle));
+    install::NormaliseChosenFolder(box);
+}
+
+void OnQuickInstallClicked() { RunInstallation(0); }
+
+void OnCustomInstallClicked() { ui::SetCurrentPage(kCustomPage); }
+
+void OnBackClicked() { ui::SetCurrentPage(kStartPage); }
+
+void OnInstallClicked() { RunInstallation(1); }
+
+void OnFinishClicked() { EndProgram(0); }
+
+void HandleClick(ui::ControlId id) {
+    switch (id) {
+        case ui::ControlId::超级按钮EX_快速安装: OnQuickInstallClicked(); break;
+        case ui::ControlId::超级按钮EX_自定义安装: OnCustomInstallClicked(); break;
+        case ui::ControlId::选择按钮: ChooseInstallFolder(); break;
+        case ui::ControlId::选择按钮2: OnBackClicked(); break;
+        case ui::ControlId::选择按钮1: OnInstallClicked(); break;
+        case ui::ControlId::按钮EX1: OnFinishClicked(); break;
+        default: break;
+    }
+}

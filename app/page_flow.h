@@ -1,0 +1,25 @@
+// The wizard's navigation: what each button of the main window does, and the
+// one adapter between the installation and the window.
+#pragma once
+
+#include "ui/main_window.h"
+
+// Quick installation (custom == 0) into the Windows folder, or custom
+// installation (any other value) into the folder typed on the custom page.
+// Shows the progress page, the bar counting to 100 % and the finish page with
+// what could not be made; a refused custom folder keeps the custom page,
+// with a notice.
+void RunInstallation(int custom);
+
+// The click handler of the browse button (选择按钮): the system's folder
+// browser, then the steps that leave a normalised folder in the box.
+void ChooseInstallFolder();
+
+void OnQuickInstallClicked();   // 超级按钮EX_快速安装: quick installation
+void OnCustomInstallClicked();  // 超级按钮EX_自定义安装: to the custom page
+void OnBackClicked();           // 选择按钮2: back to the start page
+void OnInstallClicked();        // 选择按钮1: custom installation
+void OnFinishClicked();         // 按钮EX1: end the program
+
+// The main window's click event: calls the button's handler.
+void HandleClick(ui::ControlId id);

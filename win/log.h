@@ -1,0 +1,37 @@
+// The program's log: a short plain-text file that support staff read first
+// when a user says "the shortcut doesn't work". One line per step, with its
+// result. Written as UTF-8 with a byte-order mark, so that Notepad shows the
+// Chinese names right on any Windows; the program's own texts are GBK and
+// are converted on the way out.
+//
+// A log that cannot be written never stops the program or changes its
+// result: every call here quietly does nothing then.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace win {
+
+// Starts a new log at `path` (an existing file is replaced), or at
+// %TEMP%\HelanSetup.log when `path` is empty. Closes a log opened before.
+void OpenLog(const std::string& path = {});
+
+// The file the log is written to ("" when none is open).
+std::string LogPath();
+
+// Appends one line: the time since the log was opened, then `line` (GBK).
+void Log(std::string_view line);
+
+// Ends the log.
+void CloseLog();
+
+// Results as support staff read them.
+std::string YesNo(bool value);                 // "是" / "否"
+std::string HexResult(HRESULT hr);             // "0x80070005"
+std::string ErrorCode(DWORD error);            // "5 (0x00000005)"
+std::string LastErrorText();                   // ErrorCode(GetLastError())
+
+}  // namespace win

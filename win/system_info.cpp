@@ -1,0 +1,33 @@
+#include "win/system_info.h"
+
+#include <windows.h>
+
+#include "text/text.h"
+#include "win/handles.h"
+#include "win/proc_address.h"
+
+namespace win {
+
+std::string WindowsVersionText() {
+    // GetVersionEx answers what the manifest declares support for;
+    // RtlGetVersion answers what the system is.
+    using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    auto rtlGetVersion = ntdll ? ProcAddress<RtlGetVersionFn>(ntdll, "RtlGetVersion") : nullptr;
+    OSVERSIONINFOW info = {};
+    info.dwOSVersionInfoSize = sizeof info;
+    if (!rtlGetVersion || rtlGetVersion(&info) != 0) return "Windows（版本未知）";
+    return text::Concat("Windows ", text::FromInt(info.dwMajorVersion), ".", text::FromInt(info.dwMinorVersion), ".",
+                        text::FromInt(info.dwBuildNumber));
+}
+
+bool IsElevated() {
+    handles::UniqueHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put())) return false;
+    TOKEN_ELEVATION elevation = {};
+    DWORD size = 0;
+    return GetTokenInformation(token.get(), TokenElevation, &elevation, sizeof elevation, &size) &&
+           elevation.TokenIsElevated != 0;
+}
+
+}  // namespace win
