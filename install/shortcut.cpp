@@ -46,6 +46,14 @@ bool IsRegularFile(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The ANSI file functions take a path of fewer than MAX_PATH characters (not
+// bytes: a GBK path is counted as its wide form). Some take a longer one
+// under Wine while others refuse it, so a longer one is refused here.
+bool FitsAnsiPath(const std::string& path) {
+    int length = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    return length > 0 && length < MAX_PATH;
+}
+
 bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && (a.empty() || text::Find(a, b, 1, true) == 1);
 }
@@ -169,7 +177,7 @@ bool CreateDesktopShortcutWith(const ShellClass& shellClass, std::string& name, 
     std::optional<std::string> workingDirectory = WorkingDirectoryFor(target);
     if (!workingDirectory) return false;
     // A folder in the way is the user's: it is never replaced by a shortcut.
-    if (IsFolder(name)) return false;
+    if (!FitsAnsiPath(name) || IsFolder(name)) return false;
 
     // One slot: first the shell object, then the shortcut object in its place.
     ComPtr<IDispatch> slot;

@@ -31,13 +31,13 @@ std::string FileExtension(const std::string& path);
 // objects refuse an icon without ",index" or an empty hot key).
 //
 // False, with no file of this call left behind and what stood at the path
-// as it was, when the target holds no "\", a folder stands at the path, the
-// shell object or the shortcut object cannot be made, the shortcut refuses
-// the target, the save fails or does not read back, or the old file cannot
-// be replaced (held open without delete sharing; read-only, on Windows).
-// Also false, the new file then in place, when the file at the path no
-// longer reads back right just after the replacement. Needs OLE initialised
-// on the calling thread.
+// as it was, when the target holds no "\", the path has MAX_PATH characters
+// or more, a folder stands at the path, the shell object or the shortcut
+// object cannot be made, the shortcut refuses the target, the save fails or
+// does not read back, or the old file cannot be replaced (held open without
+// delete sharing; read-only, on Windows). Also false, the new file then in
+// place, when the file at the path no longer reads back right just after the
+// replacement. Needs OLE initialised on the calling thread.
 bool CreateDesktopShortcut(std::string& name, const std::string& target,
                            std::optional<std::string> arguments = std::nullopt,
                            std::optional<std::string> icon = std::nullopt,

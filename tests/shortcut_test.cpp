@@ -92,12 +92,14 @@ std::string NamesIn(const std::string& folder) {
 constexpr char kKeptFile[] = "\\HelanTest kept.txt";
 
 // Takes away whatever a test left at `path`: a file, read-only or not, or a
-// folder holding kKeptFile.
+// folder holding kKeptFile. Through the "\\?\" form, so that a path too long
+// for the ANSI functions goes too.
 void ClearAway(const std::string& path) {
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA(path.c_str());
-    DeleteFileA((path + kKeptFile).c_str());
-    RemoveDirectoryA(path.c_str());
+    const std::wstring file = L"\\\\?\\" + Wide(path);
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(file.c_str());
+    DeleteFileW((file + Wide(kKeptFile)).c_str());
+    RemoveDirectoryW(file.c_str());
 }
 
 // A shortcut's fields as the shell reads them from the file.
@@ -521,6 +523,41 @@ TEST_F(ShortcutTest, BlockedNameIsReportedAndWhatStoodThereStays) {
             EXPECT_EQ(ReadBytes(want), oldBytes);
         }
         EXPECT_EQ(NamesIn(desktop_), namesBefore);
+    }
+}
+
+// Names at the length limit of a path: one that fits is written; a longer
+// one may be refused, but is never reported written when it is not, nor left
+// written behind a refusal.
+TEST_F(ShortcutTest, LongNamesAreWrittenOrRefusedTruthfully) {
+    struct Case {
+        int pathLength;  // characters of the shortcut's full path
+        bool fits;
+    };
+    const Case cases[] = {{MAX_PATH - 1, true}, {MAX_PATH, false}, {MAX_PATH + 4, false}, {MAX_PATH + 20, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("path of " + std::to_string(c.pathLength) + " characters");
+        std::string title = "HelanTest ";
+        title.resize(static_cast<size_t>(c.pathLength) - desktop_.size() - 4, 'x');
+        const std::string want = OnDesktop(title + ".lnk");
+        ASSERT_EQ(want.size(), static_cast<size_t>(c.pathLength));
+        const std::string namesBefore = NamesIn(desktop_);
+
+        std::string name = title;
+        bool written = CreateDesktopShortcut(name, "C:\\New\\new.exe", "--new");
+        EXPECT_EQ(name, want);
+        if (c.fits) {
+            EXPECT_TRUE(written);
+        }
+        if (written) {
+            Link link;
+            ::testing::AssertionResult read = ReadLink(want, &link);
+            EXPECT_TRUE(read);
+            EXPECT_EQ(link.target, "C:\\New\\new.exe");
+        } else {
+            EXPECT_EQ(NamesIn(desktop_), namesBefore);
+        }
+        ClearAway(want);
     }
 }
 
