@@ -21,8 +21,6 @@ constexpr char kProductFolderSlash[] = "禾岚物流网\\";
 constexpr char kIconFileName[] = "禾岚物流网.ico";
 constexpr char kSiteShortcutName[] = "禾岚物流网.url";
 constexpr char kPortalShortcutName[] = "禾岚物流云管理.url";
-constexpr char kSiteShortcutFile[] = "禾岚物流网.lnk";
-constexpr char kPortalShortcutFile[] = "禾岚物流云管理.lnk";
 constexpr int kWindowsFolder = 9;
 constexpr int kDesktopFolder = 3;
 constexpr int kWaitMilliseconds = 500;
@@ -189,11 +187,12 @@ void RunInstallation(int custom) {
     }
     WaitProcessingEvents(kWaitMilliseconds);
 
-    // The finish page tells the truth: say what is not there.
+    // The finish page tells the truth: say what is not there. The writer
+    // answers true only for a shortcut it put in place and read back; a name
+    // that merely exists (a folder, an old shortcut it could not replace)
+    // proves nothing.
     ui::SetNotice(ui::ControlId::完成提示,
-                  MissingProductsNotice(iconWritten && PathExists(iconPath),
-                                        siteWritten && PathExists(desktop + kSiteShortcutFile),
-                                        portalWritten && PathExists(desktop + kPortalShortcutFile)));
+                  MissingProductsNotice(iconWritten && PathExists(iconPath), siteWritten, portalWritten));
     ui::SetCurrentPage(kFinishPage);
 }
 
