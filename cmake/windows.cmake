@@ -76,6 +76,9 @@ foreach(source IN LISTS HELAN_WIN_TESTS)
     set_tests_properties(win.${name} PROPERTIES TIMEOUT 300
         ENVIRONMENT "HELAN_SETUP_EXE=$<TARGET_FILE:HelanSetup>;HELAN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endforeach()
+# Both write to the desktop of the one shared prefix, and the shortcut tests
+# compare its listing before and after a write: never side by side.
+set_tests_properties(win.installation_test win.shortcut_test PROPERTIES RESOURCE_LOCK wine-desktop)
 
 # Benchmarks print figures; they are built, never run as tests.
 add_executable(shortcut_bench bench/shortcut_bench.cpp)

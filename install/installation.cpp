@@ -203,8 +203,11 @@ Outcome Install(InstallKind kind, const std::string& typedFolder, const std::str
         bool portalWritten = RequestShortcut(desktop + kPortalShortcutName, browserPath, portal, iconLocation);
         portalWritten |= RequestShortcut(outcome.folder + kPortalShortcutName, browserPath, portal, iconLocation);
         siteWritten |= RequestShortcut(outcome.folder + kSiteShortcutName, browserPath, site, iconLocation);
-        outcome.made.siteShortcut = siteWritten && PathExists(desktop + kSiteShortcutFile);
-        outcome.made.portalShortcut = portalWritten && PathExists(desktop + kPortalShortcutFile);
+        // The writer answers true only for a shortcut it put in place and
+        // read back; a name that merely exists (a folder, an old shortcut it
+        // could not replace) proves nothing.
+        outcome.made.siteShortcut = siteWritten;
+        outcome.made.portalShortcut = portalWritten;
     } else {
         win::Log("没有图标文件，不写快捷方式");
     }

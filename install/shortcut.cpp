@@ -1,6 +1,9 @@
 #include "install/shortcut.h"
 
 #include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
 
 #include <utility>
 
@@ -16,6 +19,11 @@ namespace {
 using handles::ComPtr;
 using handles::UniqueVariant;
 
+constexpr char kTemporaryPrefix[] = "~HelanSetup-";
+constexpr char kTemporarySuffix[] = ".lnk";  // the shell saves a shortcut only under such a name
+constexpr int kTemporaryNameAttempts = 100;
+constexpr DWORD kReadBackSize = 32768;
+
 HRESULT PutText(IDispatch* object, const char* property, std::string_view value) {
     UniqueVariant v;
     automation::SetText(v, value);
@@ -27,6 +35,112 @@ HRESULT PutInt(IDispatch* object, const char* property, int value) {
     automation::SetInt(v, value);
     return automation::PutProperty(object, property, *v);
 }
+
+bool IsFolder(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsRegularFile(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The ANSI file functions take a path of fewer than MAX_PATH characters (not
+// bytes: a GBK path is counted as its wide form). Some take a longer one
+// under Wine while others refuse it, so a longer one is refused here.
+bool FitsAnsiPath(const std::string& path) {
+    int length = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    return length > 0 && length < MAX_PATH;
+}
+
+bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && (a.empty() || text::Find(a, b, 1, true) == 1);
+}
+
+// The path as the system completes it, or "" when it cannot.
+std::string FullPath(const std::string& path) {
+    std::string buffer(MAX_PATH, '\0');
+    DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, buffer.data(), nullptr);
+    if (length >= MAX_PATH) {
+        buffer.assign(length, '\0');
+        length = GetFullPathNameA(path.c_str(), length, buffer.data(), nullptr);
+        if (length >= buffer.size()) return {};
+    }
+    buffer.resize(length);
+    return buffer;
+}
+
+std::string LongPath(const std::string& path) {
+    std::string buffer(kReadBackSize, '\0');
+    DWORD length = GetLongPathNameA(path.c_str(), buffer.data(), kReadBackSize);
+    if (length == 0 || length >= kReadBackSize) return {};
+    buffer.resize(length);
+    return buffer;
+}
+
+// The shell keeps a target in a form of its own: separators merged, and on
+// Windows the real case and the long names of what exists.
+bool SameTarget(const std::string& stored, const std::string& target) {
+    if (SameTextIgnoringCase(stored, target)) return true;
+    std::string fullStored = FullPath(stored), fullTarget = FullPath(target);
+    if (fullStored.empty() || fullTarget.empty()) return false;
+    if (SameTextIgnoringCase(fullStored, fullTarget)) return true;
+    std::string longStored = LongPath(fullStored), longTarget = LongPath(fullTarget);
+    return !longStored.empty() && SameTextIgnoringCase(longStored, longTarget);
+}
+
+// Whether the shortcut file at `path` starts `target` with exactly
+// `arguments`, as the shell reads it back.
+bool ReadsBackAs(const std::string& path, const std::string& target, const std::string& arguments) {
+    ComPtr<IShellLinkA> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.put_void())))
+        return false;
+    ComPtr<IPersistFile> file;
+    handles::UniqueBstr widePath = automation::ToBstr(path);
+    if (!widePath || FAILED(link.As(&file)) || FAILED(file->Load(widePath.get(), STGM_READ))) return false;
+    std::string buffer(kReadBackSize, '\0');
+    if (FAILED(link->GetPath(buffer.data(), kReadBackSize, nullptr, SLGP_RAWPATH))) return false;
+    if (!SameTarget(buffer.c_str(), target)) return false;
+    buffer.assign(kReadBackSize, '\0');
+    if (FAILED(link->GetArguments(buffer.data(), kReadBackSize))) return false;
+    return buffer.c_str() == arguments;
+}
+
+// A fresh, empty file beside the shortcut, under which the new shortcut is
+// saved before it takes the shortcut's place; deleted again unless kept.
+// Made with CREATE_NEW, so that no file of anyone else's is ever taken.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& folder) {
+        const std::string process = text::FromInt(GetCurrentProcessId());
+        for (int n = 1; n <= kTemporaryNameAttempts; ++n) {
+            std::string path = text::Concat(folder, kTemporaryPrefix, process, "-", text::FromInt(n), kTemporarySuffix);
+            handles::UniqueFile file(
+                CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (file) {
+                path_ = std::move(path);
+                return;
+            }
+            // A name left behind by an earlier run is stepped over; anything
+            // else (no such folder, no right to write there) ends the search.
+            DWORD error = GetLastError();
+            if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return;
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!path_.empty()) DeleteFileA(path_.c_str());
+    }
+    explicit operator bool() const { return !path_.empty(); }
+    const std::string& path() const { return path_; }
+    // The file is no longer under this name (it was moved): nothing to delete.
+    void Release() { path_.clear(); }
+
+private:
+    std::string path_;
+};
 
 }  // namespace
 
@@ -57,33 +171,49 @@ bool CreateDesktopShortcutWith(const ShellClass& shellClass, std::string& name, 
     // The shortcut always lands on the desktop: a name with a folder gives
     // only its file title, without extension.
     if (text::Find(name, "\\") != text::kNotFound) name = FileTitle(name);
-    name = ShortcutPathFor(GetSpecialFolder(), name);
+    const std::string desktop = GetSpecialFolder();
+    name = ShortcutPathFor(desktop, name);
 
     std::optional<std::string> workingDirectory = WorkingDirectoryFor(target);
     if (!workingDirectory) return false;
+    // A folder in the way is the user's: it is never replaced by a shortcut.
+    if (!FitsAnsiPath(name) || IsFolder(name)) return false;
 
     // One slot: first the shell object, then the shortcut object in its place.
     ComPtr<IDispatch> slot;
     if (FAILED(automation::CreateObject(shellClass.className, shellClass.libraryFile, &slot))) return false;
+    // The new shortcut is made in full beside the old one and takes its place
+    // in one step: until then the user keeps the shortcut that stood there,
+    // whatever fails or whoever holds it open.
+    TemporaryFile temporary(desktop);
+    if (!temporary) return false;
     {
         UniqueVariant path;
-        automation::SetText(path, name);
+        automation::SetText(path, temporary.path());
         slot = automation::CallForObject(slot.get(), "CreateShortcut", path.get(), 1);
     }
     if (!slot) return false;
     if (FAILED(PutText(slot.get(), "TargetPath", target))) return false;
 
-    // From here on nothing is checked: the shortcut is as good as written.
+    // Some shortcut objects refuse an icon without ",index" or an empty hot
+    // key; such a property is left out. What the shortcut must do (start the
+    // target with the arguments) is read back from the file below.
+    const std::string argumentText = arguments.value_or(std::string());
     PutText(slot.get(), "WorkingDirectory", *workingDirectory);
     PutText(slot.get(), "IconLocation", IconLocationFor(icon, target, FileExtension(target)));
     PutInt(slot.get(), "WindowStyle", windowStyle.value_or(0));
     PutText(slot.get(), "Description", description.value_or(std::string()));
-    PutText(slot.get(), "Arguments", arguments.value_or(std::string()));
+    PutText(slot.get(), "Arguments", argumentText);
     PutText(slot.get(), "Hotkey", hotkey.value_or(std::string()));
 
-    // Clear the way only now, so that a refused shortcut never costs the user
-    // the one that stood there.
-    if (PathExists(name)) DeleteFileA(name.c_str());
-    automation::Call(slot.get(), "Save", nullptr, 0, nullptr);
-    return true;
+    if (FAILED(automation::Call(slot.get(), "Save", nullptr, 0, nullptr))) return false;
+    slot.reset();
+    if (!ReadsBackAs(temporary.path(), target, argumentText)) return false;
+    // A file held open without delete sharing, a read-only one (on Windows)
+    // or a folder that came meanwhile refuses the replacement: the old one
+    // stays, the new one is deleted.
+    if (!MoveFileExA(temporary.path().c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return false;
+    temporary.Release();
+    return IsRegularFile(name) && ReadsBackAs(name, target, argumentText);
 }

@@ -23,11 +23,21 @@ std::string FileExtension(const std::string& path);
 // program icon for a target without extension). Options not given are
 // written as empty texts and window style 0.
 //
-// False, with nothing written and a shortcut already at that path left as it
-// was, when the target holds no "\", when the shell object or the shortcut
-// object cannot be made, or when the shortcut refuses the target. True once
-// the target is accepted: the remaining properties and the save follow,
-// their outcomes unchecked. Needs OLE initialised on the calling thread.
+// The shortcut is saved under a fresh temporary name beside it, read back,
+// and then put in place of whatever file stood at its path in one step.
+// True only when the file at the path is then a regular file, put there by
+// this call, that reads back through the shell's own reader with this target
+// and these arguments. The other properties are set unchecked (some shortcut
+// objects refuse an icon without ",index" or an empty hot key).
+//
+// False, with no file of this call left behind and what stood at the path
+// as it was, when the target holds no "\", the path has MAX_PATH characters
+// or more, a folder stands at the path, the shell object or the shortcut
+// object cannot be made, the shortcut refuses the target, the save fails or
+// does not read back, or the old file cannot be replaced (held open without
+// delete sharing; read-only, on Windows). Also false, the new file then in
+// place, when the file at the path no longer reads back right just after the
+// replacement. Needs OLE initialised on the calling thread.
 bool CreateDesktopShortcut(std::string& name, const std::string& target,
                            std::optional<std::string> arguments = std::nullopt,
                            std::optional<std::string> icon = std::nullopt,

@@ -13,10 +13,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_icon.h"
 #include "app/globals.h"
+#include "win/handles.h"
 #include "install/special_folders.h"
 #include "text/text.h"
 #include "ui/main_window.h"
@@ -190,6 +192,7 @@ TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
     const std::string folder = GetShellFolder(9) + "禾岚物流网\\";
     EXPECT_EQ(g_installFolder, folder);
     EXPECT_EQ(ReadWholeFile(folder + "禾岚物流网.ico"), std::string(reinterpret_cast<const char*>(kAppIcon), kAppIconSize));
+    EXPECT_EQ(ui::Notice(ui::ControlId::完成提示), "");
     const std::string desktop = GetShellFolder(3);
     EXPECT_NE(GetFileAttributesA((desktop + "禾岚物流网.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(GetFileAttributesA((desktop + "禾岚物流云管理.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -307,6 +310,85 @@ TEST_F(Installation, QuickWithoutItsFolderWritesNoShortcut) {
     EXPECT_EQ(GetFileAttributesA((desktop + "禾岚物流网.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetFileAttributesA((desktop + "禾岚物流云管理.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(DeleteFileA(blocker.c_str()));
+}
+
+// The user's desktop holds something at a shortcut's name that cannot be
+// replaced: a quick installation leaves it as it was and the finish page
+// names that shortcut, and only that one.
+TEST(RunInstallation, FinishPageNamesTheShortcutsThatCouldNotBeWritten) {
+    enum class Obstacle { None, Folder, OpenWithoutSharing };
+    struct Shortcut {
+        const char* file;    // on the desktop
+        const char* named;   // how the notice names it
+    };
+    const Shortcut site = {"禾岚物流网.lnk", "快捷方式“禾岚物流网”"};
+    const Shortcut portal = {"禾岚物流云管理.lnk", "快捷方式“禾岚物流云管理”"};
+    struct Case {
+        const char* what;
+        Obstacle site;
+        Obstacle portal;
+    };
+    const Case cases[] = {
+        {"folders named like both shortcuts", Obstacle::Folder, Obstacle::Folder},
+        {"the old site shortcut open without sharing", Obstacle::OpenWithoutSharing, Obstacle::None},
+    };
+    const std::string desktop = GetShellFolder(3);
+    const std::string folder = GetShellFolder(9) + "禾岚物流网\\";
+    const std::string oldBytes = "an old shortcut to C:\\old\\browser.exe";
+    auto clearAway = [&](const Shortcut& s) {
+        const std::string path = desktop + s.file;
+        DeleteFileA((path + "\\kept.txt").c_str());
+        RemoveDirectoryA(path.c_str());
+        DeleteFileA(path.c_str());
+    };
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    g_browserPath = "C:\\windows\\system32\\winebrowser.exe";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<handles::UniqueFile> held;
+        for (auto [shortcut, obstacle] : {std::pair{site, c.site}, std::pair{portal, c.portal}}) {
+            const std::string path = desktop + shortcut.file;
+            clearAway(shortcut);
+            if (obstacle == Obstacle::Folder) {
+                ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr)) << GetLastError();
+                ASSERT_TRUE(install::WriteWholeFile(path + "\\kept.txt", "kept", 4));
+            } else if (obstacle == Obstacle::OpenWithoutSharing) {
+                ASSERT_TRUE(install::WriteWholeFile(path, oldBytes.data(), oldBytes.size()));
+                held.emplace_back(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+                ASSERT_TRUE(held.back()) << GetLastError();
+            }
+        }
+        HWND hwnd = ui::CreateMainWindow(GetModuleHandleA(nullptr), {}, SW_SHOWNOACTIVATE);
+        ASSERT_NE(hwnd, nullptr);
+        RunInstallation(0);
+        EXPECT_EQ(ui::CurrentPage(), 4);
+        const std::string notice = ui::Notice(ui::ControlId::完成提示);
+        DestroyWindow(hwnd);
+        held.clear();
+
+        for (auto [shortcut, obstacle] : {std::pair{site, c.site}, std::pair{portal, c.portal}}) {
+            SCOPED_TRACE(shortcut.file);
+            const std::string path = desktop + shortcut.file;
+            EXPECT_EQ(notice.find(shortcut.named) != std::string::npos, obstacle != Obstacle::None) << notice;
+            switch (obstacle) {
+            case Obstacle::None:
+                EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+                EXPECT_FALSE(IsFolder(path));
+                break;
+            case Obstacle::Folder:
+                EXPECT_TRUE(IsFolder(path));
+                EXPECT_EQ(ReadWholeFile(path + "\\kept.txt"), "kept");
+                break;
+            case Obstacle::OpenWithoutSharing:
+                EXPECT_EQ(ReadWholeFile(path), oldBytes);
+                break;
+            }
+            clearAway(shortcut);
+        }
+    }
+    DeleteFileA((folder + "禾岚物流网.ico").c_str());
+    RemoveDirectoryA(folder.c_str());
+    OleUninitialize();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -44,6 +45,62 @@ std::wstring Wide(const std::string& s) {
 }
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool IsFolder(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Every byte of a file, read with all sharing; what went wrong otherwise.
+std::string ReadBytes(const std::string& path) {
+    handles::UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return "(cannot open " + path + ": error " + std::to_string(GetLastError()) + ")";
+    std::string content;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) content.append(buffer, read);
+    return content;
+}
+
+bool WriteBytes(const std::string& path, const std::string& content) {
+    handles::UniqueFile file(
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return file && WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+           written == content.size();
+}
+
+// The names in `folder` (ending in "\\"), sorted, each followed by "|".
+std::string NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    handles::UniqueFind find(FindFirstFileA((folder + "*").c_str(), &data));
+    if (!find) return "(none)";
+    do {
+        std::string name = data.cFileName;
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(find.get(), &data));
+    std::sort(names.begin(), names.end());
+    std::string joined;
+    for (const std::string& n : names) joined += n + "|";
+    return joined;
+}
+
+// The file a test put inside a folder that stands at a shortcut's name.
+constexpr char kKeptFile[] = "\\HelanTest kept.txt";
+
+// Takes away whatever a test left at `path`: a file, read-only or not, or a
+// folder holding kKeptFile. Through the "\\?\" form, so that a path too long
+// for the ANSI functions goes too.
+void ClearAway(const std::string& path) {
+    const std::wstring file = L"\\\\?\\" + Wide(path);
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(file.c_str());
+    DeleteFileW((file + Wide(kKeptFile)).c_str());
+    RemoveDirectoryW(file.c_str());
+}
 
 // A shortcut's fields as the shell reads them from the file.
 struct Link {
@@ -132,12 +189,15 @@ bool FileNamesCanHoldGbk(const std::string& folder) {
 constexpr char kOldTarget[] = "C:\\HelanTest old\\old.exe";
 constexpr char kOldDescription[] = "the shortcut that stood there";
 
-::testing::AssertionResult WriteOldLink(const std::string& path) {
+::testing::AssertionResult WriteOldLink(const std::string& path, const char* target = kOldTarget,
+                                        const char* arguments = "") {
     ComPtr<IShellLinkA> shellLink;
     HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
                                   shellLink.put_void());
     if (FAILED(hr)) return ::testing::AssertionFailure() << "CoCreateInstance(ShellLink) " << Hex(hr);
-    if (FAILED(hr = shellLink->SetPath(kOldTarget))) return ::testing::AssertionFailure() << "SetPath " << Hex(hr);
+    if (FAILED(hr = shellLink->SetPath(target))) return ::testing::AssertionFailure() << "SetPath " << Hex(hr);
+    if (FAILED(hr = shellLink->SetArguments(arguments)))
+        return ::testing::AssertionFailure() << "SetArguments " << Hex(hr);
     if (FAILED(hr = shellLink->SetDescription(kOldDescription)))
         return ::testing::AssertionFailure() << "SetDescription " << Hex(hr);
     ComPtr<IPersistFile> file;
@@ -162,14 +222,14 @@ protected:
         desktop_ = std::string(buffer) + "\\";
     }
     void TearDown() override {
-        for (const std::string& path : written_) DeleteFileA(path.c_str());
+        for (const std::string& path : written_) ClearAway(path);
         if (oleStarted_) OleUninitialize();
     }
     // A file on the desktop that this test may write; deleted afterwards.
     std::string OnDesktop(const std::string& file) {
         std::string path = desktop_ + file;
         written_.push_back(path);
-        DeleteFileA(path.c_str());
+        ClearAway(path);
         return path;
     }
 
@@ -339,8 +399,10 @@ TEST_F(ShortcutTest, GivenIconWithoutIndex) {
 TEST_F(ShortcutTest, ExistingShortcutIsReplaced) {
     const std::string want = OnDesktop("HelanTest replaced.lnk");
     ASSERT_TRUE(WriteOldLink(want));
+    const std::string namesBefore = NamesIn(desktop_);
     std::string name = "HelanTest replaced";
     ASSERT_TRUE(CreateDesktopShortcut(name, "C:\\New\\new.exe", "--new", nullopt, nullopt, "new"));
+    EXPECT_EQ(NamesIn(desktop_), namesBefore);
     Link link;
     ASSERT_TRUE(ReadLink(want, &link));
     EXPECT_EQ(link.target, "C:\\New\\new.exe");
@@ -388,6 +450,114 @@ TEST_F(ShortcutTest, FailingShellObjectKeepsTheOldShortcut) {
         Link link;
         ASSERT_TRUE(ReadLink(want, &link));
         EXPECT_EQ(link.description, kOldDescription);
+    }
+}
+
+// Something at the shortcut's name that the writer cannot or may not replace.
+// The old shortcut there already starts the new target with the new
+// arguments, so only its description tells it from a file written by this
+// call: true must mean this call's shortcut stands there.
+TEST_F(ShortcutTest, BlockedNameIsReportedAndWhatStoodThereStays) {
+    enum class Obstacle { Folder, OpenWithoutSharing, OpenWithAllSharing, ReadOnly };
+    struct Case {
+        const char* what;
+        Obstacle obstacle;
+        bool mayReplace;  // systems differ here (Wine lets root replace a read-only file)
+    };
+    const Case cases[] = {
+        {"a folder of that name", Obstacle::Folder, false},
+        {"the old shortcut open without sharing", Obstacle::OpenWithoutSharing, false},
+        {"the old shortcut open with read, write and delete sharing", Obstacle::OpenWithAllSharing, true},
+        {"the old shortcut read-only", Obstacle::ReadOnly, true},
+    };
+    const char* target = "C:\\HelanTest new\\new.exe";
+    const char* arguments = "http://www.helan.example/";
+    const std::string want = OnDesktop("HelanTest blocked.lnk");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearAway(want);
+        std::string oldBytes;
+        if (c.obstacle == Obstacle::Folder) {
+            ASSERT_TRUE(CreateDirectoryA(want.c_str(), nullptr)) << GetLastError();
+            ASSERT_TRUE(WriteBytes(want + kKeptFile, "kept"));
+        } else {
+            ASSERT_TRUE(WriteOldLink(want, target, arguments));
+            oldBytes = ReadBytes(want);
+            if (c.obstacle == Obstacle::ReadOnly) {
+                ASSERT_TRUE(SetFileAttributesA(want.c_str(), FILE_ATTRIBUTE_READONLY)) << GetLastError();
+            }
+        }
+        handles::UniqueFile held;
+        if (c.obstacle == Obstacle::OpenWithoutSharing || c.obstacle == Obstacle::OpenWithAllSharing) {
+            DWORD sharing = c.obstacle == Obstacle::OpenWithoutSharing
+                                ? 0
+                                : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+            held.reset(CreateFileA(want.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(held) << "cannot hold the old shortcut open: " << GetLastError();
+        }
+        const std::string namesBefore = NamesIn(desktop_);
+
+        std::string name = "HelanTest blocked";
+        bool written = CreateDesktopShortcut(name, target, arguments, nullopt, nullopt, "new");
+        EXPECT_EQ(name, want);
+        EXPECT_EQ(NamesIn(desktop_), namesBefore);  // nothing left beside it
+        // The other program lets go: a deletion left pending happens now.
+        held.reset();
+
+        if (!c.mayReplace) {
+            EXPECT_FALSE(written);
+        }
+        if (written) {
+            Link link;
+            ::testing::AssertionResult read = ReadLink(want, &link);
+            EXPECT_TRUE(read);
+            if (read) {
+                EXPECT_EQ(link.target, target);
+                EXPECT_EQ(link.arguments, arguments);
+                EXPECT_EQ(link.description, "new");
+            }
+        } else if (c.obstacle == Obstacle::Folder) {
+            EXPECT_TRUE(IsFolder(want));
+            EXPECT_EQ(ReadBytes(want + kKeptFile), "kept");
+        } else {
+            EXPECT_EQ(ReadBytes(want), oldBytes);
+        }
+        EXPECT_EQ(NamesIn(desktop_), namesBefore);
+    }
+}
+
+// Names at the length limit of a path: one that fits is written; a longer
+// one may be refused, but is never reported written when it is not, nor left
+// written behind a refusal.
+TEST_F(ShortcutTest, LongNamesAreWrittenOrRefusedTruthfully) {
+    struct Case {
+        int pathLength;  // characters of the shortcut's full path
+        bool fits;
+    };
+    const Case cases[] = {{MAX_PATH - 1, true}, {MAX_PATH, false}, {MAX_PATH + 4, false}, {MAX_PATH + 20, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("path of " + std::to_string(c.pathLength) + " characters");
+        std::string title = "HelanTest ";
+        title.resize(static_cast<size_t>(c.pathLength) - desktop_.size() - 4, 'x');
+        const std::string want = OnDesktop(title + ".lnk");
+        ASSERT_EQ(want.size(), static_cast<size_t>(c.pathLength));
+        const std::string namesBefore = NamesIn(desktop_);
+
+        std::string name = title;
+        bool written = CreateDesktopShortcut(name, "C:\\New\\new.exe", "--new");
+        EXPECT_EQ(name, want);
+        if (c.fits) {
+            EXPECT_TRUE(written);
+        }
+        if (written) {
+            Link link;
+            ::testing::AssertionResult read = ReadLink(want, &link);
+            EXPECT_TRUE(read);
+            EXPECT_EQ(link.target, "C:\\New\\new.exe");
+        } else {
+            EXPECT_EQ(NamesIn(desktop_), namesBefore);
+        }
+        ClearAway(want);
     }
 }
 
