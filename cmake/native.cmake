@@ -11,3 +11,7 @@ gtest_discover_tests(native_tests TEST_PREFIX native.)
 
 add_executable(text_bench bench/text_bench.cpp)
 target_link_libraries(text_bench helan_portable benchmark::benchmark)
+
+# The folders are layers: no include points up (and the check catches one).
+add_test(NAME layers COMMAND ${CMAKE_SOURCE_DIR}/tests/check-layers.sh ${CMAKE_SOURCE_DIR})
+add_test(NAME layers.self_test COMMAND ${CMAKE_SOURCE_DIR}/tests/check-layers.sh --self-test)

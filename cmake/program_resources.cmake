@@ -9,7 +9,7 @@ set(helan_app_icon_cpp ${CMAKE_BINARY_DIR}/generated/app_icon_data.cpp)
 add_custom_command(
     OUTPUT ${helan_app_icon_cpp}
     COMMAND ${CMAKE_COMMAND} -DINPUT=${helan_app_icon} -DOUTPUT=${helan_app_icon_cpp}
-            -DHEADER=app/app_icon.h -DNAME=kAppIcon -DSIZE=26622
+            -DHEADER=win/app_icon.h -DNAME=kAppIcon -DSIZE=26622
             -P ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
     DEPENDS ${helan_app_icon} ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
     COMMENT "Embedding res/app_icon.ico")

@@ -15,7 +15,7 @@ set(HELAN_PORTABLE_SOURCES
 # The program's Win32 code, everything but WinMain (app/main.cpp), so that
 # the Win32 tests can link it.
 set(HELAN_WIN32_SOURCES
-    app/app_icon.cpp
+    win/app_icon.cpp
     app/globals.cpp
     app/page_flow.cpp
     app/startup.cpp

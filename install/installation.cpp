@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/app_icon.h"
+#include "win/app_icon.h"
 #include "build_config.h"
 #include "install/shortcut.h"
 #include "install/special_folders.h"

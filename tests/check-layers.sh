@@ -5,9 +5,26 @@
 #   win/                  thin owners and helpers over Windows, the log
 #   text/                 byte texts
 # Prints the includes between each pair of folders; fails on any that
-# points up, or between install/ and ui/.
+# points up, or between install/ and ui/. Checks the tree at $1 (default:
+# this checkout); with --self-test, checks that a planted upward include in a
+# copy of the tree is caught.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+if [ "${1:-}" == --self-test ]; then
+    copy=$(mktemp -d)
+    trap 'rm -rf "$copy"' EXIT
+    root=$(cd "$(dirname "$0")/.." && pwd)
+    cp -r "$root"/{app,install,ui,win,text} "$copy/"
+    "$0" "$copy" >/dev/null || { echo "FAIL: the tree itself does not pass" >&2; exit 1; }
+    for plant in 'install/shortcut.cpp:ui/main_window.h' 'win/log.cpp:install/installation.h' \
+                 'ui/painter.cpp:install/shortcut.h' 'text/text.cpp:win/handles.h'; do
+        rm -rf "$copy" && mkdir -p "$copy" && cp -r "$root"/{app,install,ui,win,text} "$copy/"
+        echo "#include \"${plant#*:}\"" >>"$copy/${plant%%:*}"
+        if "$0" "$copy" >/dev/null 2>&1; then echo "FAIL: not caught: ${plant%%:*} -> ${plant#*:}" >&2; exit 1; fi
+        echo "ok: caught ${plant%%:*} -> ${plant#*:}"
+    done
+    exit 0
+fi
+cd "${1:-$(dirname "$0")/..}"
 
 rank() {
     case $1 in

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_icon.h"
+#include "win/app_icon.h"
 #include "app/globals.h"
 #include "win/handles.h"
 #include "install/special_folders.h"

@@ -1,7 +1,7 @@
 // What the built HelanSetup.exe really carries: the icon group, the version
 // block and the manifest, read from the file through the Windows API; and
 // the application icon constant of the program's code.
-#include "app/app_icon.h"
+#include "win/app_icon.h"
 #include "win/dll_safety.h"
 
 #include <gtest/gtest.h>

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_icon.h"
+#include "win/app_icon.h"
 #include "win/dll_safety.h"
 #include "win/handles.h"
 

@@ -1,4 +1,4 @@
-#include "app/app_icon.h"
+#include "win/app_icon.h"
 
 handles::UniqueIcon CreateAppIcon(int width, int height) {
     // An icon resource's image has the layout of the ICO file's image.
