@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "text/text.h"
+#include "win/log.h"
 
 namespace automation {
 namespace {
@@ -46,6 +47,21 @@ struct ExceptionRecord {
     ExceptionRecord() = default;
     ExceptionRecord(const ExceptionRecord&) = delete;
     ExceptionRecord& operator=(const ExceptionRecord&) = delete;
+    // What the object said about a failed call, for the log.
+    void LogIfFilled(std::string_view member, HRESULT hr) const {
+        if (hr != DISP_E_EXCEPTION) return;
+        std::string description;
+        if (info.bstrDescription) {
+            int length = WideCharToMultiByte(CP_ACP, 0, info.bstrDescription, -1, nullptr, 0, nullptr, nullptr);
+            if (length > 1) {
+                description.assign(static_cast<size_t>(length), '\0');
+                WideCharToMultiByte(CP_ACP, 0, info.bstrDescription, -1, description.data(), length, nullptr, nullptr);
+                description.resize(static_cast<size_t>(length) - 1);
+            }
+        }
+        win::Log(text::Concat("  ", member, " 引发异常：scode ", win::HexResult(info.scode), "，代码 ",
+                              text::FromInt(info.wCode), description.empty() ? "" : "，", description));
+    }
     ~ExceptionRecord() {
         SysFreeString(info.bstrSource);
         SysFreeString(info.bstrDescription);
@@ -158,8 +174,10 @@ HRESULT Call(IDispatch* object, std::string_view name, const VARIANT* args, unsi
     DISPPARAMS params = {reversed.data(), nullptr, count, 0};
     ExceptionRecord exception;
     UINT badArgument = 0;
-    return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result, &exception.info,
-                          &badArgument);
+    hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, result, &exception.info,
+                        &badArgument);
+    exception.LogIfFilled(name, hr);
+    return hr;
 }
 
 ComPtr<IDispatch> CallForObject(IDispatch* object, std::string_view name, const VARIANT* args, unsigned count) {
@@ -184,8 +202,10 @@ HRESULT PutProperty(IDispatch* object, std::string_view name, const VARIANT& val
     DISPPARAMS params = {&argument, &namedPut, 1, 1};
     ExceptionRecord exception;
     UINT badArgument = 0;
-    return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr,
-                          &exception.info, &badArgument);
+    hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, &exception.info,
+                        &badArgument);
+    exception.LogIfFilled(name, hr);
+    return hr;
 }
 
 }  // namespace automation

@@ -13,6 +13,7 @@
 #include "install/path_rules.h"
 #include "install/special_folders.h"
 #include "text/text.h"
+#include "win/log.h"
 
 namespace {
 
@@ -24,16 +25,27 @@ constexpr char kTemporarySuffix[] = ".lnk";  // the shell saves a shortcut only 
 constexpr int kTemporaryNameAttempts = 100;
 constexpr DWORD kReadBackSize = 32768;
 
+// Logs a step of the writer that failed; false, for `return Failed(...)`.
+bool Failed(std::string_view step, const std::string& result) {
+    win::Log(text::Concat("  快捷方式：", step, "失败，", result));
+    return false;
+}
+
+HRESULT Logged(const char* property, HRESULT hr) {
+    if (FAILED(hr)) Failed(text::Concat("写入属性 ", property, " "), win::HexResult(hr));
+    return hr;
+}
+
 HRESULT PutText(IDispatch* object, const char* property, std::string_view value) {
     UniqueVariant v;
     automation::SetText(v, value);
-    return automation::PutProperty(object, property, *v);
+    return Logged(property, automation::PutProperty(object, property, *v));
 }
 
 HRESULT PutInt(IDispatch* object, const char* property, int value) {
     UniqueVariant v;
     automation::SetInt(v, value);
-    return automation::PutProperty(object, property, *v);
+    return Logged(property, automation::PutProperty(object, property, *v));
 }
 
 bool IsFolder(const std::string& path) {
@@ -175,24 +187,26 @@ bool CreateDesktopShortcutWith(const ShellClass& shellClass, std::string& name, 
     name = ShortcutPathFor(desktop, name);
 
     std::optional<std::string> workingDirectory = WorkingDirectoryFor(target);
-    if (!workingDirectory) return false;
+    if (!workingDirectory) return Failed("目标", "“" + target + "”不含文件夹");
     // A folder in the way is the user's: it is never replaced by a shortcut.
-    if (!FitsAnsiPath(name) || IsFolder(name)) return false;
+    if (!FitsAnsiPath(name)) return Failed("路径", "超过 MAX_PATH");
+    if (IsFolder(name)) return Failed("路径", "该名称已被文件夹占用");
 
     // One slot: first the shell object, then the shortcut object in its place.
     ComPtr<IDispatch> slot;
-    if (FAILED(automation::CreateObject(shellClass.className, shellClass.libraryFile, &slot))) return false;
+    if (HRESULT hr = automation::CreateObject(shellClass.className, shellClass.libraryFile, &slot); FAILED(hr))
+        return Failed(text::Concat("创建 ", shellClass.className, " "), win::HexResult(hr));
     // The new shortcut is made in full beside the old one and takes its place
     // in one step: until then the user keeps the shortcut that stood there,
     // whatever fails or whoever holds it open.
     TemporaryFile temporary(desktop);
-    if (!temporary) return false;
+    if (!temporary) return Failed("创建临时文件", "错误 " + win::LastErrorText());
     {
         UniqueVariant path;
         automation::SetText(path, temporary.path());
         slot = automation::CallForObject(slot.get(), "CreateShortcut", path.get(), 1);
     }
-    if (!slot) return false;
+    if (!slot) return Failed("CreateShortcut", "没有得到快捷方式对象");
     if (FAILED(PutText(slot.get(), "TargetPath", target))) return false;
 
     // Some shortcut objects refuse an icon without ",index" or an empty hot
@@ -204,16 +218,26 @@ bool CreateDesktopShortcutWith(const ShellClass& shellClass, std::string& name, 
     PutInt(slot.get(), "WindowStyle", windowStyle.value_or(0));
     PutText(slot.get(), "Description", description.value_or(std::string()));
     PutText(slot.get(), "Arguments", argumentText);
-    PutText(slot.get(), "Hotkey", hotkey.value_or(std::string()));
+    if (hotkey && !hotkey->empty()) {
+        PutText(slot.get(), "Hotkey", *hotkey);
+    } else {
+        // Some shortcut objects refuse an empty hot key, which is what a new
+        // shortcut has anyway: not worth a line in the log.
+        UniqueVariant none;
+        automation::SetText(none, "");
+        automation::PutProperty(slot.get(), "Hotkey", *none);
+    }
 
-    if (FAILED(automation::Call(slot.get(), "Save", nullptr, 0, nullptr))) return false;
+    if (HRESULT hr = automation::Call(slot.get(), "Save", nullptr, 0, nullptr); FAILED(hr))
+        return Failed("Save ", win::HexResult(hr));
     slot.reset();
-    if (!ReadsBackAs(temporary.path(), target, argumentText)) return false;
+    if (!ReadsBackAs(temporary.path(), target, argumentText)) return Failed("读回", "目标或参数与写入的不同");
     // A file held open without delete sharing, a read-only one (on Windows)
     // or a folder that came meanwhile refuses the replacement: the old one
     // stays, the new one is deleted.
     if (!MoveFileExA(temporary.path().c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return false;
+        return Failed("替换旧文件", "错误 " + win::LastErrorText() + "（文件被占用或只读？旧文件保持不变）");
     temporary.Release();
-    return IsRegularFile(name) && ReadsBackAs(name, target, argumentText);
+    if (!IsRegularFile(name) || !ReadsBackAs(name, target, argumentText)) return Failed("替换后读回", "内容不对");
+    return true;
 }

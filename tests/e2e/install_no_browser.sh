@@ -15,3 +15,5 @@ colours=$(import -window root -crop "600x20+$((E2E_X + 70))+$((E2E_Y + 270))" -d
 [ "$colours" -gt 20 ] || fail "no notice on the finish page"
 echo "ok: notice on the finish page"
 e2e_finish
+e2e_log_has '浏览器命令（HKEY_CLASSES_ROOT\http\shell\open\command）：nothing here' '浏览器路径：exe（不可用' \
+    '快捷方式“禾岚物流网” 否'

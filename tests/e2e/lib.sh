@@ -226,3 +226,22 @@ e2e_close_folder_browser() {
     done
     fail "the folder browser did not close"
 }
+
+# The run's log (UTF-8), from the prefix's temporary folder; also kept beside
+# the test's screenshots.
+e2e_log() {
+    local log="$WINEPREFIX/drive_c/users/$(id -un)/Temp/HelanSetup.log"
+    [ -f "$log" ] || fail "no log at $log"
+    cp "$log" "$E2E_OUT/HelanSetup.log"
+    tr -d '\r' <"$log"
+}
+
+# e2e_log_has TEXT...: every TEXT stands in the log.
+e2e_log_has() {
+    local content t
+    content=$(e2e_log)
+    for t in "$@"; do
+        grep -qF -- "$t" <<<"$content" || fail "the log lacks '$t'"
+        echo "ok: log has '$t'"
+    done
+}
