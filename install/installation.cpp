@@ -125,9 +125,9 @@ std::string MissingProductsNotice(const Products& made, const std::string& folde
 
 }  // namespace
 
-std::string PublicSiteAddress() { return text::Concat("http://", HELAN_SITE_HOST, "/"); }
+std::string PublicSiteAddress() { return HELAN_SITE_ADDRESS; }
 
-std::string PortalLoginAddress() { return text::Concat("http://", HELAN_PORTAL_HOST, "/HelanUser/Login"); }
+std::string PortalLoginAddress() { return HELAN_PORTAL_ADDRESS; }
 
 bool CreateInstallFolder(const std::string& folder) {
     std::vector<std::string> missing;

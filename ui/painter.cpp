@@ -15,7 +15,7 @@ namespace {
 using skin::Face;
 using skin::Kind;
 
-constexpr char kSiteAddress[] = "http://" HELAN_SITE_HOST "/";
+constexpr char kSiteAddress[] = HELAN_SITE_ADDRESS;
 constexpr COLORREF kGroundColour = RGB(0xFD, 0xF3, 0xE8);  // the picture's plain ground
 constexpr COLORREF kTrackColour = RGB(0xE9, 0xE4, 0xDE);
 constexpr COLORREF kEditColour = RGB(0xFF, 0xFF, 0xFF);
