@@ -1,26 +1,16 @@
 #include "app/dll_safety.h"
 
+#include "app/proc_address.h"
 #include "text/text.h"
 
 #include <string>
-
-namespace {
-
-// GetProcAddress's result as the function type it really is. (Through
-// void(*)(): a direct cast between unrelated function types draws a warning.)
-template <typename F>
-F ProcAddress(HMODULE module, const char* name) {
-    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
-}  // namespace
 
 void RestrictDllSearch() {
     // Looked up, not imported: the x86 build must still start on a Windows 7
     // that lacks the function.
     using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
     HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    auto setDefault = kernel ? ProcAddress<SetDefaultDllDirectoriesFn>(kernel, "SetDefaultDllDirectories") : nullptr;
+    auto setDefault = ProcAddress<SetDefaultDllDirectoriesFn>(kernel, "SetDefaultDllDirectories");
     if (setDefault && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) return;
     SetDllDirectoryA("");
 }

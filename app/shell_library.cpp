@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/dll_safety.h"
+#include "app/proc_address.h"
 
 namespace shell {
 namespace {
@@ -14,11 +15,9 @@ HMODULE Library(bool shlwapi) {
     return shlwapi ? shlwapiModule.get() : shell32.get();
 }
 
-// GetProcAddress's result as the function type it really is.
 template <typename F>
 F Function(bool shlwapi, const char* name) {
-    HMODULE module = Library(shlwapi);
-    return module ? reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name))) : nullptr;
+    return ProcAddress<F>(Library(shlwapi), name);
 }
 
 constexpr bool kShell32 = false;

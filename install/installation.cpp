@@ -6,6 +6,7 @@
 #include "app/dll_safety.h"
 #include "app/globals.h"
 #include "app/handles.h"
+#include "app/proc_address.h"
 #include "build_config.h"
 #include "install/folder_rules.h"
 #include "install/shortcut.h"
@@ -153,9 +154,7 @@ bool EnsureFolderExists(const std::string& folder) {
     // never through a search that a file beside the program could win.
     handles::UniqueModule dbghelp = LoadSystemLibrary("dbghelp.dll");
     if (!dbghelp) return false;
-    using MakeSureDirectoryPathExistsFn = BOOL(WINAPI*)(PCSTR);
-    auto makeSure = reinterpret_cast<MakeSureDirectoryPathExistsFn>(
-        reinterpret_cast<void*>(GetProcAddress(dbghelp.get(), "MakeSureDirectoryPathExists")));
+    auto makeSure = ProcAddress<BOOL(WINAPI*)(PCSTR)>(dbghelp.get(), "MakeSureDirectoryPathExists");
     return makeSure && makeSure(path.c_str());
 }
 
