@@ -59,6 +59,7 @@ set(HELAN_NATIVE_TESTS
 set(HELAN_WIN_TESTS
     tests/automation_test.cpp
     tests/default_browser_test.cpp
+    tests/handles_test.cpp
     tests/installation_test.cpp
     tests/main_window_test.cpp
     tests/resources_test.cpp
