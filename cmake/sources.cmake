@@ -40,9 +40,11 @@ set(HELAN_RESOURCE_FILES
     res/HelanSetup.rc
     res/skin.rc
 )
-# res/skin.rc embeds the skin's pictures: rebuild it when one of them changes.
+# res/skin.rc embeds the skin's pictures listed in ui/skin_pictures.h: rebuild
+# it when the list or one of the pictures changes.
 file(GLOB HELAN_SKIN_PICTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../res/pictures/*.png)
-set_source_files_properties(res/skin.rc PROPERTIES OBJECT_DEPENDS "${HELAN_SKIN_PICTURES}")
+set_source_files_properties(res/skin.rc PROPERTIES OBJECT_DEPENDS
+    "${HELAN_SKIN_PICTURES};${CMAKE_CURRENT_LIST_DIR}/../ui/skin_pictures.h")
 
 # Native unit tests of the portable code (one GoogleTest program).
 set(HELAN_NATIVE_TESTS
@@ -60,6 +62,7 @@ set(HELAN_NATIVE_TESTS
 set(HELAN_WIN_TESTS
     tests/automation_test.cpp
     tests/default_browser_test.cpp
+    tests/handles_test.cpp
     tests/installation_test.cpp
     tests/log_test.cpp
     tests/main_window_test.cpp

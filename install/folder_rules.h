@@ -7,9 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "win/program_files.h"
+
 namespace install {
 
-constexpr char kDefaultInstallFolder[] = "C:\\Program Files\\";
+// The chooser's fall-back when the browser gives nothing usable.
+inline constexpr const char* kDefaultInstallFolder = kProgramFilesFolder;
 
 // Everything after the last occurrence of separator that lies wholly within
 // bytes 1 .. start-1 (start defaults to the length of text, so a separator

@@ -111,9 +111,9 @@ std::optional<std::string> MakeCustomFolder(const std::string& typed, Outcome& o
 
 }  // namespace
 
-std::string PublicSiteAddress() { return text::Concat("http://", HELAN_SITE_HOST, "/"); }
+std::string PublicSiteAddress() { return HELAN_SITE_ADDRESS; }
 
-std::string PortalLoginAddress() { return text::Concat("http://", HELAN_PORTAL_HOST, "/HelanUser/Login"); }
+std::string PortalLoginAddress() { return HELAN_PORTAL_ADDRESS; }
 
 bool CreateInstallFolder(const std::string& folder) {
     std::vector<std::string> missing;

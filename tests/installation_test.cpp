@@ -19,6 +19,7 @@
 #include "win/app_icon.h"
 #include "app/globals.h"
 #include "win/handles.h"
+#include "build_config.h"
 #include "install/special_folders.h"
 #include "text/text.h"
 #include "ui/main_window.h"
@@ -170,11 +171,11 @@ TEST(WaitProcessingEvents, DispatchesAndLeavesTheQuitRequest) {
     DestroyWindow(hwnd);
 }
 
+// The hosts are the build's settings (build_config.h); the rest of each
+// address is fixed.
 TEST(Addresses, FormedFromTheBuildsHosts) {
-    EXPECT_EQ(install::PublicSiteAddress().rfind("http://", 0), 0u);
-    EXPECT_EQ(install::PublicSiteAddress().back(), '/');
-    EXPECT_NE(install::PortalLoginAddress().find("/HelanUser/Login"), std::string::npos);
-    EXPECT_EQ(install::PortalLoginAddress().rfind("http://", 0), 0u);
+    EXPECT_EQ(install::PublicSiteAddress(), std::string("http://") + HELAN_SITE_HOST + "/");
+    EXPECT_EQ(install::PortalLoginAddress(), std::string("http://") + HELAN_PORTAL_HOST + "/HelanUser/Login");
 }
 
 // A quick installation against the real window: it ends on the finish page

@@ -4,7 +4,7 @@
 #include "ui/main_window.h"
 #include "ui/main_window_render.h"
 #include "ui/painter.h"
-#include "ui/skin_pictures.h"
+#include "ui/skin.h"
 
 #include <windows.h>
 #include <initguid.h>
@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -120,7 +121,7 @@ Frame Render() {
 // The background picture alone, as the window's ground.
 Frame Ground() {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(IDR_PICTURE_BACKGROUND), MAKEINTRESOURCEA(10));
+    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(ui::skin::ResourceOf(ui::skin::Picture::Background)), MAKEINTRESOURCEA(10));
     EXPECT_NE(found, nullptr);
     ui::Picture picture;
     HRESULT hr = ui::DecodePicture(LockResource(LoadResource(instance, found)), SizeofResource(instance, found),
@@ -641,31 +642,34 @@ TEST_F(MainWindowTest, OnlyOneMainWindowAtATime) {
 // Every picture is embedded, decodes through WIC and has the size the
 // layout was drawn for; a picture that is no PNG is refused.
 TEST(SkinPictures, EachDecodesAtItsDrawnSize) {
+    using P = ui::skin::Picture;
     struct Case {
-        int resource;
+        P picture;
         int width, height;
     };
     const Case cases[] = {
-        {IDR_PICTURE_BACKGROUND, 700, 400},     {IDR_PICTURE_QUICK_NORMAL, 264, 67},
-        {IDR_PICTURE_QUICK_HOVER, 268, 63},     {IDR_PICTURE_QUICK_PRESSED, 268, 63},
-        {IDR_PICTURE_CUSTOM_NORMAL, 144, 31},   {IDR_PICTURE_CUSTOM_HOVER, 139, 38},
-        {IDR_PICTURE_CUSTOM_PRESSED, 139, 38},  {IDR_PICTURE_BUTTON_NORMAL, 109, 34},
-        {IDR_PICTURE_BUTTON_HOVER, 109, 34},    {IDR_PICTURE_BUTTON_PRESSED, 109, 34},
-        {IDR_PICTURE_CHECK_OFF_NORMAL, 15, 15}, {IDR_PICTURE_CHECK_OFF_HOVER, 15, 15},
-        {IDR_PICTURE_CHECK_OFF_PRESSED, 15, 15}, {IDR_PICTURE_CHECK_ON_NORMAL, 15, 15},
-        {IDR_PICTURE_CHECK_ON_HOVER, 15, 15},   {IDR_PICTURE_CHECK_ON_PRESSED, 15, 15},
-        {IDR_PICTURE_PROGRESS_FILL, 50, 4},     {IDR_PICTURE_EDIT_V_NORMAL, 10, 34},
-        {IDR_PICTURE_EDIT_V_HOVER, 10, 34},     {IDR_PICTURE_EDIT_V_FOCUS, 10, 34},
-        {IDR_PICTURE_EDIT_H_NORMAL, 34, 10},    {IDR_PICTURE_EDIT_H_HOVER, 34, 10},
-        {IDR_PICTURE_EDIT_H_FOCUS, 34, 10},     {IDR_PICTURE_MIN_NORMAL, 28, 20},
-        {IDR_PICTURE_MIN_HOVER, 28, 20},        {IDR_PICTURE_MIN_PRESSED, 28, 20},
-        {IDR_PICTURE_CLOSE_NORMAL, 39, 20},     {IDR_PICTURE_CLOSE_HOVER, 39, 20},
-        {IDR_PICTURE_CLOSE_PRESSED, 39, 20},
+        {P::Background, 700, 400},     {P::QuickNormal, 264, 67},
+        {P::QuickHover, 268, 63},      {P::QuickPressed, 268, 63},
+        {P::CustomNormal, 144, 31},    {P::CustomHover, 139, 38},
+        {P::CustomPressed, 139, 38},   {P::ButtonNormal, 109, 34},
+        {P::ButtonHover, 109, 34},     {P::ButtonPressed, 109, 34},
+        {P::CheckOffNormal, 15, 15},   {P::CheckOffHover, 15, 15},
+        {P::CheckOffPressed, 15, 15},  {P::CheckOnNormal, 15, 15},
+        {P::CheckOnHover, 15, 15},     {P::CheckOnPressed, 15, 15},
+        {P::ProgressFill, 50, 4},      {P::EditVNormal, 10, 34},
+        {P::EditVHover, 10, 34},       {P::EditVFocus, 10, 34},
+        {P::EditHNormal, 34, 10},      {P::EditHHover, 34, 10},
+        {P::EditHFocus, 34, 10},       {P::MinNormal, 28, 20},
+        {P::MinHover, 28, 20},         {P::MinPressed, 28, 20},
+        {P::CloseNormal, 39, 20},      {P::CloseHover, 39, 20},
+        {P::ClosePressed, 39, 20},
     };
+    EXPECT_EQ(std::size(cases), static_cast<size_t>(ui::skin::kPictureCount)) << "a picture without its size";
     HINSTANCE instance = GetModuleHandleA(nullptr);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.resource);
-        HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(c.resource), MAKEINTRESOURCEA(10));
+        const int resource = ui::skin::ResourceOf(c.picture);
+        SCOPED_TRACE(resource);
+        HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(resource), MAKEINTRESOURCEA(10));
         ASSERT_NE(found, nullptr);
         const void* png = LockResource(LoadResource(instance, found));
         DWORD size = SizeofResource(instance, found);

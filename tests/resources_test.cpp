@@ -3,6 +3,7 @@
 // the application icon constant of the program's code.
 #include "win/app_icon.h"
 #include "win/dll_safety.h"
+#include "win/proc_address.h"
 
 #include <gtest/gtest.h>
 
@@ -186,11 +187,10 @@ TEST(VersionApi, ReadsTheFixedPartTheStringsAndTheTranslation) {
     using InfoFn = BOOL(WINAPI*)(LPCSTR, DWORD, DWORD, LPVOID);
     using QueryAFn = BOOL(WINAPI*)(LPCVOID, LPCSTR, LPVOID*, PUINT);
     using QueryWFn = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
-    auto proc = [&](const char* name) { return reinterpret_cast<void (*)()>(GetProcAddress(version.get(), name)); };
-    auto getSize = reinterpret_cast<SizeFn>(proc("GetFileVersionInfoSizeA"));
-    auto getInfo = reinterpret_cast<InfoFn>(proc("GetFileVersionInfoA"));
-    auto queryA = reinterpret_cast<QueryAFn>(proc("VerQueryValueA"));
-    auto queryW = reinterpret_cast<QueryWFn>(proc("VerQueryValueW"));
+    auto getSize = ProcAddress<SizeFn>(version.get(), "GetFileVersionInfoSizeA");
+    auto getInfo = ProcAddress<InfoFn>(version.get(), "GetFileVersionInfoA");
+    auto queryA = ProcAddress<QueryAFn>(version.get(), "VerQueryValueA");
+    auto queryW = ProcAddress<QueryWFn>(version.get(), "VerQueryValueW");
     ASSERT_TRUE(getSize && getInfo && queryA && queryW);
 
     std::string path = EnvPath("HELAN_SETUP_EXE");

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include "win/program_files.h"
 #include "ui/main_window_render.h"
 #include "ui/painter.h"
 #include "ui/skin.h"
@@ -15,7 +16,7 @@ using skin::Kind;
 
 constexpr char kWindowClass[] = "HelanSetupMainWindow";
 constexpr char kWindowTitle[] = "禾岚物流网安装程序";
-constexpr char kInitialFolder[] = "C:\\Program Files\\";
+constexpr const char* kInitialFolder = kProgramFilesFolder;
 constexpr int kEditId = 100;
 // The EDIT sits inside the skin's edges, a little off the left one.
 constexpr int kEditInsetX = 7;

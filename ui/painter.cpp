@@ -2,7 +2,6 @@
 
 #include "build_config.h"
 #include "ui/resample.h"
-#include "ui/skin_pictures.h"
 
 #include <initguid.h>  // defines the WIC GUIDs in this file, no import of windowscodecs
 #include <wincodec.h>
@@ -16,23 +15,7 @@ namespace {
 using skin::Face;
 using skin::Kind;
 
-constexpr int kPictureResources[] = {
-    IDR_PICTURE_BACKGROUND,
-    IDR_PICTURE_QUICK_NORMAL, IDR_PICTURE_QUICK_HOVER, IDR_PICTURE_QUICK_PRESSED,
-    IDR_PICTURE_CUSTOM_NORMAL, IDR_PICTURE_CUSTOM_HOVER, IDR_PICTURE_CUSTOM_PRESSED,
-    IDR_PICTURE_BUTTON_NORMAL, IDR_PICTURE_BUTTON_HOVER, IDR_PICTURE_BUTTON_PRESSED,
-    IDR_PICTURE_CHECK_OFF_NORMAL, IDR_PICTURE_CHECK_OFF_HOVER, IDR_PICTURE_CHECK_OFF_PRESSED,
-    IDR_PICTURE_CHECK_ON_NORMAL, IDR_PICTURE_CHECK_ON_HOVER, IDR_PICTURE_CHECK_ON_PRESSED,
-    IDR_PICTURE_PROGRESS_FILL,
-    IDR_PICTURE_EDIT_V_NORMAL, IDR_PICTURE_EDIT_V_HOVER, IDR_PICTURE_EDIT_V_FOCUS,
-    IDR_PICTURE_EDIT_H_NORMAL, IDR_PICTURE_EDIT_H_HOVER, IDR_PICTURE_EDIT_H_FOCUS,
-    IDR_PICTURE_MIN_NORMAL, IDR_PICTURE_MIN_HOVER, IDR_PICTURE_MIN_PRESSED,
-    IDR_PICTURE_CLOSE_NORMAL, IDR_PICTURE_CLOSE_HOVER, IDR_PICTURE_CLOSE_PRESSED,
-};
-static_assert(sizeof kPictureResources / sizeof kPictureResources[0] == skin::kPictureCount,
-              "one resource per picture");
-
-constexpr char kSiteAddress[] = "http://" HELAN_SITE_HOST "/";
+constexpr char kSiteAddress[] = HELAN_SITE_ADDRESS;
 constexpr COLORREF kGroundColour = RGB(0xFD, 0xF3, 0xE8);  // the picture's plain ground
 constexpr COLORREF kTrackColour = RGB(0xE9, 0xE4, 0xDE);
 constexpr COLORREF kEditColour = RGB(0xFF, 0xFF, 0xFF);
@@ -183,7 +166,7 @@ bool Painter::Create(HINSTANCE instance, const skin::Controls& controls) {
     if (FAILED(CreateImagingFactory(&factory))) return false;
     bool complete = true;
     for (int i = 0; i < skin::kPictureCount; ++i) {
-        HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(kPictureResources[i]), MAKEINTRESOURCEA(10));
+        HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(skin::ResourceOf(static_cast<skin::Picture>(i))), MAKEINTRESOURCEA(10));
         HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
         const void* data = loaded ? LockResource(loaded) : nullptr;
         DWORD size = found ? SizeofResource(instance, found) : 0;
@@ -233,7 +216,7 @@ void Painter::DrawCaption(const skin::Control& c, const RECT& box, UINT format) 
 
 void Painter::DrawEditEdges(const skin::Rect& r, Face face) {
     auto vertical = static_cast<skin::Picture>(static_cast<int>(skin::Picture::EditVNormal) + static_cast<int>(face));
-    auto horizontal = static_cast<skin::Picture>(static_cast<int>(vertical) + 3);
+    auto horizontal = static_cast<skin::Picture>(static_cast<int>(vertical) + skin::kSecondRun);
     const Picture& v = pictures_[static_cast<int>(vertical)];
     const Picture& h = pictures_[static_cast<int>(horizontal)];
     int side = v.width / 2;  // each half of the vertical piece is one side
@@ -284,7 +267,7 @@ void Painter::DrawControl(const skin::Control& c, Face face, const SkinView& vie
             DrawCaption(c, box, DT_CENTER | DT_END_ELLIPSIS);
             break;
         case Kind::CheckBox: {
-            skin::Picture id = faceOf(c.checked ? 3 : 0);
+            skin::Picture id = faceOf(c.checked ? skin::kSecondRun : 0);
             const Picture& p = pictures_[static_cast<int>(id)];
             BlendWhole(id, c.rect.left, c.rect.top + (c.rect.height - p.height) / 2, p.width, p.height);
             RECT text = box;

@@ -1,5 +1,7 @@
 #include "ui/skin.h"
 
+#include "win/program_files.h"
+
 #include <algorithm>
 
 namespace ui::skin {
@@ -93,7 +95,7 @@ Controls InitialControls() {
     edit.name = "编辑框EX_安装目录";
     edit.page = 3;
     edit.rect = {115, 326, 502, 27};
-    edit.caption = "C:\\Program Files\\";
+    edit.caption = kProgramFilesFolder;
     edit.font = Font::YaHei14;
     edit.textColor = kBlack;
     edit.faces = Picture::EditVNormal;

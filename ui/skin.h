@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/controls.h"
+#include "ui/skin_pictures.h"
 
 #include <array>
 #include <cstdint>
@@ -50,28 +51,46 @@ enum class Kind {
 
 enum class Font { None, YaHei14, YaHei16, YaHei20 };
 
-// The pictures, embedded from res/pictures/*.png. Each control names the
-// first of a run of faces: normal, hover, pressed (the edit box: normal,
-// hover, focus). A check box's checked faces follow its three unchecked
-// ones; the edit box's horizontal edges follow its three vertical ones.
+// The pictures, in the order of the list in ui/skin_pictures.h.
 enum class Picture {
-    Background,
-    QuickNormal, QuickHover, QuickPressed,
-    CustomNormal, CustomHover, CustomPressed,
-    ButtonNormal, ButtonHover, ButtonPressed,
-    CheckOffNormal, CheckOffHover, CheckOffPressed,
-    CheckOnNormal, CheckOnHover, CheckOnPressed,
-    ProgressFill,
-    EditVNormal, EditVHover, EditVFocus,
-    EditHNormal, EditHHover, EditHFocus,
-    MinNormal, MinHover, MinPressed,
-    CloseNormal, CloseHover, ClosePressed,
+#define HELAN_PICTURE_NAME(name, id, file) name,
+    HELAN_SKIN_PICTURES(HELAN_PICTURE_NAME)
+#undef HELAN_PICTURE_NAME
     Count,
     None = Count,
 };
 constexpr int kPictureCount = static_cast<int>(Picture::Count);
 
+// Each picture's resource number, in the same order.
+constexpr int kPictureResources[] = {
+#define HELAN_PICTURE_ID(name, id, file) id,
+    HELAN_SKIN_PICTURES(HELAN_PICTURE_ID)
+#undef HELAN_PICTURE_ID
+};
+static_assert(sizeof kPictureResources / sizeof kPictureResources[0] == kPictureCount, "one resource per picture");
+constexpr int ResourceOf(Picture picture) { return kPictureResources[static_cast<int>(picture)]; }
+
 enum class Face { Normal = 0, Hover = 1, Pressed = 2, Focus = 2 };
+
+// The painter finds a face by its offset from the first of its run.
+constexpr bool IsRun(Picture normal, Picture hover, Picture third) {
+    return static_cast<int>(hover) - static_cast<int>(normal) == static_cast<int>(Face::Hover) &&
+           static_cast<int>(third) - static_cast<int>(normal) == static_cast<int>(Face::Pressed);
+}
+constexpr int kSecondRun = 3;  // a check box's checked faces, the edit box's horizontal edges
+static_assert(IsRun(Picture::QuickNormal, Picture::QuickHover, Picture::QuickPressed) &&
+              IsRun(Picture::CustomNormal, Picture::CustomHover, Picture::CustomPressed) &&
+              IsRun(Picture::ButtonNormal, Picture::ButtonHover, Picture::ButtonPressed) &&
+              IsRun(Picture::CheckOffNormal, Picture::CheckOffHover, Picture::CheckOffPressed) &&
+              IsRun(Picture::CheckOnNormal, Picture::CheckOnHover, Picture::CheckOnPressed) &&
+              IsRun(Picture::EditVNormal, Picture::EditVHover, Picture::EditVFocus) &&
+              IsRun(Picture::EditHNormal, Picture::EditHHover, Picture::EditHFocus) &&
+              IsRun(Picture::MinNormal, Picture::MinHover, Picture::MinPressed) &&
+              IsRun(Picture::CloseNormal, Picture::CloseHover, Picture::ClosePressed),
+              "faces in runs of normal, hover, pressed (focus)");
+static_assert(static_cast<int>(Picture::CheckOnNormal) - static_cast<int>(Picture::CheckOffNormal) == kSecondRun &&
+              static_cast<int>(Picture::EditHNormal) - static_cast<int>(Picture::EditVNormal) == kSecondRun,
+              "checked faces follow unchecked ones, horizontal edges vertical ones");
 
 struct Control {
     Kind kind = Kind::Label;

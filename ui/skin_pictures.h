@@ -1,33 +1,42 @@
-// Resource numbers of the skin's pictures (RCDATA, PNG), shared by
-// res/skin.rc and the painter. Plain defines: the resource compiler reads it.
+// The skin's pictures, one row each: the name of the picture (enum
+// skin::Picture), its resource number (RCDATA, PNG) and its file. The one
+// list: res/skin.rc embeds the files from it, ui/skin.h makes the enum and
+// the painter finds the resources by it. Plain macros, because the resource
+// compiler reads this file too.
+//
+// The order is the painter's: each control names the first of a run of
+// faces, normal, hover, pressed (the edit box: normal, hover, focus). A
+// check box's checked faces follow its three unchecked ones; the edit box's
+// horizontal edges follow its three vertical ones.
 #pragma once
 
-#define IDR_PICTURE_BACKGROUND 1000
-#define IDR_PICTURE_QUICK_NORMAL 1001
-#define IDR_PICTURE_QUICK_HOVER 1002
-#define IDR_PICTURE_QUICK_PRESSED 1003
-#define IDR_PICTURE_CUSTOM_NORMAL 1004
-#define IDR_PICTURE_CUSTOM_HOVER 1005
-#define IDR_PICTURE_CUSTOM_PRESSED 1006
-#define IDR_PICTURE_BUTTON_NORMAL 1007
-#define IDR_PICTURE_BUTTON_HOVER 1008
-#define IDR_PICTURE_BUTTON_PRESSED 1009
-#define IDR_PICTURE_CHECK_OFF_NORMAL 1010
-#define IDR_PICTURE_CHECK_OFF_HOVER 1011
-#define IDR_PICTURE_CHECK_OFF_PRESSED 1012
-#define IDR_PICTURE_CHECK_ON_NORMAL 1013
-#define IDR_PICTURE_CHECK_ON_HOVER 1014
-#define IDR_PICTURE_CHECK_ON_PRESSED 1015
-#define IDR_PICTURE_PROGRESS_FILL 1016
-#define IDR_PICTURE_EDIT_V_NORMAL 1017
-#define IDR_PICTURE_EDIT_V_HOVER 1018
-#define IDR_PICTURE_EDIT_V_FOCUS 1019
-#define IDR_PICTURE_EDIT_H_NORMAL 1020
-#define IDR_PICTURE_EDIT_H_HOVER 1021
-#define IDR_PICTURE_EDIT_H_FOCUS 1022
-#define IDR_PICTURE_MIN_NORMAL 1023
-#define IDR_PICTURE_MIN_HOVER 1024
-#define IDR_PICTURE_MIN_PRESSED 1025
-#define IDR_PICTURE_CLOSE_NORMAL 1026
-#define IDR_PICTURE_CLOSE_HOVER 1027
-#define IDR_PICTURE_CLOSE_PRESSED 1028
+#define HELAN_SKIN_PICTURES(ROW)                                              \
+    ROW(Background,      1000, "res/pictures/background.png")                \
+    ROW(QuickNormal,     1001, "res/pictures/quick_normal.png")              \
+    ROW(QuickHover,      1002, "res/pictures/quick_hover.png")               \
+    ROW(QuickPressed,    1003, "res/pictures/quick_pressed.png")             \
+    ROW(CustomNormal,    1004, "res/pictures/custom_normal.png")             \
+    ROW(CustomHover,     1005, "res/pictures/custom_hover.png")              \
+    ROW(CustomPressed,   1006, "res/pictures/custom_pressed.png")            \
+    ROW(ButtonNormal,    1007, "res/pictures/button_normal.png")             \
+    ROW(ButtonHover,     1008, "res/pictures/button_hover.png")              \
+    ROW(ButtonPressed,   1009, "res/pictures/button_pressed.png")            \
+    ROW(CheckOffNormal,  1010, "res/pictures/check_off_normal.png")          \
+    ROW(CheckOffHover,   1011, "res/pictures/check_off_hover.png")           \
+    ROW(CheckOffPressed, 1012, "res/pictures/check_off_pressed.png")         \
+    ROW(CheckOnNormal,   1013, "res/pictures/check_on_normal.png")           \
+    ROW(CheckOnHover,    1014, "res/pictures/check_on_hover.png")            \
+    ROW(CheckOnPressed,  1015, "res/pictures/check_on_pressed.png")          \
+    ROW(ProgressFill,    1016, "res/pictures/progress_fill.png")             \
+    ROW(EditVNormal,     1017, "res/pictures/edit_v_normal.png")             \
+    ROW(EditVHover,      1018, "res/pictures/edit_v_hover.png")              \
+    ROW(EditVFocus,      1019, "res/pictures/edit_v_focus.png")              \
+    ROW(EditHNormal,     1020, "res/pictures/edit_h_normal.png")             \
+    ROW(EditHHover,      1021, "res/pictures/edit_h_hover.png")              \
+    ROW(EditHFocus,      1022, "res/pictures/edit_h_focus.png")              \
+    ROW(MinNormal,       1023, "res/pictures/min_normal.png")                \
+    ROW(MinHover,        1024, "res/pictures/min_hover.png")                 \
+    ROW(MinPressed,      1025, "res/pictures/min_pressed.png")               \
+    ROW(CloseNormal,     1026, "res/pictures/close_normal.png")              \
+    ROW(CloseHover,      1027, "res/pictures/close_hover.png")               \
+    ROW(ClosePressed,    1028, "res/pictures/close_pressed.png")

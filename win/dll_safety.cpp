@@ -1,7 +1,7 @@
 #include "win/dll_safety.h"
 
-#include "text/text.h"
 #include "win/proc_address.h"
+#include "text/text.h"
 
 #include <string>
 

@@ -15,8 +15,17 @@
 
 namespace handles {
 
-// Owner of a handle whose empty value is `Empty` and which `Close` releases.
-template <typename T, void (*Close)(T), T Empty = T()>
+// The empty values of handles: null for most, INVALID_HANDLE_VALUE for
+// CreateFile and FindFirstFile. A function rather than the value itself,
+// since INVALID_HANDLE_VALUE (a pointer made from an integer) cannot be a
+// template argument.
+template <typename T>
+constexpr T NullValue() { return T(); }
+inline HANDLE InvalidHandleValue() { return INVALID_HANDLE_VALUE; }
+
+// Owner of a handle that `Close` releases and whose empty value `Empty()`
+// gives.
+template <typename T, void (*Close)(T), T (*Empty)() = NullValue<T>>
 class UniqueAny {
 public:
     UniqueAny() = default;
@@ -31,11 +40,11 @@ public:
     ~UniqueAny() { reset(); }
 
     T get() const { return value_; }
-    explicit operator bool() const { return value_ != Empty; }
-    T release() { return std::exchange(value_, Empty); }
-    void reset(T value = Empty) {
+    explicit operator bool() const { return value_ != Empty(); }
+    T release() { return std::exchange(value_, Empty()); }
+    void reset(T value = Empty()) {
         T old = std::exchange(value_, value);
-        if (old != Empty) Close(old);
+        if (old != Empty()) Close(old);
     }
     T* put() {
         reset();
@@ -43,10 +52,11 @@ public:
     }
 
 private:
-    T value_ = Empty;
+    T value_ = Empty();
 };
 
 inline void CloseHandleOwner(HANDLE h) { ::CloseHandle(h); }
+inline void FindCloseOwner(HANDLE h) { ::FindClose(h); }
 inline void CloseKey(HKEY k) { ::RegCloseKey(k); }
 template <typename G>
 void DeleteGdiObject(G o) { ::DeleteObject(o); }
@@ -54,7 +64,6 @@ inline void DeleteDc(HDC dc) { ::DeleteDC(dc); }
 inline void FreeLibraryOwner(HMODULE m) { ::FreeLibrary(m); }
 inline void DestroyIconOwner(HICON i) { ::DestroyIcon(i); }
 inline void FreeBstr(BSTR s) { ::SysFreeString(s); }
-inline void FreeCoTaskMem(void* p) { ::CoTaskMemFree(p); }
 
 // Handles whose empty value is null.
 using UniqueHandle = UniqueAny<HANDLE, CloseHandleOwner>;
@@ -63,38 +72,13 @@ using UniqueDc = UniqueAny<HDC, DeleteDc>;
 using UniqueModule = UniqueAny<HMODULE, FreeLibraryOwner>;
 using UniqueIcon = UniqueAny<HICON, DestroyIconOwner>;
 using UniqueBstr = UniqueAny<BSTR, FreeBstr>;
-using UniqueCoTaskMem = UniqueAny<void*, FreeCoTaskMem>;
 template <typename G>
 using UniqueGdi = UniqueAny<G, DeleteGdiObject<G>>;
 
-// Handles whose empty value is INVALID_HANDLE_VALUE. (Not a template
-// argument of UniqueAny: the value is a pointer made from an integer.)
-template <BOOL(WINAPI* Close)(HANDLE)>
-class UniqueInvalidable {
-public:
-    UniqueInvalidable() = default;
-    explicit UniqueInvalidable(HANDLE h) : h_(h) {}
-    UniqueInvalidable(const UniqueInvalidable&) = delete;
-    UniqueInvalidable& operator=(const UniqueInvalidable&) = delete;
-    UniqueInvalidable(UniqueInvalidable&& o) noexcept : h_(std::exchange(o.h_, INVALID_HANDLE_VALUE)) {}
-    UniqueInvalidable& operator=(UniqueInvalidable&& o) noexcept {
-        if (this != &o) reset(std::exchange(o.h_, INVALID_HANDLE_VALUE));
-        return *this;
-    }
-    ~UniqueInvalidable() { reset(); }
-    HANDLE get() const { return h_; }
-    explicit operator bool() const { return h_ != INVALID_HANDLE_VALUE; }
-    void reset(HANDLE h = INVALID_HANDLE_VALUE) {
-        HANDLE old = std::exchange(h_, h);
-        if (old != INVALID_HANDLE_VALUE) Close(old);
-    }
-
-private:
-    HANDLE h_ = INVALID_HANDLE_VALUE;
-};
-
-using UniqueFile = UniqueInvalidable<::CloseHandle>;  // CreateFile
-using UniqueFind = UniqueInvalidable<::FindClose>;    // FindFirstFile
+// Handles whose empty value is INVALID_HANDLE_VALUE: a different type from
+// UniqueHandle, so that neither kind is taken for the other.
+using UniqueFile = UniqueAny<HANDLE, CloseHandleOwner, InvalidHandleValue>;  // CreateFile
+using UniqueFind = UniqueAny<HANDLE, FindCloseOwner, InvalidHandleValue>;    // FindFirstFile
 
 // Selects a GDI object into a DC and puts the previous one back.
 class SelectObjectScope {

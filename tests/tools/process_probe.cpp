@@ -29,6 +29,7 @@
 #include "win/app_icon.h"
 #include "win/dll_safety.h"
 #include "win/handles.h"
+#include "win/proc_address.h"
 
 namespace {
 
@@ -63,8 +64,7 @@ bool ReadRemoteString(HANDLE process, const UNICODE_STRING& s, std::wstring* out
 // The program file and current directory of process `pid`, from its PEB.
 bool DescribeProcess(DWORD pid, std::wstring* image, std::wstring* currentDirectory) {
     using QueryFn = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
-    auto query = reinterpret_cast<QueryFn>(
-        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
+    auto query = ProcAddress<QueryFn>(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess");
     handles::UniqueHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
     if (!query || !process) return false;
     PROCESS_BASIC_INFORMATION info = {};
@@ -148,8 +148,7 @@ int RefuseMainWindow(int seconds) {
     if (!slash || slash - path + sizeof "\\window_blocker.dll" > MAX_PATH) return 1;
     std::strcpy(slash, "\\window_blocker.dll");
     handles::UniqueModule blocker(LoadLibraryExA(path, nullptr, 0));
-    auto hook = reinterpret_cast<HOOKPROC>(
-        reinterpret_cast<void (*)()>(GetProcAddress(blocker.get(), "RefuseMainWindow")));
+    auto hook = ProcAddress<HOOKPROC>(blocker.get(), "RefuseMainWindow");
     if (!hook) return 1;
     HHOOK installed = SetWindowsHookExA(WH_CBT, hook, blocker.get(), 0);
     if (!installed) return 1;
