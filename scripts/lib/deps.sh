@@ -11,6 +11,7 @@ HELAN_PACKAGES=(
     xvfb xauth x11-utils xdotool imagemagick             # real windows, headless
     clang libclang-rt-dev                                # fuzz targets (libFuzzer, sanitizers)
     git                                                  # clean checkouts for the reproducibility check
+    osslsigncode openssl                                 # signing a release, and its test
 )
 
 helan_install_deps() {
