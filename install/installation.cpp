@@ -26,11 +26,7 @@ constexpr char kSiteShortcutName[] = "禾岚物流网.url";
 constexpr char kPortalShortcutName[] = "禾岚物流云管理.url";
 constexpr char kSiteShortcutFile[] = "禾岚物流网.lnk";
 constexpr char kPortalShortcutFile[] = "禾岚物流云管理.lnk";
-constexpr int kWindowsFolder = 9;
-constexpr int kDesktopFolder = 3;
 constexpr int kWaitMilliseconds = 500;
-constexpr int kProgressPage = 2;
-constexpr int kFinishPage = 4;
 constexpr int kNormalWindow = 1;
 
 constexpr char kNeedFullPathNotice[] = "请输入完整的安装目录，例如 C:\\Program Files\\";
@@ -187,13 +183,15 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size) {
     return WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr) && written == size;
 }
 
-void RunInstallation(int custom) {
+void RunInstallation(int custom) { RunInstallation(custom == 0 ? InstallKind::Quick : InstallKind::Custom); }
+
+void RunInstallation(InstallKind kind) {
     std::string folder;
     Products made;
-    if (custom == 0) {
+    if (kind == InstallKind::Quick) {
         // The Windows folder cannot be missing; if it were, the product
         // folder would be relative: make nothing then.
-        const std::string windows = GetShellFolder(kWindowsFolder);
+        const std::string windows = GetShellFolder(FolderCode::Windows);
         folder = windows + kProductFolderSlash;
         made.folder = !windows.empty() && RefusalOf(folder, kIconFileName) == FolderRefusal::None &&
                       CreateInstallFolder(folder);
@@ -219,7 +217,7 @@ void RunInstallation(int custom) {
     }
     g_installFolder = folder;
     ui::SetNotice(ui::ControlId::安装目录提示, {});
-    ui::SetCurrentPage(kProgressPage);
+    ui::SetCurrentPage(ui::Page::Progress);
     WaitProcessingEvents(kWaitMilliseconds);
 
     const std::string iconPath = g_installFolder + kIconFileName;
@@ -230,7 +228,7 @@ void RunInstallation(int custom) {
 
     // No shortcut may point at an icon that is not there.
     if (made.icon) {
-        const std::string desktop = GetShellFolder(kDesktopFolder);
+        const std::string desktop = GetShellFolder(FolderCode::Desktop);
         const std::string site = PublicSiteAddress();
         const std::string portal = PortalLoginAddress();
         bool siteWritten = RequestShortcut(desktop + kSiteShortcutName, site, iconLocation);
@@ -249,7 +247,7 @@ void RunInstallation(int custom) {
 
     // The finish page tells the truth: say what is not there.
     ui::SetNotice(ui::ControlId::完成提示, MissingProductsNotice(made, folder));
-    ui::SetCurrentPage(kFinishPage);
+    ui::SetCurrentPage(ui::Page::Finish);
 }
 
 }  // namespace install

@@ -9,6 +9,8 @@ namespace install {
 // Quick installation (custom == 0) into the Windows folder, or custom
 // installation (any other value) into the folder typed on the custom page.
 void RunInstallation(int custom);
+enum class InstallKind { Quick, Custom };
+void RunInstallation(InstallKind kind);
 
 // What an installation made.
 struct Products {

@@ -5,20 +5,14 @@
 #include "install/installation.h"
 
 namespace ui {
-namespace {
 
-constexpr int kStartPage = 1;
-constexpr int kCustomPage = 3;
+void OnQuickInstallClicked() { install::RunInstallation(install::InstallKind::Quick); }
 
-}  // namespace
+void OnCustomInstallClicked() { SetCurrentPage(Page::Custom); }
 
-void OnQuickInstallClicked() { install::RunInstallation(0); }
+void OnBackClicked() { SetCurrentPage(Page::Start); }
 
-void OnCustomInstallClicked() { SetCurrentPage(kCustomPage); }
-
-void OnBackClicked() { SetCurrentPage(kStartPage); }
-
-void OnInstallClicked() { install::RunInstallation(1); }
+void OnInstallClicked() { install::RunInstallation(install::InstallKind::Custom); }
 
 void OnFinishClicked() { EndProgram(0); }
 
