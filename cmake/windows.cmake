@@ -48,8 +48,8 @@ add_test(NAME pe.headers
          COMMAND ${CMAKE_SOURCE_DIR}/tests/check-pe.sh ${HELAN_OBJDUMP} $<TARGET_FILE:HelanSetup>
                  ${CMAKE_SYSTEM_PROCESSOR})
 
-# The program file's resources and icon constant, its import check, and the
-# helpers of the DLL-planting test.
+# The program file's resources, its import check, and the helpers of the
+# DLL-planting test.
 include(cmake/program_resources.cmake)
 
 if(NOT HELAN_CAN_RUN)

@@ -221,7 +221,8 @@ void RunInstallation(InstallKind kind) {
     WaitProcessingEvents(kWaitMilliseconds);
 
     const std::string iconPath = g_installFolder + kIconFileName;
-    if (made.folder) made.icon = WriteWholeFile(iconPath, kAppIcon, kAppIconSize) && IsRegularFile(iconPath);
+    const std::string icon = made.folder ? AppIconFile() : std::string();
+    made.icon = !icon.empty() && WriteWholeFile(iconPath, icon.data(), icon.size()) && IsRegularFile(iconPath);
     // The icon's index is named: the shell takes "path,0" everywhere, while
     // some implementations of the shortcut object refuse a bare path.
     const std::string iconLocation = iconPath + ",0";
