@@ -185,8 +185,8 @@ TEST(Addresses, FormedFromTheBuildsHosts) {
 }
 
 // A quick installation against the real window: it ends on the finish page
-// with the bar full and the label at 100%, and g_installFolder is the
-// product folder in the Windows folder.
+// with the bar full, the label at 100% and no notice (nothing is missing),
+// and g_installFolder is the product folder in the Windows folder.
 TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     g_browserPath = "C:\\windows\\system32\\winebrowser.exe";
@@ -196,6 +196,7 @@ TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
     EXPECT_EQ(ui::CurrentPage(), 4);
     EXPECT_EQ(ui::ProgressPosition(), 100);
     EXPECT_EQ(ui::ProgressCaption(), "100%");
+    EXPECT_EQ(ui::Notice(ui::ControlId::完成提示), "");
     const std::string folder = GetShellFolder(9) + "禾岚物流网\\";
     EXPECT_EQ(g_installFolder, folder);
     const std::string icon = SourceIcon();
