@@ -95,6 +95,10 @@ target_link_libraries(install_bench PRIVATE helan_core)
 add_executable(lnk_info tests/tools/lnk_info.cpp)
 target_link_libraries(lnk_info PRIVATE ole32 uuid)
 
+# Renders the four pages into PNG files for people to look at (README).
+add_executable(page_screenshots tests/tools/page_screenshots.cpp ${HELAN_RESOURCE_FILES})
+target_link_libraries(page_screenshots PRIVATE helan_core)
+
 # End-to-end tests: the real program in a real window on a private X display.
 function(helan_e2e_test name)
     add_test(NAME e2e.${name}
