@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/handles.h"
+#include "ui/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -62,17 +63,34 @@ TEST(EndProgramDeathTest, RunsTheHookOnceAndExitsWithTheCode) {
         ::testing::ExitedWithCode(0), "^hook run 1\n$");
 }
 
-TEST(ReleaseGlobals, ReleasesBothTexts) {
-    g_installFolder = std::string(200, 'f');
-    g_browserPath = std::string(300, 'b');
-    ReleaseGlobals();
-    EXPECT_TRUE(g_installFolder.empty());
-    EXPECT_TRUE(g_browserPath.empty());
-    // Released, not just emptied: the memory went back.
-    EXPECT_LT(g_installFolder.capacity(), 200u);
-    EXPECT_LT(g_browserPath.capacity(), 300u);
-    ReleaseGlobals();  // empty texts: nothing to do
-    EXPECT_TRUE(g_browserPath.empty());
+// The whole program in-process: the window opens (finding the browser),
+// is closed, and the program ends with the quit code, having released the
+// global texts through its shutdown hook.
+std::string g_browserWhileOpen;
+LRESULT CALLBACK CloseOnceCreated(int code, WPARAM wp, LPARAM lp) {
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lp);
+    char name[64] = {};
+    if (code == HC_ACTION && call->message == WM_CREATE && GetClassNameA(call->hwnd, name, sizeof name) &&
+        std::strcmp(name, "HelanSetupMainWindow") == 0) {
+        g_browserWhileOpen = g_browserPath;
+        PostMessageA(call->hwnd, WM_CLOSE, 0, 0);
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+TEST(RunProgram, ClosingTheWindowEndsItAndReleasesTheGlobals) {
+    g_browserPath.clear();
+    g_installFolder = "C:\\windows\\禾岚物流网\\";
+    g_browserWhileOpen.clear();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, CloseOnceCreated, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr) << GetLastError();
+    int exitCode = RunProgram(GetModuleHandleA(nullptr), SW_SHOWNOACTIVATE);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(ui::MainWindow(), nullptr);
+    EXPECT_EQ(g_browserWhileOpen, R"(C:\windows\system32\winebrowser.exe)");
+    EXPECT_EQ(g_browserPath, "");
+    EXPECT_EQ(g_installFolder, "");
 }
 
 TEST(OnMainWindowCreated, FindsTheDefaultBrowser) {
