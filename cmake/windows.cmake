@@ -5,6 +5,10 @@ enable_language(RC)
 # Small, self-contained program file: static runtime, unused code dropped.
 add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
+# Link-time optimisation in one partition: GCC 12 for PE targets stops with an
+# internal error (binds_to_current_def_p) when it splits the program and
+# makes a shared inline function visible across the parts.
+add_link_options(-flto-partition=one)
 if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel" OR CMAKE_BUILD_TYPE STREQUAL "Release")
     add_link_options(-s)
 endif()
