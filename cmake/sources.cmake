@@ -26,6 +26,7 @@ set(HELAN_WIN32_SOURCES
     install/special_folders.cpp
     ui/main_window.cpp
     ui/painter.cpp
+    win/associations.cpp
     win/dll_safety.cpp
     win/folder_browser.cpp
     win/log.cpp
