@@ -27,6 +27,7 @@ set(HELAN_WIN32_SOURCES
     ui/main_window.cpp
     ui/painter.cpp
     win/associations.cpp
+    win/desktop_shell.cpp
     win/dll_safety.cpp
     win/folder_browser.cpp
     win/log.cpp
@@ -61,6 +62,7 @@ set(HELAN_NATIVE_TESTS
 set(HELAN_WIN_TESTS
     tests/automation_test.cpp
     tests/default_browser_test.cpp
+    tests/desktop_shell_test.cpp
     tests/installation_test.cpp
     tests/log_test.cpp
     tests/main_window_test.cpp

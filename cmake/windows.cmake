@@ -101,6 +101,10 @@ target_link_libraries(install_bench PRIVATE helan_core)
 # headless walkthrough of scripts/run.
 add_executable(lnk_info tests/tools/lnk_info.cpp)
 target_link_libraries(lnk_info PRIVATE ole32 uuid)
+# A browser that writes down how it was started, for the end-to-end tests of
+# the shortcuts and of the finish page.
+add_executable(fake_browser WIN32 tests/tools/fake_browser.cpp)
+add_dependencies(win_desktop_shell_test fake_browser)
 
 # End-to-end tests: the real program in a real window on a private X display.
 function(helan_e2e_test name)
