@@ -22,6 +22,7 @@ set(HELAN_WIN32_SOURCES
     install/automation.cpp
     install/default_browser.cpp
     install/installation.cpp
+    install/product_shortcuts.cpp
     install/shortcut.cpp
     install/special_folders.cpp
     ui/main_window.cpp
@@ -66,6 +67,7 @@ set(HELAN_WIN_TESTS
     tests/installation_test.cpp
     tests/log_test.cpp
     tests/main_window_test.cpp
+    tests/product_shortcuts_test.cpp
     tests/resources_test.cpp
     tests/shortcut_test.cpp
     tests/special_folders_test.cpp
