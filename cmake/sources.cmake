@@ -81,6 +81,7 @@ set(HELAN_E2E_TESTS
     chooser_cancel
     chooser_confirm
     dll_planting
+    finish_boxes
     flow_back_keeps_text
     flow_browse_back_quick
     install_close_during_wait
