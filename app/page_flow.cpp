@@ -1,17 +1,25 @@
 #include "app/page_flow.h"
 
+#include <optional>
 #include <string>
 
 #include "app/globals.h"
 #include "install/folder_rules.h"
 #include "install/installation.h"
+#include "install/path_rules.h"
+#include "install/product_shortcuts.h"
+#include "install/special_folders.h"
 #include "text/text.h"
+#include "win/desktop_shell.h"
 #include "win/folder_browser.h"
+#include "win/log.h"
 #include "win/message_pump.h"
 
 namespace {
 
 constexpr char kBrowserTitle[] = "我的电脑";
+
+// GetShellFolder's code of the current user's Start-menu programs folder.
 
 using Refusal = install::Outcome::Refusal;
 
@@ -81,6 +89,30 @@ public:
     void Write(const std::string& content) override { ui::SetInstallFolderText(content); }
 };
 
+// 创建快捷方式: the installation wrote the desktop shortcuts; one the user
+// deleted meanwhile comes back.
+void RestoreDesktopShortcuts() {
+    win::Log("完成页：创建快捷方式");
+    install::RestoreMissingShortcuts(GetSpecialFolder(FolderCode::Desktop), g_installFolder, g_browserPath);
+}
+
+// 创建开始菜单: the same two shortcuts in the user's Start menu.
+void CreateStartMenu() {
+    win::Log("完成页：创建开始菜单");
+    install::CreateStartMenuShortcuts(GetShellFolder(FolderCode::Programs), g_installFolder, g_browserPath);
+}
+
+// 立即运行: the public site in the default browser, as the desktop's user.
+void RunNow() {
+    win::Log("完成页：立即运行");
+    std::optional<std::string> folder = WorkingDirectoryFor(g_browserPath);
+    if (!folder) {
+        win::Log("未找到默认浏览器，不打开网站");
+        return;
+    }
+    win::StartAsDesktopUser(g_browserPath, install::PublicSiteAddress(), *folder);
+}
+
 }  // namespace
 
 void RunInstallation(int custom) {
@@ -104,7 +136,19 @@ void OnBackClicked() { ui::SetCurrentPage(ui::Page::Start); }
 
 void OnInstallClicked() { RunInstallation(1); }
 
-void OnFinishClicked() { EndProgram(0); }
+void OnFinishClicked() {
+    // The shell calls below may dispatch the window's messages while they
+    // wait: a second click on the button must not do everything again.
+    static bool finishing = false;
+    if (finishing) return;
+    finishing = true;
+    // What each ticked box asks for; a failure is logged and the program
+    // ends all the same.
+    if (ui::IsChecked(ui::ControlId::选择框EX_快捷方式)) RestoreDesktopShortcuts();
+    if (ui::IsChecked(ui::ControlId::选择框EX_开始菜单)) CreateStartMenu();
+    if (ui::IsChecked(ui::ControlId::选择框EX_立即运行)) RunNow();
+    EndProgram(0);
+}
 
 void HandleClick(ui::ControlId id) {
     switch (id) {

@@ -22,10 +22,13 @@ set(HELAN_WIN32_SOURCES
     install/automation.cpp
     install/default_browser.cpp
     install/installation.cpp
+    install/product_shortcuts.cpp
     install/shortcut.cpp
     install/special_folders.cpp
     ui/main_window.cpp
     ui/painter.cpp
+    win/associations.cpp
+    win/desktop_shell.cpp
     win/dll_safety.cpp
     win/folder_browser.cpp
     win/log.cpp
@@ -62,10 +65,12 @@ set(HELAN_NATIVE_TESTS
 set(HELAN_WIN_TESTS
     tests/automation_test.cpp
     tests/default_browser_test.cpp
+    tests/desktop_shell_test.cpp
     tests/handles_test.cpp
     tests/installation_test.cpp
     tests/log_test.cpp
     tests/main_window_test.cpp
+    tests/product_shortcuts_test.cpp
     tests/resources_test.cpp
     tests/shortcut_test.cpp
     tests/special_folders_test.cpp
@@ -79,6 +84,7 @@ set(HELAN_E2E_TESTS
     chooser_cancel
     chooser_confirm
     dll_planting
+    finish_boxes
     flow_back_keeps_text
     flow_browse_back_quick
     install_close_during_wait

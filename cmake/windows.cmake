@@ -5,6 +5,10 @@ enable_language(RC)
 # Small, self-contained program file: static runtime, unused code dropped.
 add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
+# Link-time optimisation in one partition: GCC 12 for PE targets stops with an
+# internal error (binds_to_current_def_p) when it splits the program and
+# makes a shared inline function visible across the parts.
+add_link_options(-flto-partition=one)
 if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel" OR CMAKE_BUILD_TYPE STREQUAL "Release")
     add_link_options(-s)
 endif()
@@ -106,6 +110,13 @@ target_link_libraries(install_bench PRIVATE helan_core)
 # headless walkthrough of scripts/run.
 add_executable(lnk_info tests/tools/lnk_info.cpp)
 target_link_libraries(lnk_info PRIVATE ole32 uuid)
+# Types Chinese text into the focused window for the end-to-end tests.
+add_executable(type_text tests/tools/type_text.cpp)
+target_link_options(type_text PRIVATE -municode)
+# A browser that writes down how it was started, for the end-to-end tests of
+# the shortcuts and of the finish page.
+add_executable(fake_browser WIN32 tests/tools/fake_browser.cpp)
+add_dependencies(win_desktop_shell_test fake_browser)
 
 # Renders the four pages into PNG files for people to look at (README).
 add_executable(page_screenshots tests/tools/page_screenshots.cpp ${HELAN_RESOURCE_FILES})

@@ -8,6 +8,9 @@ constexpr std::string_view kSuffix = ".exe";
 constexpr char kQuote = '"';
 // The longest command line Windows starts, in characters.
 constexpr size_t kLongestCommand = 32767;
+// The longest name of a registry key, in characters.
+constexpr size_t kLongestKeyName = 255;
+constexpr std::string_view kOpenCommandSubKey = "\\shell\\open\\command";
 
 size_t CharacterCount(std::string_view s) {
     size_t count = 0;
@@ -50,4 +53,22 @@ std::string BrowserPathFromCommand(std::string_view command) {
     if (close == text::kNotFound) return UnquotedPath(quoted);
     if (close == 1) return std::string(kNoBrowserPath);
     return text::Left(quoted, close - 1);
+}
+
+std::optional<std::string> ProgIdOpenCommandKey(std::string_view progId) {
+    if (progId.empty()) return std::nullopt;
+    size_t characters = 0;
+    for (size_t i = 0; i < progId.size(); ++characters) {
+        unsigned char c = static_cast<unsigned char>(progId[i]);
+        if (c == '\\' || c == '\0') return std::nullopt;
+        if (!text::IsLeadByte(c)) {
+            ++i;
+            continue;
+        }
+        // A lead byte needs its trail byte, and a zero is never one.
+        if (i + 1 >= progId.size() || progId[i + 1] == '\0') return std::nullopt;
+        i += 2;
+    }
+    if (characters > kLongestKeyName) return std::nullopt;
+    return text::Concat(progId, kOpenCommandSubKey);
 }

@@ -1,8 +1,11 @@
 // The rule that turns the command Windows runs to open http links (the
-// default value of HKEY_CLASSES_ROOT\http\shell\open\command) into the path
-// of the browser's executable. Pure text work, no Windows headers.
+// default value of HKEY_CLASSES_ROOT\http\shell\open\command, or of the
+// user's chosen ProgId's open command) into the path of the browser's
+// executable, and the key that holds a ProgId's command. Pure text work, no
+// Windows headers.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,3 +23,12 @@ inline constexpr std::string_view kNoBrowserPath = "exe";
 // Gives kNoBrowserPath when nothing qualifies, and for a command longer than
 // the 32,767 characters of the longest command line Windows runs.
 std::string BrowserPathFromCommand(std::string_view command);
+
+// The key under HKEY_CLASSES_ROOT that holds the open command of `progId`
+// (GBK bytes): "<progId>\shell\open\command". The ProgId comes from outside
+// (the user's association settings), so nothing is given for one that could
+// make the read reach any other key: an empty one, one longer than the 255
+// characters of a key name, one holding a "\" or a zero byte, or one ending
+// in a lone lead byte (which would swallow the "\" appended to it). Whole
+// characters decide: the trail byte 0x5C of "淺" is no separator.
+std::optional<std::string> ProgIdOpenCommandKey(std::string_view progId);

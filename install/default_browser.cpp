@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "win/handles.h"
 #include "install/browser_command.h"
 #include "install/folder_rules.h"
 #include "text/text.h"
+#include "win/associations.h"
 #include "win/log.h"
 
 namespace {
@@ -34,6 +36,22 @@ std::string ExpandEnvironment(const std::string& text) {
         size = std::max(written, size * 2);
     }
     return {};
+}
+
+// The shorter form of a text for the log.
+std::string ForLog(const std::string& value) {
+    return value.size() > 1024 ? text::Left(value, 1024) + "…（共 " + text::FromInt(value.size()) + " 字节）" : value;
+}
+
+// The browser that the default value of HKEY_CLASSES_ROOT\<subKey> starts,
+// or "" when it names none that a shortcut can start.
+std::string CommandBrowserPath(const std::string& subKey) {
+    std::string command = ReadRegistryText(HKEY_CLASSES_ROOT, subKey.c_str(), "");
+    win::Log(text::Concat("浏览器命令（HKEY_CLASSES_ROOT\\", subKey, "）：", ForLog(command)));
+    std::string path = BrowserPathFromCommand(command);
+    bool usable = IsUsableBrowserPath(path);
+    win::Log(text::Concat("浏览器路径：", ForLog(path), usable ? "" : "（不可用：不是完整路径、不存在或太长）"));
+    return usable ? path : std::string();
 }
 
 }  // namespace
@@ -66,12 +84,27 @@ bool IsUsableBrowserPath(const std::string& path) {
 }
 
 std::string DefaultBrowserPath() {
-    std::string command = ReadRegistryText(HKEY_CLASSES_ROOT, kHttpOpenCommandKey, "");
-    win::Log("浏览器命令（HKEY_CLASSES_ROOT\\http\\shell\\open\\command）：" +
-             (command.size() > 1024 ? text::Left(command, 1024) + "…（共 " + text::FromInt(command.size()) + " 字节）"
-                                    : command));
-    std::string path = BrowserPathFromCommand(command);
-    bool usable = IsUsableBrowserPath(path);
-    win::Log(text::Concat("浏览器路径：", path, usable ? "" : "（不可用：不是完整路径、不存在或太长）"));
-    return usable ? path : std::string(kNoBrowserPath);
+    // The user's choice, as Windows applies it...
+    const std::string progId = win::UrlSchemeProgId("http");
+    std::optional<std::string> progIdKey = ProgIdOpenCommandKey(progId);
+    if (!progId.empty() && !progIdKey) win::Log("ProgId 不能作为注册表项名（含“\\”、不完整的字符或太长），不读取");
+    if (progIdKey) {
+        std::string path = CommandBrowserPath(*progIdKey);
+        if (!path.empty()) {
+            win::Log(text::Concat("浏览器来源：用户选择的 ProgId ", progId));
+            return path;
+        }
+    }
+    // ...or, where Windows has none or it names nothing a shortcut can start,
+    // the machine's http command, which is all Windows 7 and earlier have.
+    // (The ProgId "http" names that same key: it is not read twice.)
+    const bool httpRead = progIdKey && text::Length(*progIdKey) == text::Length(kHttpOpenCommandKey) &&
+                          text::Find(*progIdKey, kHttpOpenCommandKey, 1, true) == 1;
+    std::string path = httpRead ? std::string() : CommandBrowserPath(kHttpOpenCommandKey);
+    if (!path.empty()) {
+        win::Log("浏览器来源：HKEY_CLASSES_ROOT\\http\\shell\\open\\command");
+        return path;
+    }
+    win::Log("浏览器来源：无，未找到可用的默认浏览器");
+    return std::string(kNoBrowserPath);
 }

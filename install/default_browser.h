@@ -1,5 +1,6 @@
 // Finding the default web browser: the command Windows runs to open http
-// links, read from the registry, cut down to the browser's executable.
+// links for this user, read from the registry, cut down to the browser's
+// executable.
 #pragma once
 
 #include <windows.h>
@@ -18,7 +19,12 @@ std::string ReadRegistryText(HKEY root, const char* subKey, const char* valueNam
 // "\\server\share\..."), shorter than MAX_PATH, naming an existing file.
 bool IsUsableBrowserPath(const std::string& path);
 
-// The browser's executable, cut from the default value of
-// HKEY_CLASSES_ROOT\http\shell\open\command; "exe" (no browser) when
-// there is none or it is not a usable path.
+// The browser's executable, cut from the open command of the user's http
+// ProgId as Windows applies it (the default value of
+// HKEY_CLASSES_ROOT\<ProgId>\shell\open\command). Where there is no
+// ProgId, it has no such command or the command names no usable path: cut
+// from the default value of HKEY_CLASSES_ROOT\http\shell\open\command.
+// "exe" (no browser) when neither gives a usable path. Logs which source gave
+// it. Needs OLE (or COM) initialised on the calling thread for the user's
+// choice.
 std::string DefaultBrowserPath();

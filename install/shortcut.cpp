@@ -10,6 +10,7 @@
 #include "win/handles.h"
 #include "win/shell_library.h"
 #include "install/automation.h"
+#include "install/folder_rules.h"
 #include "install/path_rules.h"
 #include "install/special_folders.h"
 #include "text/text.h"
@@ -169,6 +170,14 @@ std::string FileTitle(const std::string& path, int keepExtension) {
 
 std::string FileExtension(const std::string& path) { return shell::PathFindExtensionA(path.c_str()); }
 
+bool CreateShortcutIn(const std::string& folder, std::string& name, const std::string& target,
+                      std::optional<std::string> arguments, std::optional<std::string> icon,
+                      std::optional<int> windowStyle, std::optional<std::string> description,
+                      std::optional<std::string> hotkey) {
+    return CreateShortcutInWith(kWshShell, folder, name, target, std::move(arguments), std::move(icon), windowStyle,
+                                std::move(description), std::move(hotkey));
+}
+
 bool CreateDesktopShortcut(std::string& name, const std::string& target, std::optional<std::string> arguments,
                            std::optional<std::string> icon, std::optional<int> windowStyle,
                            std::optional<std::string> description, std::optional<std::string> hotkey) {
@@ -180,11 +189,23 @@ bool CreateDesktopShortcutWith(const ShellClass& shellClass, std::string& name, 
                                std::optional<std::string> arguments, std::optional<std::string> icon,
                                std::optional<int> windowStyle, std::optional<std::string> description,
                                std::optional<std::string> hotkey) {
-    // The shortcut always lands on the desktop: a name with a folder gives
+    return CreateShortcutInWith(shellClass, GetSpecialFolder(), name, target, std::move(arguments), std::move(icon),
+                                windowStyle, std::move(description), std::move(hotkey));
+}
+
+bool CreateShortcutInWith(const ShellClass& shellClass, const std::string& folder, std::string& name,
+                          const std::string& target, std::optional<std::string> arguments,
+                          std::optional<std::string> icon, std::optional<int> windowStyle,
+                          std::optional<std::string> description, std::optional<std::string> hotkey) {
+    // The shortcut always lands in the folder: a name with a folder gives
     // only its file title, without extension.
     if (text::Find(name, "\\") != text::kNotFound) name = FileTitle(name);
-    const std::string desktop = GetSpecialFolder();
-    name = ShortcutPathFor(desktop, name);
+    // Whole characters decide whether the folder ends in a separator: 淺
+    // ends in the byte of one but is none.
+    const std::string home = install::EndsWithBackslash(folder) ? folder : folder + "\\";
+    name = ShortcutPathFor(home, name);
+    // A relative folder would put the shortcut wherever the current folder is.
+    if (!install::IsAbsolutePath(home)) return false;
 
     std::optional<std::string> workingDirectory = WorkingDirectoryFor(target);
     if (!workingDirectory) return Failed("目标", "“" + target + "”不含文件夹");
@@ -199,7 +220,7 @@ bool CreateDesktopShortcutWith(const ShellClass& shellClass, std::string& name, 
     // The new shortcut is made in full beside the old one and takes its place
     // in one step: until then the user keeps the shortcut that stood there,
     // whatever fails or whoever holds it open.
-    TemporaryFile temporary(desktop);
+    TemporaryFile temporary(home);
     if (!temporary) return Failed("创建临时文件", "错误 " + win::LastErrorText());
     {
         UniqueVariant path;

@@ -1,5 +1,6 @@
-// The desktop shortcut writer: one ".lnk" file in the current user's desktop
-// folder, written through the shell's automation class WshShell.
+// The shortcut writer: one ".lnk" file in a folder (the current user's
+// desktop, the Start menu's programs), written through the shell's
+// automation class WshShell.
 #pragma once
 
 #include <optional>
@@ -16,12 +17,13 @@ bool PathExists(const std::string& path);
 // it: from the last "." of the last path component), or "" when it has none.
 std::string FileExtension(const std::string& path);
 
-// Writes a shortcut named after the file title of `name` into the desktop
-// folder; `name` comes back holding the shortcut file's full path. The
-// shortcut starts `target` in the target's folder; `icon`, when given, is
-// stored as it stands, otherwise the target's own icon (or the shell's
-// program icon for a target without extension). Options not given are
-// written as empty texts and window style 0.
+// Writes a shortcut named after the file title of `name` into `folder`, an
+// absolute folder that exists ("\" is added when it does not end in one);
+// `name` comes back holding the shortcut file's full path. The shortcut
+// starts `target` in the target's folder; `icon`, when given, is stored as
+// it stands, otherwise the target's own icon (or the shell's program icon for
+// a target without extension). Options not given are written as empty texts
+// and window style 0.
 //
 // The shortcut is saved under a fresh temporary name beside it, read back,
 // and then put in place of whatever file stood at its path in one step.
@@ -31,13 +33,22 @@ std::string FileExtension(const std::string& path);
 // objects refuse an icon without ",index" or an empty hot key).
 //
 // False, with no file of this call left behind and what stood at the path
-// as it was, when the target holds no "\", the path has MAX_PATH characters
-// or more, a folder stands at the path, the shell object or the shortcut
-// object cannot be made, the shortcut refuses the target, the save fails or
-// does not read back, or the old file cannot be replaced (held open without
-// delete sharing; read-only, on Windows). Also false, the new file then in
-// place, when the file at the path no longer reads back right just after the
-// replacement. Needs OLE initialised on the calling thread.
+// as it was, when the folder is not absolute or not there, the target holds
+// no "\", the path has MAX_PATH characters or more, a folder stands at the
+// path, the shell object or the shortcut object cannot be made, the shortcut
+// refuses the target, the save fails or does not read back, or the old file
+// cannot be replaced (held open without delete sharing; read-only, on
+// Windows). Also false, the new file then in place, when the file at the
+// path no longer reads back right just after the replacement. Needs OLE
+// initialised on the calling thread.
+bool CreateShortcutIn(const std::string& folder, std::string& name, const std::string& target,
+                      std::optional<std::string> arguments = std::nullopt,
+                      std::optional<std::string> icon = std::nullopt,
+                      std::optional<int> windowStyle = std::nullopt,
+                      std::optional<std::string> description = std::nullopt,
+                      std::optional<std::string> hotkey = std::nullopt);
+
+// CreateShortcutIn with the current user's desktop folder.
 bool CreateDesktopShortcut(std::string& name, const std::string& target,
                            std::optional<std::string> arguments = std::nullopt,
                            std::optional<std::string> icon = std::nullopt,
@@ -52,8 +63,12 @@ struct ShellClass {
 };
 inline constexpr ShellClass kWshShell = {"WshShell", "wshom.ocx"};
 
-// CreateDesktopShortcut through another shell class (tests use one that
-// cannot be created).
+// CreateShortcutIn and CreateDesktopShortcut through another shell class
+// (tests use one that cannot be created).
+bool CreateShortcutInWith(const ShellClass& shellClass, const std::string& folder, std::string& name,
+                          const std::string& target, std::optional<std::string> arguments,
+                          std::optional<std::string> icon, std::optional<int> windowStyle,
+                          std::optional<std::string> description, std::optional<std::string> hotkey);
 bool CreateDesktopShortcutWith(const ShellClass& shellClass, std::string& name, const std::string& target,
                                std::optional<std::string> arguments, std::optional<std::string> icon,
                                std::optional<int> windowStyle, std::optional<std::string> description,

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace {
 
 struct Case {
@@ -93,6 +96,50 @@ TEST(BrowserPathFromCommand, CommandLengthLimit) {
     std::string repeated;
     for (int i = 0; i < (1 << 18); ++i) repeated += ".exe";
     EXPECT_EQ(BrowserPathFromCommand(repeated), "exe");
+}
+
+// The ProgId comes from the user's settings: whatever it holds, the read
+// stays on HKEY_CLASSES_ROOT\<one key>\shell\open\command.
+TEST(ProgIdOpenCommandKey, OneKeyNameOrNothing) {
+    const std::string longest(255, 'p');
+    std::string longestWide;
+    for (int i = 0; i < 255; ++i) longestWide += "禾";
+    struct KeyCase {
+        std::string progId;
+        std::optional<std::string> key;
+    };
+    const KeyCase cases[] = {
+        {"http", std::string(R"(http\shell\open\command)")},
+        {"ChromeHTML", std::string(R"(ChromeHTML\shell\open\command)")},
+        {"MSEdgeHTM", std::string(R"(MSEdgeHTM\shell\open\command)")},
+        {"FirefoxURL-308046B0AF4A39CB", std::string(R"(FirefoxURL-308046B0AF4A39CB\shell\open\command)")},
+        {"..", std::string(R"(..\shell\open\command)")},  // no parent in the registry
+        {"浏览器.淺", std::string(R"(浏览器.淺\shell\open\command)")},  // 9C 5C is one character
+        {"乗", std::string(R"(乗\shell\open\command)")},
+        {longest, longest + R"(\shell\open\command)"},
+        {longestWide, longestWide + R"(\shell\open\command)"},  // 510 bytes, 255 characters
+        {"", std::nullopt},
+        {R"(\)", std::nullopt},
+        {R"(HelanTest\evil)", std::nullopt},
+        {R"(\http)", std::nullopt},
+        {R"(http\)", std::nullopt},
+        {R"(..\..\http)", std::nullopt},
+        {R"(淺\x)", std::nullopt},
+        {longest + "p", std::nullopt},
+        {longestWide + "p", std::nullopt},
+        {std::string(10000, 'p'), std::nullopt},
+        {std::string("http\0x", 6), std::nullopt},
+        // A lone lead byte at the end would take the "\" behind it as its
+        // trail byte and turn the key into another one.
+        {"http\x9C", std::nullopt},
+        {std::string("\x9C\0", 2), std::nullopt},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE("ProgId [" + (c.progId.size() > 40 ? c.progId.substr(0, 40) + "...(" +
+                                                              std::to_string(c.progId.size()) + " bytes)"
+                                                        : c.progId) + "]");
+        EXPECT_EQ(ProgIdOpenCommandKey(c.progId), c.key);
+    }
 }
 
 }  // namespace

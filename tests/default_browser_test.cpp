@@ -1,13 +1,18 @@
 // The registry text read against real values under a test key of its own
 // (HKEY_CURRENT_USER\Software\HelanSetupTests\<pid>), and the default browser
-// of a fresh Wine prefix.
+// of a fresh Wine prefix: the user's choice Windows applies, and the
+// machine's http command behind it.
 #include "install/default_browser.h"
 
 #include "app/globals.h"
+#include "win/associations.h"
 #include "win/handles.h"
+
+#include <ole2.h>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,6 +174,207 @@ TEST_F(HttpCommand, OnlyAnExistingAbsoluteBrowserCounts) {
         EXPECT_EQ(g_browserPath, c.want);
     }
     RemoveDirectoryA(folderExe.c_str());
+}
+
+constexpr char kUserChoiceKey[] =
+    "Software\\Microsoft\\Windows\\Shell\\Associations\\UrlAssociations\\http\\UserChoice";
+// Wine 8 does not merge HKEY_CURRENT_USER\Software\Classes into
+// HKEY_CLASSES_ROOT: the ProgIds are written where HKEY_CLASSES_ROOT reads.
+constexpr char kClassesKey[] = "Software\\Classes\\";
+
+std::string TempFolder() {
+    char folder[MAX_PATH] = {};
+    DWORD length = GetTempPathA(MAX_PATH, folder);
+    return length > 0 && length < MAX_PATH ? std::string(folder, length) : std::string();
+}
+
+// The user's http choice, the ProgIds it may name and the http command of
+// this prefix, set for one test; everything written is deleted and the
+// previous values are put back afterwards.
+class UserChoice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HRESULT hr = OleInitialize(nullptr);
+        ASSERT_TRUE(SUCCEEDED(hr)) << std::hex << hr;
+        oleStarted_ = true;
+        httpCommand_ = ReadRegistryText(HKEY_CLASSES_ROOT, kHttpKey, "");
+        ASSERT_FALSE(httpCommand_.empty());
+        handles::UniqueKey key;
+        hadUserChoice_ = RegOpenKeyExA(HKEY_CURRENT_USER, kUserChoiceKey, 0, KEY_READ, key.put()) == ERROR_SUCCESS;
+        if (hadUserChoice_) previousProgId_ = ReadRegistryText(HKEY_CURRENT_USER, kUserChoiceKey, "ProgId");
+    }
+    void TearDown() override {
+        for (const std::string& progId : progIds_)
+            RegDeleteTreeA(HKEY_LOCAL_MACHINE, (kClassesKey + progId).c_str());
+        EXPECT_EQ(RegSetKeyValueA(HKEY_CLASSES_ROOT, kHttpKey, nullptr, REG_SZ, httpCommand_.c_str(),
+                                  static_cast<DWORD>(httpCommand_.size() + 1)),
+                  ERROR_SUCCESS);
+        if (hadUserChoice_) {
+            SetUserChoice(previousProgId_);
+        } else {
+            RegDeleteTreeA(HKEY_CURRENT_USER, kUserChoiceKey);
+        }
+        for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
+            DeleteFileA(it->c_str());
+            RemoveDirectoryA(it->c_str());
+        }
+        if (oleStarted_) OleUninitialize();
+    }
+
+    // The ProgId the user chose for http; none removes the choice.
+    void SetUserChoice(const std::optional<std::string>& progId) {
+        RegDeleteTreeA(HKEY_CURRENT_USER, kUserChoiceKey);
+        if (!progId) return;
+        ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, kUserChoiceKey, "ProgId", REG_SZ, progId->c_str(),
+                                  static_cast<DWORD>(progId->size() + 1)),
+                  ERROR_SUCCESS);
+    }
+    // A ProgId of this test: `subKey` below it, with a default value.
+    void SetProgIdValue(const std::string& progId, const std::string& subKey, DWORD type,
+                        const std::string& value, const char* valueName = nullptr) {
+        progIds_.push_back(progId.substr(0, progId.find('\\')));
+        const std::string key = kClassesKey + progId + subKey;
+        ASSERT_EQ(RegSetKeyValueA(HKEY_LOCAL_MACHINE, key.c_str(), valueName, type, value.c_str(),
+                                  static_cast<DWORD>(value.size() + 1)),
+                  ERROR_SUCCESS)
+            << key;
+    }
+    void SetHttpCommand(const std::string& command) {
+        ASSERT_EQ(RegSetKeyValueA(HKEY_CLASSES_ROOT, kHttpKey, nullptr, REG_SZ, command.c_str(),
+                                  static_cast<DWORD>(command.size() + 1)),
+                  ERROR_SUCCESS);
+    }
+    // A folder or an empty file of this test, deleted afterwards.
+    std::string MakeFolder(const std::string& path) {
+        EXPECT_TRUE(CreateDirectoryA(path.c_str(), nullptr)) << path << ": " << GetLastError();
+        files_.push_back(path);
+        return path;
+    }
+    std::string MakeFile(const std::string& path) {
+        handles::UniqueFile file(
+            CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        EXPECT_TRUE(file) << path << ": " << GetLastError();
+        files_.push_back(path);
+        return path;
+    }
+
+    static constexpr const char* kHttpKey = "http\\shell\\open\\command";
+    bool oleStarted_ = false;
+    std::string httpCommand_;
+    bool hadUserChoice_ = false;
+    std::string previousProgId_;
+    std::vector<std::string> progIds_;
+    std::vector<std::string> files_;
+};
+
+TEST_F(UserChoice, TheShellReportsTheChosenProgId) {
+    struct Case {
+        std::optional<std::string> stored;
+        std::string reported;
+    };
+    const Case cases[] = {
+        {std::string("HelanTest.Browser"), "HelanTest.Browser"},
+        {std::string("HelanTest.浏览器淺"), "HelanTest.浏览器淺"},
+        {std::string("http"), "http"},
+        // No choice at all: no answer.
+        {std::nullopt, ""},
+    };
+    // A fresh prefix chooses the scheme itself, whose own key holds the
+    // machine's command.
+    EXPECT_TRUE(hadUserChoice_);
+    EXPECT_EQ(previousProgId_, "http");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("(no UserChoice key)"));
+        SetUserChoice(c.stored);
+        EXPECT_EQ(win::UrlSchemeProgId("http"), c.reported);
+    }
+    // A ProgId the ANSI code page cannot spell would name another key.
+    const std::wstring thai = L"HelanTest.\u0E01";
+    RegDeleteTreeA(HKEY_CURRENT_USER, kUserChoiceKey);
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\Shell\\Associations\\UrlAssociations"
+                                                 L"\\http\\UserChoice",
+                              L"ProgId", REG_SZ, thai.c_str(), static_cast<DWORD>((thai.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    EXPECT_EQ(win::UrlSchemeProgId("http"), "");
+}
+
+// Where the browser comes from: the user's choice when it names a browser a
+// shortcut can start, the machine's http command otherwise, nothing when
+// neither does. Each case writes its own keys.
+TEST_F(UserChoice, BrowserComesFromTheChoiceOrTheHttpCommand) {
+    const std::string temp = TempFolder();
+    ASSERT_FALSE(temp.empty());
+    const std::string pid = std::to_string(GetCurrentProcessId());
+    const std::string chosen = MakeFile(MakeFolder(temp + "HelanTest chosen " + pid) + "\\chosen.exe");
+    // 淺 is 9C 5C: its trail byte is a backslash.
+    const std::string gbkFolder = MakeFolder(temp + "HelanTest 淺" + pid);
+    const std::string gbkBrowser = MakeFile(gbkFolder + "\\浏览器.exe");
+    const std::string folderExe = MakeFolder(temp + "HelanTest folder " + pid + ".exe");
+    const std::string machine = R"(C:\windows\system32\winebrowser.exe)";
+    const std::string machineCommand = "\"" + machine + "\" \"%1\"";
+    const std::string noBrowser = R"("C:\helan\no\such\browser.exe" "%1")";
+    ASSERT_TRUE(SetEnvironmentVariableA("HELAN_TEST_PID", pid.c_str()));
+
+    enum class Command { None, DelegateOnly, Sz, ExpandSz };
+    struct Case {
+        const char* what;
+        std::optional<std::string> userChoice;  // none: no UserChoice key
+        std::string progId;                     // the ProgId whose keys are written
+        Command kind;
+        std::string command;
+        std::string httpCommand;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"a ProgId with a command", "HelanTest.Chosen", "HelanTest.Chosen", Command::Sz,
+         "\"" + chosen + "\" -osint -url \"%1\"", machineCommand, chosen},
+        {"the choice wins over a usable http command it differs from", "HelanTest.Chosen", "HelanTest.Chosen",
+         Command::Sz, chosen + " %1", noBrowser, chosen},
+        {"REG_EXPAND_SZ with a GBK folder", "HelanTest.Gbk", "HelanTest.Gbk", Command::ExpandSz,
+         R"("%TEMP%\HelanTest 淺%HELAN_TEST_PID%\浏览器.exe" "%1")", machineCommand, gbkBrowser},
+        {"a ProgId with no command", "HelanTest.Delegate", "HelanTest.Delegate", Command::DelegateOnly, "",
+         machineCommand, machine},
+        {"a ProgId that does not exist", "HelanTest.Missing", "", Command::None, "", machineCommand, machine},
+        {"the ProgId http", "http", "", Command::None, "", machineCommand, machine},
+        {"no UserChoice key", std::nullopt, "", Command::None, "", machineCommand, machine},
+        {"a command without .exe", "HelanTest.NoExe", "HelanTest.NoExe", Command::Sz,
+         R"("C:\windows\system32\winebrowser" "%1")", machineCommand, machine},
+        {"a relative command", "HelanTest.Relative", "HelanTest.Relative", Command::Sz, R"(winebrowser.exe "%1")",
+         machineCommand, machine},
+        {"a command naming a folder", "HelanTest.Folder", "HelanTest.Folder", Command::Sz,
+         "\"" + folderExe + "\" %1", machineCommand, machine},
+        {"a command naming a missing file", "HelanTest.Gone", "HelanTest.Gone", Command::Sz, noBrowser,
+         machineCommand, machine},
+        {"both unusable", "HelanTest.Gone", "HelanTest.Gone", Command::Sz, noBrowser, noBrowser, "exe"},
+        {"no choice, no http command", std::nullopt, "", Command::None, "", "nothing here", "exe"},
+        // A ProgId reaches no key but its own open command: the keys written
+        // would give `chosen` if the ProgId were taken as a path.
+        {"a ProgId with a backslash", std::string("HelanTest\\Evil"), "HelanTest\\Evil", Command::Sz,
+         "\"" + chosen + "\" %1", machineCommand, machine},
+        {"a ProgId of 10,000 characters", std::string(10000, 'p'), "", Command::None, "", machineCommand, machine},
+        {"an empty ProgId", std::string(), "", Command::None, "", machineCommand, machine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUserChoice(c.userChoice);
+        SetHttpCommand(c.httpCommand);
+        switch (c.kind) {
+            case Command::None: break;
+            case Command::DelegateOnly:
+                SetProgIdValue(c.progId, "\\shell\\open", REG_SZ, "{00000000-0000-0000-0000-00000000ABCD}",
+                               "DelegateExecute");
+                break;
+            case Command::Sz: SetProgIdValue(c.progId, "\\shell\\open\\command", REG_SZ, c.command); break;
+            case Command::ExpandSz:
+                SetProgIdValue(c.progId, "\\shell\\open\\command", REG_EXPAND_SZ, c.command);
+                break;
+        }
+        g_browserPath = "previous";
+        ResolveDefaultBrowser();
+        EXPECT_EQ(g_browserPath, c.want);
+        for (const std::string& progId : progIds_)
+            RegDeleteTreeA(HKEY_LOCAL_MACHINE, (kClassesKey + progId).c_str());
+    }
 }
 
 }  // namespace

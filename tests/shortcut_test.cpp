@@ -565,6 +565,61 @@ TEST_F(ShortcutTest, LongNamesAreWrittenOrRefusedTruthfully) {
     }
 }
 
+// The writer with a folder of its own: the shortcut lands in that folder,
+// whether or not it ends in "\\", and nowhere else; a folder that is not
+// there or not absolute gets nothing.
+TEST_F(ShortcutTest, WritesIntoTheGivenFolder) {
+    if (!FileNamesCanHoldGbk(desktop_)) GTEST_SKIP() << "this Wine cannot create GBK file names (no UTF-8 locale)";
+    char temp[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
+    // 淺 (9C 5C) at the end: the folder does not end in a separator.
+    const std::string parent = std::string(temp) + "HelanTest folders " + std::to_string(GetCurrentProcessId());
+    const std::string folder = parent + "\\HelanTest 淺";
+    ASSERT_TRUE(CreateDirectoryA(parent.c_str(), nullptr)) << GetLastError();
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << GetLastError();
+    const std::string fileAsFolder = parent + "\\HelanTest file";
+    ASSERT_TRUE(WriteBytes(fileAsFolder, "a file"));
+    const std::string want = folder + "\\HelanTest in.lnk";
+    struct Cleanup {
+        std::string parent, folder, want, file;
+        ~Cleanup() {
+            ClearAway(want);
+            RemoveDirectoryA(folder.c_str());
+            DeleteFileA(file.c_str());
+            RemoveDirectoryA(parent.c_str());
+        }
+    } cleanup{parent, folder, want, fileAsFolder};
+    const std::string target = "C:\\Program Files\\Browser\\browser.exe";
+    const std::string desktopBefore = NamesIn(desktop_);
+
+    for (const std::string& given : {folder, folder + "\\"}) {
+        SCOPED_TRACE("folder '" + given + "'");
+        std::string name = "C:\\Links\\HelanTest in.url";
+        ASSERT_TRUE(CreateShortcutIn(given, name, target, "http://www.helan.example/", "C:\\禾岚物流网\\i.ico,0", 1));
+        EXPECT_EQ(name, want);
+        EXPECT_EQ(NamesIn(folder + "\\"), "HelanTest in.lnk|");
+        Link link;
+        ASSERT_TRUE(ReadLink(want, &link));
+        EXPECT_EQ(link.target, target);
+        EXPECT_EQ(link.arguments, "http://www.helan.example/");
+        EXPECT_EQ(link.workingDirectory, "C:\\Program Files\\Browser\\");
+        EXPECT_EQ(link.iconPath, "C:\\禾岚物流网\\i.ico");
+        ClearAway(want);
+    }
+
+    const std::string parentBefore = NamesIn(parent + "\\");
+    for (const std::string& refused :
+         {std::string(), std::string("HelanTest relative"), parent + "\\HelanTest missing", fileAsFolder,
+          std::string("\\HelanTest rooted")}) {
+        SCOPED_TRACE("folder '" + refused + "'");
+        std::string name = "HelanTest refused";
+        EXPECT_FALSE(CreateShortcutIn(refused, name, target, "--new"));
+        EXPECT_FALSE(Exists(name)) << name;
+        EXPECT_EQ(NamesIn(parent + "\\"), parentBefore);
+    }
+    EXPECT_EQ(NamesIn(desktop_), desktopBefore);
+}
+
 class AutomationTest : public ShortcutTest {};
 
 std::string SystemFolderFile(const char* file) {

@@ -64,6 +64,7 @@ inline void DeleteDc(HDC dc) { ::DeleteDC(dc); }
 inline void FreeLibraryOwner(HMODULE m) { ::FreeLibrary(m); }
 inline void DestroyIconOwner(HICON i) { ::DestroyIcon(i); }
 inline void FreeBstr(BSTR s) { ::SysFreeString(s); }
+inline void FreeCoTaskMem(void* p) { ::CoTaskMemFree(p); }
 
 // Handles whose empty value is null.
 using UniqueHandle = UniqueAny<HANDLE, CloseHandleOwner>;
@@ -72,6 +73,7 @@ using UniqueDc = UniqueAny<HDC, DeleteDc>;
 using UniqueModule = UniqueAny<HMODULE, FreeLibraryOwner>;
 using UniqueIcon = UniqueAny<HICON, DestroyIconOwner>;
 using UniqueBstr = UniqueAny<BSTR, FreeBstr>;
+using UniqueCoTaskMem = UniqueAny<void*, FreeCoTaskMem>;
 template <typename G>
 using UniqueGdi = UniqueAny<G, DeleteGdiObject<G>>;
 

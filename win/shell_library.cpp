@@ -45,6 +45,12 @@ HRESULT SHGetMalloc(IMalloc** malloc) {
     return f ? f(malloc) : E_FAIL;
 }
 
+BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info) {
+    static auto f = Function<BOOL(WINAPI*)(SHELLEXECUTEINFOA*)>(kShell32, "ShellExecuteExA");
+    if (!f) SetLastError(ERROR_MOD_NOT_FOUND);
+    return f ? f(info) : FALSE;
+}
+
 LPSTR PathFindFileNameA(LPCSTR path) {
     static auto f = Function<LPSTR(WINAPI*)(LPCSTR)>(kShlwapi, "PathFindFileNameA");
     return f ? f(path) : const_cast<LPSTR>(path);

@@ -6,17 +6,20 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 namespace shell {
 
 // As the functions of the same names; each fails (FALSE, null, E_FAIL) when
-// its library cannot be loaded. PathFindFileNameA then gives `path` itself
-// and PathFindExtensionA its end.
+// its library cannot be loaded (ShellExecuteExA then with
+// ERROR_MOD_NOT_FOUND as the last error). PathFindFileNameA then gives
+// `path` itself and PathFindExtensionA its end.
 BOOL SHGetSpecialFolderPathA(HWND owner, LPSTR path, int csidl, BOOL create);
 PIDLIST_ABSOLUTE SHBrowseForFolderA(LPBROWSEINFOA info);
 BOOL SHGetPathFromIDListA(PCIDLIST_ABSOLUTE item, LPSTR path);
 HRESULT SHGetMalloc(IMalloc** malloc);
+BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info);
 LPSTR PathFindFileNameA(LPCSTR path);
 LPSTR PathFindExtensionA(LPCSTR path);
 

@@ -53,6 +53,10 @@ E2E_INSTALL=(445 411)
 E2E_FINISH=(369 411)
 E2E_FOLDER_BOX=(366 339)
 E2E_CLOSE=(718 10)
+# The finish page's check boxes, near the left where their square is.
+E2E_BOX_SHORTCUTS=(314 312)
+E2E_BOX_RUN_NOW=(314 339)
+E2E_BOX_START_MENU=(314 366)
 
 # e2e_click X Y: a left click at window coordinates.
 e2e_click() {
@@ -92,33 +96,50 @@ e2e_expect_page() {
 e2e_type_folder() {
     e2e_click "${E2E_FOLDER_BOX[@]}"
     xdotool key --clearmodifiers End shift+Home BackSpace
-    [ -n "$1" ] && xdotool type --delay 30 "$1"
+    if [ -z "$1" ]; then
+        :
+    elif LC_ALL=C grep -q '[^ -~]' <<<"$1"; then
+        # Chinese characters: typed from inside Wine, see type_text.cpp.
+        "${HELAN_WINE_CMD[@]}" "$E2E_BUILD/type_text.exe" "$1"
+    else
+        xdotool type --delay 30 "$1"
+    fi
     sleep 0.3
 }
 
 # Unix paths inside the prefix.
 e2e_drive_c() { echo "$WINEPREFIX/drive_c"; }
 e2e_desktop() { echo "$WINEPREFIX/drive_c/users/$(id -un)/Desktop"; }
+e2e_programs() { echo "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"; }
+e2e_programs_win() { echo "C:\\users\\$(id -un)\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"; }
 
 # e2e_lnk_info 'C:\path\name.lnk': the shortcut's fields, one per line (UTF-8).
 e2e_lnk_info() {
     "${HELAN_WINE_CMD[@]}" "$E2E_BUILD/lnk_info.exe" "$1" | iconv -f GBK -t UTF-8 | tr -d '\r'
 }
 
-# e2e_check_shortcut NAME ADDRESS ICON_PATH: the desktop shortcut NAME.lnk
-# starts Wine's browser with ADDRESS, in the browser's folder, with the icon,
-# in a normal window (show command 1, as the file's header holds it; a
-# shortcut written without one holds 0).
-e2e_check_shortcut() {
-    local name=$1 address=$2 icon=$3 info
-    [ -f "$(e2e_desktop)/$name.lnk" ] || fail "no desktop shortcut $name.lnk"
-    info=$(e2e_lnk_info "C:\\users\\$(id -un)\\Desktop\\$name.lnk")
-    check_eq "$(grep '^target=' <<<"$info")" 'target=C:\windows\system32\winebrowser.exe' "$name target"
+# The browser the shortcuts start: Wine's own, unless a test registers another.
+E2E_BROWSER_WIN='C:\windows\system32\winebrowser.exe'
+
+# e2e_check_link FILE_UNIX FILE_WIN ADDRESS ICON_PATH: the shortcut file starts
+# E2E_BROWSER_WIN with ADDRESS, in the browser's folder, with the icon.
+e2e_check_link() {
+    local file_unix=$1 file_win=$2 address=$3 icon=$4 name info
+    name=$(basename "$file_unix" .lnk)
+    [ -f "$file_unix" ] || fail "no shortcut $file_win"
+    info=$(e2e_lnk_info "$file_win")
+    check_eq "$(grep '^target=' <<<"$info")" "target=$E2E_BROWSER_WIN" "$name target"
     check_eq "$(grep '^arguments=' <<<"$info")" "arguments=$address" "$name arguments"
-    check_eq "$(grep '^workdir=' <<<"$info")" 'workdir=C:\windows\system32\' "$name working directory"
+    check_eq "$(grep '^workdir=' <<<"$info")" "workdir=${E2E_BROWSER_WIN%\\*}\\" "$name working directory"
     check_eq "$(grep '^icon=' <<<"$info")" "icon=$icon" "$name icon"
     check_eq "$(grep '^icon_index=' <<<"$info")" "icon_index=0" "$name icon index"
     check_eq "$(grep '^show=' <<<"$info")" "show=1" "$name window"
+}
+
+# e2e_check_shortcut NAME ADDRESS ICON_PATH: the desktop shortcut NAME.lnk, as
+# e2e_check_link.
+e2e_check_shortcut() {
+    e2e_check_link "$(e2e_desktop)/$1.lnk" "C:\\users\\$(id -un)\\Desktop\\$1.lnk" "$2" "$3"
 }
 
 # The addresses, from the hosts the build was configured with.

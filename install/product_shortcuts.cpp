@@ -1,0 +1,116 @@
+#include "install/product_shortcuts.h"
+
+#include <windows.h>
+
+#include <optional>
+
+#include "install/folder_rules.h"
+#include "install/installation.h"
+#include "install/shortcut.h"
+#include "text/text.h"
+#include "win/log.h"
+
+namespace install {
+namespace {
+
+constexpr int kNormalWindow = 1;
+
+struct ProductShortcut {
+    const char* file;
+    std::string address;
+};
+
+bool IsRegularFile(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFolder(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string WithSeparator(const std::string& folder) {
+    return folder.empty() || EndsWithBackslash(folder) ? folder : folder + "\\";
+}
+
+// The icon location the shortcuts carry, or nothing when they may not be
+// written: a shortcut without its browser starts nothing, and none may point
+// at an icon that is not there.
+std::optional<std::string> IconLocationOrRefusal(const std::string& installFolder, const std::string& browserPath) {
+    if (text::Find(browserPath, "\\") == text::kNotFound) {
+        win::Log("未找到默认浏览器，不写快捷方式");
+        return std::nullopt;
+    }
+    const std::string folder = WithSeparator(installFolder);
+    const std::string iconPath = folder + kIconFileName;
+    if (!IsAbsolutePath(folder) || !IsRegularFile(iconPath)) {
+        win::Log(text::Concat("没有图标文件 ", iconPath, "，不写快捷方式"));
+        return std::nullopt;
+    }
+    return iconPath + ",0";
+}
+
+ShortcutResult Write(const std::string& folder, const ProductShortcut& shortcut, const std::string& browserPath,
+                     const std::string& iconLocation) {
+    std::string name = shortcut.file;
+    bool written = CreateShortcutIn(folder, name, browserPath, shortcut.address, iconLocation, kNormalWindow,
+                                    std::nullopt, std::nullopt);
+    win::Log(text::Concat("快捷方式 ", name, " -> ", browserPath, " ", shortcut.address, "：",
+                          written ? "已写入" : "未写入"));
+    return written ? ShortcutResult::Written : ShortcutResult::NotWritten;
+}
+
+}  // namespace
+
+StartMenuResult CreateStartMenuShortcuts(const std::string& programsFolder, const std::string& installFolder,
+                                         const std::string& browserPath) {
+    StartMenuResult result;
+    const std::string programs = WithSeparator(programsFolder);
+    if (!IsAbsolutePath(programs)) {
+        win::Log("开始菜单的程序文件夹未知，不创建开始菜单");
+        return result;
+    }
+    result.folder = text::Concat(programs, kProductName, "\\");
+    std::optional<std::string> iconLocation = IconLocationOrRefusal(installFolder, browserPath);
+    if (!iconLocation) return result;
+    // A file of that name is the user's: it is neither replaced nor
+    // written into.
+    result.folderReady = EnsureFolderExists(result.folder) && IsFolder(result.folder);
+    win::Log(text::Concat("开始菜单文件夹 ", result.folder, "：",
+                          result.folderReady ? std::string("可用") : "无法创建，错误 " + win::LastErrorText()));
+    if (!result.folderReady) return result;
+    result.shortcuts.site = Write(result.folder, {kSiteShortcutFile, PublicSiteAddress()}, browserPath, *iconLocation);
+    result.shortcuts.portal =
+        Write(result.folder, {kPortalShortcutFile, PortalLoginAddress()}, browserPath, *iconLocation);
+    return result;
+}
+
+ShortcutResults RestoreMissingShortcuts(const std::string& folder, const std::string& installFolder,
+                                        const std::string& browserPath) {
+    ShortcutResults results;
+    const std::string home = WithSeparator(folder);
+    const ProductShortcut shortcuts[] = {{kSiteShortcutFile, PublicSiteAddress()},
+                                         {kPortalShortcutFile, PortalLoginAddress()}};
+    if (!IsAbsolutePath(home)) {
+        win::Log("快捷方式的文件夹未知，不重写快捷方式");
+        return results;
+    }
+    ShortcutResult* slots[] = {&results.site, &results.portal};
+    bool missing[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        missing[i] = !PathExists(home + shortcuts[i].file);
+        if (!missing[i]) *slots[i] = ShortcutResult::AlreadyThere;
+    }
+    if (!missing[0] && !missing[1]) {
+        win::Log(text::Concat(home, " 中的快捷方式都在，不必重写"));
+        return results;
+    }
+    std::optional<std::string> iconLocation = IconLocationOrRefusal(installFolder, browserPath);
+    if (!iconLocation) return results;
+    for (int i = 0; i < 2; ++i)
+        if (missing[i]) *slots[i] = Write(home, shortcuts[i], browserPath, *iconLocation);
+    return results;
+}
+
+}  // namespace install

@@ -1,0 +1,45 @@
+// The product's two shortcuts (禾岚物流网 to the public site, 禾岚物流云管理 to
+// the portal's login page) written into folders other than at installation:
+// a folder of their own in a Start menu, and the desktop again when one of
+// them has gone. Each starts the browser with its address, in the browser's
+// folder, with the icon file of the installation, as the desktop shortcuts
+// of the installation do.
+#pragma once
+
+#include <string>
+
+namespace install {
+
+// What became of one shortcut.
+enum class ShortcutResult {
+    Written,       // written now, and it reads back right
+    AlreadyThere,  // something stood at its name and was left as it is
+    NotWritten,    // nothing usable was written (logged why)
+};
+
+struct ShortcutResults {
+    ShortcutResult site = ShortcutResult::NotWritten;
+    ShortcutResult portal = ShortcutResult::NotWritten;
+};
+
+struct StartMenuResult {
+    std::string folder;       // programsFolder + "禾岚物流网\"
+    bool folderReady = false; // that folder exists (made now or before)
+    ShortcutResults shortcuts;
+};
+
+// Makes the folder 禾岚物流网 in `programsFolder` (a Start menu's programs
+// folder, absolute) and writes both shortcuts into it, replacing any there.
+// Nothing is written when the folder cannot be made (a file of that name is
+// left alone), when `browserPath` holds no "\" (no browser), or when the
+// installation's icon file is not in `installFolder`.
+StartMenuResult CreateStartMenuShortcuts(const std::string& programsFolder, const std::string& installFolder,
+                                         const std::string& browserPath);
+
+// Writes again each of the two shortcuts that `folder` (such as the desktop)
+// no longer holds; anything standing at a shortcut's name stays as it is.
+// Nothing is written without a browser or without the icon file, as above.
+ShortcutResults RestoreMissingShortcuts(const std::string& folder, const std::string& installFolder,
+                                        const std::string& browserPath);
+
+}  // namespace install

@@ -1,0 +1,20 @@
+// The user's choice of program for a kind of link, as Windows applies it.
+// Since Windows 8, the open command under HKEY_CLASSES_ROOT\<scheme> is only
+// the machine's default (Internet Explorer, on Windows 10); the user's
+// choice is kept per user and verified by Windows, and only the shell's
+// association object says which choice is in effect.
+#pragma once
+
+#include <string>
+
+namespace win {
+
+// The ProgId Windows uses for links of `scheme` (such as "http") for the
+// current user (IApplicationAssociationRegistration::QueryCurrentDefault,
+// AT_URLPROTOCOL, AL_EFFECTIVE), in the ANSI code page. "" when the object
+// cannot be made, it has no answer, or the answer holds a character the ANSI
+// code page cannot spell; the HRESULT is logged. Needs OLE (or COM)
+// initialised on the calling thread.
+std::string UrlSchemeProgId(const char* scheme);
+
+}  // namespace win
