@@ -24,6 +24,7 @@ set(HELAN_WIN32_SOURCES
     install/installation.cpp
     install/shortcut.cpp
     install/special_folders.cpp
+    ui/accessible.cpp
     ui/main_window.cpp
     ui/painter.cpp
     win/dll_safety.cpp
