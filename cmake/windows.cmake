@@ -10,6 +10,15 @@ if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel" OR CMAKE_BUILD_TYPE STREQUAL "Release"
 endif()
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 
+# The same commit gives the same program file, byte for byte, wherever and
+# whenever it is built (scripts/check-reproducible): no link time in the PE
+# header (its checksum follows), and no checkout or build folder in anything
+# the compiler records. The link step maps them too, since with -flto it is
+# the link that compiles.
+set(HELAN_PREFIX_MAPS -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
+add_compile_options(${HELAN_PREFIX_MAPS})
+add_link_options(${HELAN_PREFIX_MAPS} -Wl,--no-insert-timestamp)
+
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
     set(HELAN_MANIFEST_ARCH amd64)
     set(HELAN_CAN_RUN ON)

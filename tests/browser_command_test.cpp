@@ -73,6 +73,9 @@ TEST(BrowserPathFromCommand, UnquotedCommands) {
         {".exe", "exe"},
         {R"(.exe "%1")", "exe"},
         {R"(.EXE C:\B\b.exe)", "exe"},
+        // 0x80 is a character of its own, no lead byte.
+        {"C:\\\x80.exe %1", "C:\\\x80.exe"},
+        {"\"C:\\B\\b\x80\" %1", "C:\\B\\b\x80"},
     };
     ExpectPaths(std::begin(cases), std::end(cases));
 }

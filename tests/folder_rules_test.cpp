@@ -124,6 +124,8 @@ TEST(CustomInstallFolder, AbsoluteFoldersOnly) {
         {"\\\\server\\", nullopt},
         {"\\\\\\share", nullopt},
         {"1:\\x", nullopt},
+        {"\\\\srv\x80\\share", std::string("\\\\srv\x80\\share\\")},  // 0x80 is no lead byte
+        {"C:\\\x80\\", std::string("C:\\\x80\\")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -82,6 +82,12 @@ TEST(Text, Find) {
         {"\xFF\\x", "\\", 1, false, 2},
         {"\xFE\\x\\", "\\", 1, false, 4},
         {"\x80" "A", "a", 1, true, 2},
+        {"\x80" "aa", "aa", 1, false, 2},
+        {"\xFF\xFF\xFF,c", ",", 1, false, 4},
+        // A start on a trail byte begins at the next character.
+        {"淺\\", "\\", 2, false, 3},
+        {"淺淺\\", "\\", 4, false, 5},
+        {"a淺\\", "\\", 3, false, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.s) + " / " + c.target + " start=" + std::to_string(c.start));
@@ -150,6 +156,7 @@ TEST(Text, Replace) {
         {"Ab aB ab", "ab", "x", 1, nullopt, true, "Ab aB x"},
         {"ab\x81", "\x81", "x", 1, nullopt, true, "ab\x81"},
         {"\x80\\\xFF\\", "\\", "/", 1, nullopt, true, "\x80/\xFF/"},
+        {"淺\\", "\\", "/", 2, nullopt, true, "淺/"},          // start on the trail byte
         {"\x81\x41" "b\x80" "A", "a", "x", 1, nullopt, false, "\x81\x41" "b\x80x"},
     };
     for (const Case& c : cases) {
@@ -181,6 +188,7 @@ TEST(Text, Split) {
         {"a:::b", "::", nullopt, {"a", ":b"}},
         {"a\\\x81", "\\", nullopt, {"a", "\x81"}},
         {"\x80\\\x80", "\\", nullopt, {"\x80", "\x80"}},
+        {"a\x80,b", ",", nullopt, {"a\x80", "b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.s) + " / " + c.sep);

@@ -22,6 +22,16 @@ void WalkChars(std::string_view s, size_t from, F f) {
     }
 }
 
+// The first character boundary at or after byte `from`. A byte outside the
+// lead range ends a character whatever it is, so the walk needs to start
+// only behind the last such byte before `from`, not at the text's start.
+size_t CharacterStartFrom(std::string_view s, size_t from) {
+    size_t i = from;
+    while (i > 0 && IsLeadByte(static_cast<unsigned char>(s[i - 1]))) --i;
+    while (i < from) i += IsLeadByte(static_cast<unsigned char>(s[i])) ? 2 : 1;
+    return i;
+}
+
 inline unsigned char FoldAscii(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
@@ -104,7 +114,8 @@ int Find(std::string_view s, std::string_view target, int start, bool ignoreCase
     if (target.empty()) return 1;
     Matcher matches(target, ignoreCase);
     int found = kNotFound;
-    WalkChars(s, from, [&](size_t i) {
+    // A start on a trail byte begins at the next character.
+    WalkChars(s, CharacterStartFrom(s, from), [&](size_t i) {
         if (i + target.size() > s.size()) return false;
         if (matches.At(s, i)) {
             found = ToPosition(i);
@@ -153,7 +164,7 @@ std::string Replace(std::string_view s, std::string_view target, std::string_vie
     out.append(s.substr(0, from));
     size_t copied = from;  // s[copied..] has not been copied yet
     size_t skipUntil = from;
-    WalkChars(s, from, [&](size_t i) {
+    WalkChars(s, CharacterStartFrom(s, from), [&](size_t i) {
         if (i < skipUntil) return true;
         if (i + target.size() > s.size()) return false;
         if (matches.At(s, i)) {

@@ -9,6 +9,9 @@ HELAN_PACKAGES=(
     fonts-wqy-microhei                                   # CJK font the skin's fonts map to
     locales                                              # zh_CN.UTF-8, for Wine's file names
     xvfb xauth x11-utils xdotool imagemagick             # real windows, headless
+    clang libclang-rt-dev                                # fuzz targets (libFuzzer, sanitizers)
+    git                                                  # clean checkouts for the reproducibility check
+    osslsigncode openssl                                 # signing a release, and its test
 )
 
 helan_install_deps() {

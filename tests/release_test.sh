@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# scripts/release and its Authenticode signature, with a throwaway
+# self-signed code-signing certificate made here (in a folder whose name has
+# spaces, with a password full of shell characters):
+# - a signed release verifies against the certificate, carries the product
+#   name and the site, and is the unsigned build plus a signature;
+# - one flipped byte breaks the signature;
+# - a wrong password, a missing PFX file, an unset password and a timestamp
+#   server that does not answer all fail loudly and leave nothing in dist/;
+# - without a certificate the release says it is unsigned;
+# - a signature taken from one clean build attaches to another with an
+#   identical result (builds of scripts/check-reproducible);
+# - the signed win64 program still starts and installs under Wine.
+# Needs the win32 and win64 builds of scripts/test. Exits non-zero on failure.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib/deps.sh
+source scripts/lib/sign.sh
+source scripts/lib/wine.sh
+helan_install_deps || exit 1
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+ok() { echo "ok: $*"; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+cache_value() { sed -n "s/^$2:STRING=//p" "$1/CMakeCache.txt"; }
+
+# The certificate. Its password reaches openssl through the environment.
+certdir="$tmp/test certificate"
+mkdir -p "$certdir"
+password='pa ss $word "q" ;|&'
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=HelanSetup test signer" \
+    -addext extendedKeyUsage=codeSigning -addext keyUsage=digitalSignature \
+    -keyout "$certdir/key.pem" -out "$certdir/cert.pem" >/dev/null 2>&1 || { echo "FAIL: openssl req"; exit 1; }
+TEST_PASS=$password openssl pkcs12 -export -inkey "$certdir/key.pem" -in "$certdir/cert.pem" \
+    -out "$certdir/test signer.pfx" -passout env:TEST_PASS || { echo "FAIL: openssl pkcs12"; exit 1; }
+cert=$certdir/cert.pem
+export HELAN_SIGN_PFX="$certdir/test signer.pfx" HELAN_SIGN_PASS=$password
+unset HELAN_SIGN_TIMESTAMP
+
+# The release goes into the test's own folder, not into a dist/ that may hold a real one.
+export HELAN_DIST=$tmp/dist
+
+# release NAME: runs scripts/release with the environment as it stands;
+# sets rc and leaves its output in $tmp/NAME.log.
+release() {
+    rc=0
+    scripts/release >"$tmp/$1.log" 2>&1 || rc=$?
+    if grep -qF -- "$password" "$tmp/$1.log"; then fail "$1: the password was printed"; fi
+}
+
+# flip FILE OFFSET: inverts one byte.
+flip() {
+    local byte
+    byte=$(od -An -tu1 -j "$2" -N1 "$1" | tr -d ' ')
+    printf "\\x$(printf %02x $((byte ^ 0xFF)))" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
+}
+
+dist=$HELAN_DIST
+site=$(cache_value build/win32 HELAN_SITE_HOST)
+
+echo "== a signed release"
+release signed
+if [ $rc -ne 0 ]; then
+    fail "scripts/release with a certificate exited $rc"; sed 's/^/  /' "$tmp/signed.log"
+else
+    grep -q '^HelanSetup.exe: signed' "$tmp/signed.log" && ok "it says signed" || fail "no 'signed' line"
+    (cd "$dist" && sha256sum -c SHA256SUMS) && ok "sha256sum -c SHA256SUMS" || fail "SHA256SUMS does not match"
+    osslsigncode verify -CAfile "$cert" -in "$dist/HelanSetup.exe" >"$tmp/verify.txt" 2>&1 &&
+        ok "osslsigncode verify -CAfile passes" || fail "verification failed"
+    sed 's/^/  | /' "$tmp/verify.txt"
+    grep -q 'Text description: 禾岚物流网' "$tmp/verify.txt" && ok "product name" || fail "no product name"
+    grep -q "URL description: http://$site/" "$tmp/verify.txt" && ok "site address" || fail "no site address"
+    grep -Eq '^Message digest algorithm +: SHA256' "$tmp/verify.txt" && ok "SHA-256" || fail "not SHA-256"
+    osslsigncode remove-signature -in "$dist/HelanSetup.exe" -out "$tmp/unsigned.exe" >/dev/null 2>&1
+    cmp -s "$tmp/unsigned.exe" build/win32/HelanSetup.exe && ok "unsigned bytes are the build's" ||
+        fail "without its signature the file is not build/win32/HelanSetup.exe"
+
+    cp "$dist/HelanSetup.exe" "$tmp/flipped.exe"
+    flip "$tmp/flipped.exe" $(($(stat -c %s "$tmp/flipped.exe") / 2))
+    if osslsigncode verify -CAfile "$cert" -in "$tmp/flipped.exe" >"$tmp/flipped.txt" 2>&1; then
+        fail "a file with a flipped byte verifies"
+    else
+        ok "a flipped byte fails verification"
+    fi
+fi
+
+echo "== releases that must fail"
+# expect_refused NAME: scripts/release failed, said nothing signed and left no program file.
+expect_refused() {
+    release "$1"
+    if [ $rc -ne 0 ] && [ ! -e "$dist/HelanSetup.exe" ] && ! grep -q '^HelanSetup.exe: signed' "$tmp/$1.log"; then
+        ok "$1: exit $rc, nothing in dist/ ($(grep -m1 '^error:' "$tmp/$1.log"))"
+    else
+        fail "$1: exit $rc, HelanSetup.exe $( [ -e "$dist/HelanSetup.exe" ] && echo present || echo absent)"
+        sed 's/^/  /' "$tmp/$1.log"
+    fi
+}
+HELAN_SIGN_PASS="wrong $password" expect_refused wrong-password
+HELAN_SIGN_PFX="$certdir/missing.pfx" expect_refused missing-pfx
+(unset HELAN_SIGN_PASS; before=$failures; expect_refused unset-password; [ $failures -eq $before ]) ||
+    failures=$((failures + 1))
+HELAN_SIGN_TIMESTAMP=http://127.0.0.1:9/ expect_refused unreachable-timestamp-server
+
+echo "== an unsigned release"
+(
+    unset HELAN_SIGN_PFX HELAN_SIGN_PASS
+    before=$failures
+    release unsigned
+    [ $rc -eq 0 ] || { fail "scripts/release without a certificate exited $rc"; exit 1; }
+    grep -q 'NOT signed' "$tmp/unsigned.log" || fail "it does not say the file is unsigned"
+    cmp -s "$dist/HelanSetup.exe" build/win32/HelanSetup.exe || fail "HelanSetup.exe is not the build"
+    osslsigncode extract-signature -in "$dist/HelanSetup.exe" -out "$tmp/none.der" >/dev/null 2>&1 &&
+        fail "the unsigned release has a signature"
+    (cd "$dist" && sha256sum -c --quiet SHA256SUMS) || fail "SHA256SUMS does not match"
+    [ $failures -eq $before ]
+) && ok "unsigned release: said so, the build as it is, SHA256SUMS" || failures=$((failures + 1))
+
+echo "== a signature moves from one clean build to another"
+rebuilt=build/reproducible
+[ -f $rebuilt/first/win32/HelanSetup.exe ] && [ -f $rebuilt/second/win32/HelanSetup.exe ] ||
+    scripts/check-reproducible >"$tmp/reproducible.log" 2>&1 || { fail "scripts/check-reproducible"; cat "$tmp/reproducible.log"; }
+if helan_sign $rebuilt/first/win32/HelanSetup.exe "$tmp/first-signed.exe" "$site" &&
+    osslsigncode extract-signature -in "$tmp/first-signed.exe" -out "$tmp/signature.der" >/dev/null 2>&1 &&
+    osslsigncode attach-signature -sigin "$tmp/signature.der" -CAfile "$cert" \
+        -in $rebuilt/second/win32/HelanSetup.exe -out "$tmp/second-signed.exe" >/dev/null 2>&1 &&
+    cmp "$tmp/first-signed.exe" "$tmp/second-signed.exe"; then
+    ok "signature of the first build attached to the second: identical signed files"
+else
+    fail "the signature does not move between the two builds"
+fi
+
+echo "== the signed win64 program installs under Wine"
+mkdir -p "$tmp/signed win64"
+signed64="$tmp/signed win64/HelanSetup.exe"
+if helan_sign build/win64/HelanSetup.exe "$signed64" "$(cache_value build/win64 HELAN_SITE_HOST)" &&
+    osslsigncode verify -CAfile "$cert" -in "$signed64" >/dev/null 2>&1; then
+    helan_wine_prefix_create "$PWD/build/win64/wine/template"
+    if HELAN_SITE_HOST=$(cache_value build/win64 HELAN_SITE_HOST) \
+        HELAN_PORTAL_HOST=$(cache_value build/win64 HELAN_PORTAL_HOST) \
+        bash tests/e2e/install_quick.sh "$signed64" "$PWD/build/win64" >"$tmp/e2e.log" 2>&1; then
+        ok "signed win64 HelanSetup.exe: quick installation ($(grep -c '^ok:' "$tmp/e2e.log") checks)"
+    else
+        fail "the signed win64 program does not install"; sed 's/^/  /' "$tmp/e2e.log"
+    fi
+else
+    fail "signing build/win64/HelanSetup.exe"
+fi
+
+[ $failures -eq 0 ] && echo "release test: all checks passed" || echo "release test: $failures FAILED"
+exit $((failures > 0))
