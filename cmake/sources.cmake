@@ -61,6 +61,7 @@ set(HELAN_NATIVE_TESTS
 # Win32 tests, run under Wine: one GoogleTest program per file, linked with
 # the program's code and resources.
 set(HELAN_WIN_TESTS
+    tests/accessible_test.cpp
     tests/automation_test.cpp
     tests/default_browser_test.cpp
     tests/handles_test.cpp
