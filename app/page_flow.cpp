@@ -11,11 +11,6 @@
 
 namespace {
 
-constexpr int kStartPage = 1;
-constexpr int kProgressPage = 2;
-constexpr int kCustomPage = 3;
-constexpr int kFinishPage = 4;
-
 constexpr char kBrowserTitle[] = "我的电脑";
 
 using Refusal = install::Outcome::Refusal;
@@ -61,7 +56,7 @@ public:
     void Started(const std::string& folder) override {
         g_installFolder = folder;
         ui::SetNotice(ui::ControlId::安装目录提示, {});
-        ui::SetCurrentPage(kProgressPage);
+        ui::SetCurrentPage(ui::Page::Progress);
     }
     void Progress(int percent) override {
         ui::SetProgressPosition(percent);
@@ -75,7 +70,7 @@ public:
             return;
         }
         ui::SetNotice(ui::ControlId::完成提示, FinishNotice(outcome));
-        ui::SetCurrentPage(kFinishPage);
+        ui::SetCurrentPage(ui::Page::Finish);
     }
 };
 
@@ -103,9 +98,9 @@ void ChooseInstallFolder() {
 
 void OnQuickInstallClicked() { RunInstallation(0); }
 
-void OnCustomInstallClicked() { ui::SetCurrentPage(kCustomPage); }
+void OnCustomInstallClicked() { ui::SetCurrentPage(ui::Page::Custom); }
 
-void OnBackClicked() { ui::SetCurrentPage(kStartPage); }
+void OnBackClicked() { ui::SetCurrentPage(ui::Page::Start); }
 
 void OnInstallClicked() { RunInstallation(1); }
 

@@ -43,19 +43,15 @@ void MakeProgramFolderCurrent() {
     if (!folder.empty()) SetCurrentDirectoryA(folder.c_str());
 }
 
-int RunMessageLoop(void (*onIdle)()) {
+int RunMessageLoop() {
     MSG msg;
-    for (;;) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (onIdle) onIdle();
-        // The queue was emptied above, so this sleeps until something new
-        // arrives, including anything onIdle posted.
-        WaitMessage();
+    // GetMessage fails (-1) only for a window handle or filter that is
+    // wrong; this loop gives neither.
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
     }
+    return static_cast<int>(msg.wParam);
 }
 
 int RunProgram(HINSTANCE instance, int showCommand) {

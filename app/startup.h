@@ -19,9 +19,8 @@ void ReleaseStartup();
 void MakeProgramFolderCurrent();
 
 // Takes, translates and dispatches messages until WM_QUIT and returns its
-// code. Whenever the queue is empty it calls `onIdle` (if given) and then
-// sleeps until the next message arrives.
-int RunMessageLoop(void (*onIdle)() = nullptr);
+// code. The thread sleeps while the queue is empty.
+int RunMessageLoop();
 
 // The whole program: start-up, the main window, the message loop, and the
 // way out by closing the window. Returns the exit code: the quit code (0), or

@@ -33,8 +33,8 @@ double ProcessCpuSeconds() {
 }
 
 void RemoveProducts() {
-    const std::string desktop = GetShellFolder(3);
-    const std::string folder = GetShellFolder(9) + "禾岚物流网\\";
+    const std::string desktop = GetShellFolder(FolderCode::Desktop);
+    const std::string folder = GetShellFolder(FolderCode::Windows) + "禾岚物流网\\";
     DeleteFileA((desktop + "禾岚物流网.lnk").c_str());
     DeleteFileA((desktop + "禾岚物流云管理.lnk").c_str());
     DeleteFileA((folder + "禾岚物流网.ico").c_str());
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         QueryPerformanceCounter(&t1);
         double cpu = ProcessCpuSeconds() - cpu0;
         double wall = static_cast<double>(t1.QuadPart - t0.QuadPart) / static_cast<double>(frequency.QuadPart);
-        if (ui::CurrentPage() != 4) std::fprintf(stderr, "run %d did not end on the finish page\n", i + 1);
+        if (ui::CurrentPage() != ui::PageNumber(ui::Page::Finish)) std::fprintf(stderr, "run %d did not end on the finish page\n", i + 1);
         std::printf("run %d: wall %.1f ms, cpu %.1f ms (%.1f%% of wall)\n", i + 1, wall * 1e3, cpu * 1e3,
                     100.0 * cpu / wall);
         walls.push_back(wall);

@@ -33,7 +33,7 @@ int main() {
     if (FAILED(OleInitialize(nullptr))) return 1;
     ui::MainWindowEvents events;
     if (!ui::CreateMainWindow(GetModuleHandleA(nullptr), events, SW_SHOWNORMAL)) return 1;
-    ui::SetCurrentPage(2);
+    ui::SetCurrentPage(ui::Page::Progress);
     Pump();
 
     std::vector<double> rounds;

@@ -1,19 +1,11 @@
-# What the program file carries besides its code (the application icon as a
-# constant, the icon group, version block and manifest), the check of what it
-# imports, and the helpers of the DLL-planting test. Included by
-# windows.cmake once HelanSetup and helan_core exist.
+# What the program file carries besides its code (the icon group, version
+# block and manifest), the check of what it imports, and the helpers of the
+# DLL-planting test. Included by windows.cmake once HelanSetup and
+# helan_core exist.
 
-# The application icon, as the constant kAppIcon of the program's code.
+# The application icon is in the program file once, as its icon group; the
+# icon file the installation writes is put together from it at run time.
 set(helan_app_icon ${CMAKE_SOURCE_DIR}/res/app_icon.ico)
-set(helan_app_icon_cpp ${CMAKE_BINARY_DIR}/generated/app_icon_data.cpp)
-add_custom_command(
-    OUTPUT ${helan_app_icon_cpp}
-    COMMAND ${CMAKE_COMMAND} -DINPUT=${helan_app_icon} -DOUTPUT=${helan_app_icon_cpp}
-            -DHEADER=win/app_icon.h -DNAME=kAppIcon -DSIZE=26622
-            -P ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
-    DEPENDS ${helan_app_icon} ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake
-    COMMENT "Embedding res/app_icon.ico")
-target_sources(helan_core PRIVATE ${helan_app_icon_cpp})
 
 # The manifest names the build's processor architecture.
 configure_file(${CMAKE_SOURCE_DIR}/res/HelanSetup.manifest.in

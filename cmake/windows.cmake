@@ -57,8 +57,8 @@ add_test(NAME pe.headers
          COMMAND ${CMAKE_SOURCE_DIR}/tests/check-pe.sh ${HELAN_OBJDUMP} $<TARGET_FILE:HelanSetup>
                  ${CMAKE_SYSTEM_PROCESSOR})
 
-# The program file's resources and icon constant, its import check, and the
-# helpers of the DLL-planting test.
+# The program file's resources, its import check, and the helpers of the
+# DLL-planting test.
 include(cmake/program_resources.cmake)
 
 if(NOT HELAN_CAN_RUN)
@@ -106,6 +106,10 @@ target_link_libraries(install_bench PRIVATE helan_core)
 # headless walkthrough of scripts/run.
 add_executable(lnk_info tests/tools/lnk_info.cpp)
 target_link_libraries(lnk_info PRIVATE ole32 uuid)
+
+# Renders the four pages into PNG files for people to look at (README).
+add_executable(page_screenshots tests/tools/page_screenshots.cpp ${HELAN_RESOURCE_FILES})
+target_link_libraries(page_screenshots PRIVATE helan_core)
 
 # End-to-end tests: the real program in a real window on a private X display.
 function(helan_e2e_test name)

@@ -161,7 +161,7 @@ Outcome Install(InstallKind kind, const std::string& typedFolder, const std::str
     if (kind == InstallKind::Quick) {
         // The Windows folder cannot be missing; if it were, the product
         // folder would be relative: make nothing then.
-        const std::string windows = GetShellFolder(kWindowsFolder);
+        const std::string windows = GetShellFolder(FolderCode::Windows);
         outcome.folder = windows + kProductFolderSlash;
         win::Log("快速安装，安装目录：" + outcome.folder);
         outcome.made.folder = !windows.empty() &&
@@ -185,7 +185,9 @@ Outcome Install(InstallKind kind, const std::string& typedFolder, const std::str
 
     const std::string iconPath = outcome.folder + kIconFileName;
     if (outcome.made.folder) {
-        outcome.made.icon = WriteWholeFile(iconPath, kAppIcon, kAppIconSize) && IsRegularFile(iconPath);
+        const std::string icon = AppIconFile();
+        outcome.made.icon =
+            !icon.empty() && WriteWholeFile(iconPath, icon.data(), icon.size()) && IsRegularFile(iconPath);
         win::Log(text::Concat("写入图标文件 ", iconPath, "：",
                               outcome.made.icon ? std::string("成功") : "失败，错误 " + win::LastErrorText()));
     }
@@ -195,7 +197,7 @@ Outcome Install(InstallKind kind, const std::string& typedFolder, const std::str
 
     // No shortcut may point at an icon that is not there.
     if (outcome.made.icon) {
-        const std::string desktop = GetShellFolder(kDesktopFolder);
+        const std::string desktop = GetShellFolder(FolderCode::Desktop);
         const std::string site = PublicSiteAddress();
         const std::string portal = PortalLoginAddress();
         win::Log("桌面：" + desktop);

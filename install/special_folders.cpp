@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kDesktopCode = 3;
-constexpr int kInternetCacheCode = 12;
 constexpr UINT kBufferSize = 260;
 
 bool FitsBuffer(UINT length) { return length > 0 && length < kBufferSize; }
@@ -19,25 +17,25 @@ bool FitsBuffer(UINT length) { return length > 0 && length < kBufferSize; }
 std::string LookUpFolder(int code) {
     char buffer[kBufferSize] = {};
     int csidl = -1;
-    switch (code) {
-    case 1: csidl = CSIDL_PERSONAL; break;
-    case 2: csidl = CSIDL_FAVORITES; break;
-    case 3: csidl = CSIDL_DESKTOPDIRECTORY; break;
-    case 4: csidl = CSIDL_FONTS; break;
-    case 5: csidl = CSIDL_STARTMENU; break;
-    case 6: csidl = CSIDL_PROGRAMS; break;
-    case 7: csidl = CSIDL_STARTUP; break;
-    case 8: csidl = CSIDL_APPDATA; break;
-    case 12: csidl = CSIDL_INTERNET_CACHE; break;
+    switch (static_cast<FolderCode>(code)) {
+    case FolderCode::Documents: csidl = CSIDL_PERSONAL; break;
+    case FolderCode::Favourites: csidl = CSIDL_FAVORITES; break;
+    case FolderCode::Desktop: csidl = CSIDL_DESKTOPDIRECTORY; break;
+    case FolderCode::Fonts: csidl = CSIDL_FONTS; break;
+    case FolderCode::StartMenu: csidl = CSIDL_STARTMENU; break;
+    case FolderCode::Programs: csidl = CSIDL_PROGRAMS; break;
+    case FolderCode::Startup: csidl = CSIDL_STARTUP; break;
+    case FolderCode::AppData: csidl = CSIDL_APPDATA; break;
+    case FolderCode::InternetCache: csidl = CSIDL_INTERNET_CACHE; break;
     // These three return the path's length, 0 on failure, or the size they
     // would need when the path does not fit (and then write nothing usable).
-    case 9:
+    case FolderCode::Windows:
         if (!FitsBuffer(GetWindowsDirectoryA(buffer, kBufferSize))) return {};
         break;
-    case 10:
+    case FolderCode::System:
         if (!FitsBuffer(GetSystemDirectoryA(buffer, kBufferSize))) return {};
         break;
-    case 11:
+    case FolderCode::Temp:
         if (!FitsBuffer(GetTempPathA(kBufferSize, buffer))) return {};
         break;
     default:
@@ -51,10 +49,10 @@ std::string LookUpFolder(int code) {
 }  // namespace
 
 std::string GetSpecialFolder(int type) {
-    return LookUpFolder(type == 0 ? kDesktopCode : type);
+    return LookUpFolder(type == 0 ? static_cast<int>(FolderCode::Desktop) : type);
 }
 
 std::string GetShellFolder(int code) {
-    if (code == kInternetCacheCode) return {};
+    if (code == static_cast<int>(FolderCode::InternetCache)) return {};
     return LookUpFolder(code);
 }

@@ -1,26 +1,31 @@
 // Well-known folders by small code, as paths ending in "\" (or empty when
-// the folder cannot be determined).
-//
-//   code  folder                      code  folder
-//    1    the user's documents          7    the user's startup folder
-//    2    the user's favourites         8    the user's application data
-//    3    the user's desktop            9    the Windows folder
-//    4    fonts                        10    the system folder
-//    5    the user's start menu        11    the temporary folder
-//    6    the start menu's programs    12    the user's internet cache
-//
-// A lookup never creates a folder and keeps no state.
+// the folder cannot be determined). A lookup never creates a folder and
+// keeps no state.
 #pragma once
 
 #include <string>
 
-// The codes the installation uses.
-constexpr int kDesktopFolder = 3;
-constexpr int kWindowsFolder = 9;
+// The codes and their folders.
+enum class FolderCode {
+    Documents = 1,      // the user's documents
+    Favourites = 2,     // the user's favourites
+    Desktop = 3,        // the user's desktop
+    Fonts = 4,
+    StartMenu = 5,      // the user's start menu
+    Programs = 6,       // the start menu's programs
+    Startup = 7,        // the user's startup folder
+    AppData = 8,        // the user's application data
+    Windows = 9,        // the Windows folder
+    System = 10,        // the system folder
+    Temp = 11,          // the temporary folder
+    InternetCache = 12, // the user's internet cache
+};
 
 // Codes 1 to 12; 0 (or no code) means 3, the desktop. Any other code gives
 // the empty text.
 std::string GetSpecialFolder(int type = 0);
+inline std::string GetSpecialFolder(FolderCode code) { return GetSpecialFolder(static_cast<int>(code)); }
 
 // Codes 1 to 11, no default: 0, 12 and any other code give the empty text.
 std::string GetShellFolder(int code);
+inline std::string GetShellFolder(FolderCode code) { return GetShellFolder(static_cast<int>(code)); }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +58,14 @@ std::string ReadWholeFile(const std::string& path) {
     while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) content.append(buf, n);
     CloseHandle(h);
     return content;
+}
+
+// res/app_icon.ico, the icon the installation must write.
+std::string SourceIcon() {
+    const char* source = std::getenv("HELAN_SOURCE_DIR");
+    std::string path = std::string("Z:") + (source ? source : "") + "/res/app_icon.ico";
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return ReadWholeFile(path);
 }
 
 // A fresh folder under the temporary folder, removed (shallowly) afterwards.
@@ -112,8 +121,10 @@ TEST(WriteWholeFile, CreatesReplacesAndRefuses) {
     ASSERT_TRUE(install::EnsureFolderExists(temp.path()));
     std::string path = temp.path() + "禾岚物流网.ico";
     ASSERT_TRUE(install::WriteWholeFile(path, "old content that is longer", 26));
-    ASSERT_TRUE(install::WriteWholeFile(path, kAppIcon, kAppIconSize));
-    EXPECT_EQ(ReadWholeFile(path), std::string(reinterpret_cast<const char*>(kAppIcon), kAppIconSize));
+    const std::string icon = SourceIcon();
+    ASSERT_EQ(icon.size(), kAppIconSize);
+    ASSERT_TRUE(install::WriteWholeFile(path, icon.data(), icon.size()));
+    EXPECT_EQ(ReadWholeFile(path), icon);
     EXPECT_FALSE(install::WriteWholeFile("", "x", 1));
     EXPECT_FALSE(install::WriteWholeFile(temp.path() + "missing\\x.ico", "x", 1));
     // A file held open without sharing cannot be replaced.
@@ -179,8 +190,8 @@ TEST(Addresses, FormedFromTheBuildsHosts) {
 }
 
 // A quick installation against the real window: it ends on the finish page
-// with the bar full and the label at 100%, and g_installFolder is the
-// product folder in the Windows folder.
+// with the bar full, the label at 100% and no notice (nothing is missing),
+// and g_installFolder is the product folder in the Windows folder.
 TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     g_browserPath = "C:\\windows\\system32\\winebrowser.exe";
@@ -190,9 +201,12 @@ TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
     EXPECT_EQ(ui::CurrentPage(), 4);
     EXPECT_EQ(ui::ProgressPosition(), 100);
     EXPECT_EQ(ui::ProgressCaption(), "100%");
+    EXPECT_EQ(ui::Notice(ui::ControlId::完成提示), "");
     const std::string folder = GetShellFolder(9) + "禾岚物流网\\";
     EXPECT_EQ(g_installFolder, folder);
-    EXPECT_EQ(ReadWholeFile(folder + "禾岚物流网.ico"), std::string(reinterpret_cast<const char*>(kAppIcon), kAppIconSize));
+    const std::string icon = SourceIcon();
+    ASSERT_EQ(icon.size(), kAppIconSize);
+    EXPECT_EQ(ReadWholeFile(folder + "禾岚物流网.ico"), icon);
     EXPECT_EQ(ui::Notice(ui::ControlId::完成提示), "");
     const std::string desktop = GetShellFolder(3);
     EXPECT_NE(GetFileAttributesA((desktop + "禾岚物流网.lnk").c_str()), INVALID_FILE_ATTRIBUTES);

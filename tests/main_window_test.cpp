@@ -1,14 +1,12 @@
 // The main window under Wine: the real window with its real pictures,
 // rendered into a bitmap and checked pixel by pixel, driven with real mouse
-// messages. Also saves a screenshot of each page (see SavesAScreenshotOfEachPage).
+// messages.
 #include "ui/main_window.h"
 #include "ui/main_window_render.h"
 #include "ui/painter.h"
 #include "ui/skin.h"
 
 #include <windows.h>
-#include <initguid.h>
-#include <wincodec.h>
 
 #include <gtest/gtest.h>
 
@@ -347,11 +345,43 @@ TEST_F(MainWindowTest, WritesRedrawAtOnceWithoutDispatchingMessages) {
     EXPECT_EQ(Differences(before, after, 0, 0, kWidth, 320), 0) << "nothing above the bar changed";
 }
 
-TEST_F(MainWindowTest, CaptionIsReplacedAsGiven) {
-    for (const std::string& caption : {std::string("57%"), std::string(), std::string("安装完成 100%"), std::string(300, 'x')}) {
+// The progress label shows the caption last written, inside its own box
+// only; written while another page shows, it appears with its page.
+TEST_F(MainWindowTest, TheProgressLabelShowsTheCaptionInsideItsBox) {
+    const Box& label = BoxOf(ControlId::标签EX_进度);
+    auto outsideLabel = [&](const Frame& a, const Frame& b) {
+        return Differences(a, b, 0, 0, kWidth, kHeight) - Differences(a, b, label);
+    };
+    ui::SetCurrentPage(2);
+    ui::SetProgressCaption("");
+    const Frame empty = Render();
+    struct Shown {
+        std::string caption;
+        Frame frame;
+    };
+    std::vector<Shown> shown;
+    for (const std::string& caption : {std::string("57%"), std::string("安装完成 100%"), std::string(300, 'x')}) {
+        SCOPED_TRACE(caption.substr(0, 20));
         ui::SetProgressCaption(caption);
-        EXPECT_EQ(ui::ProgressCaption(), caption);
+        Frame frame = Render();
+        EXPECT_GT(Differences(empty, frame, label), 20) << "the caption does not show";
+        EXPECT_EQ(outsideLabel(empty, frame), 0) << "the caption runs out of its box";
+        for (const Shown& earlier : shown)
+            EXPECT_GT(Differences(earlier.frame, frame, label), 20) << "looks like '" << earlier.caption << "'";
+        shown.push_back({caption, frame});
     }
+    // Writing the first caption again shows exactly what it showed before.
+    ui::SetProgressCaption(shown[0].caption);
+    EXPECT_TRUE(Render() == shown[0].frame);
+    ui::SetProgressCaption("");
+    EXPECT_TRUE(Render() == empty);
+
+    ui::SetCurrentPage(1);
+    const Frame start = Render();
+    ui::SetProgressCaption(shown[0].caption);
+    EXPECT_TRUE(Render() == start) << "a hidden label shows its caption";
+    ui::SetCurrentPage(2);
+    EXPECT_TRUE(Render() == shown[0].frame);
 }
 
 TEST_F(MainWindowTest, CheckBoxTogglesOnEachClickAndShowsIt) {
@@ -694,74 +724,6 @@ TEST(SkinPictures, EachDecodesAtItsDrawnSize) {
     EXPECT_TRUE(FAILED(ui::DecodePicture(notPng, sizeof notPng, 0, 0, &untouched)));
     EXPECT_FALSE(untouched.bitmap);
     EXPECT_EQ(untouched.width, 0);
-}
-
-// Saves page1.png .. page4.png into $HELAN_SCREENSHOT_DIR, or else into
-// "screenshots" beside HelanSetup.exe ($HELAN_SETUP_EXE), for people to look at.
-std::string ScreenshotFolder() {
-    std::string folder;
-    if (const char* dir = std::getenv("HELAN_SCREENSHOT_DIR")) {
-        folder = dir;
-    } else if (const char* exe = std::getenv("HELAN_SETUP_EXE")) {
-        folder = exe;
-        size_t slash = folder.find_last_of('/');
-        folder = (slash == std::string::npos ? std::string(".") : folder.substr(0, slash)) + "/screenshots";
-    } else {
-        return {};
-    }
-    // Wine reaches the Unix file system through drive Z:.
-    if (!folder.empty() && folder[0] == '/') folder = "Z:" + folder;
-    for (char& c : folder)
-        if (c == '/') c = '\\';
-    return folder;
-}
-
-HRESULT SavePng(const Frame& frame, const std::string& path) {
-    using handles::ComPtr;
-    ComPtr<IWICImagingFactory> factory;
-    HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                  __uuidof(IWICImagingFactory), factory.put_void());
-    if (FAILED(hr)) return hr;
-    ComPtr<IWICStream> stream;
-    if (FAILED(hr = factory->CreateStream(stream.put()))) return hr;
-    std::wstring wide(path.begin(), path.end());
-    if (FAILED(hr = stream->InitializeFromFilename(wide.c_str(), GENERIC_WRITE))) return hr;
-    ComPtr<IWICBitmapEncoder> encoder;
-    if (FAILED(hr = factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put()))) return hr;
-    if (FAILED(hr = encoder->Initialize(stream.get(), WICBitmapEncoderNoCache))) return hr;
-    ComPtr<IWICBitmapFrameEncode> out;
-    if (FAILED(hr = encoder->CreateNewFrame(out.put(), nullptr))) return hr;
-    if (FAILED(hr = out->Initialize(nullptr))) return hr;
-    if (FAILED(hr = out->SetSize(kWidth, kHeight))) return hr;
-    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
-    if (FAILED(hr = out->SetPixelFormat(&format))) return hr;
-    std::vector<uint32_t> pixels = frame.pixels;
-    if (FAILED(hr = out->WritePixels(kHeight, kWidth * 4, kWidth * kHeight * 4,
-                                     reinterpret_cast<BYTE*>(pixels.data()))))
-        return hr;
-    if (FAILED(hr = out->Commit())) return hr;
-    return encoder->Commit();
-}
-
-TEST_F(MainWindowTest, SavesAScreenshotOfEachPage) {
-    std::string folder = ScreenshotFolder();
-    if (folder.empty()) GTEST_SKIP() << "no HELAN_SETUP_EXE or HELAN_SCREENSHOT_DIR";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    for (int page = 1; page <= 4; ++page) {
-        ui::SetCurrentPage(page);
-        if (page == 2) {
-            ui::SetProgressPosition(42);
-            ui::SetProgressCaption("42%");
-        }
-        if (page == 4) {
-            const Box& box = BoxOf(ControlId::选择框EX_快捷方式);
-            Click(box.left + 7, box.cy());
-            Mouse(WM_MOUSEMOVE, 20, 250);
-        }
-        std::string path = folder + "\\page" + std::to_string(page) + ".png";
-        HRESULT hr = SavePng(Render(), path);
-        EXPECT_EQ(hr, S_OK) << path << " hr=" << std::hex << hr;
-    }
 }
 
 }  // namespace

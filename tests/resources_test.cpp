@@ -1,6 +1,6 @@
 // What the built HelanSetup.exe really carries: the icon group, the version
 // block and the manifest, read from the file through the Windows API; and
-// the application icon constant of the program's code.
+// the application icon as the program's code puts it together from them.
 #include "win/app_icon.h"
 #include "win/dll_safety.h"
 #include "win/proc_address.h"
@@ -94,14 +94,14 @@ TEST_F(ProgramFile, HasOneIconGroupDefaultIconWithTheApplicationIcon) {
     EXPECT_EQ(group[8], 0);            // colour count
     EXPECT_EQ(Le(&group[10], 2), 1u);  // planes
     EXPECT_EQ(Le(&group[12], 2), 32u); // bits per pixel
-    EXPECT_EQ(Le(&group[14], 4), 26600u);
+    EXPECT_EQ(Le(&group[14], 4), kAppIconImageSize);
     unsigned id = Le(&group[18], 2);
 
     EXPECT_EQ(ResourceNames(RT_ICON), std::vector<std::string>{"#" + std::to_string(id)});
     std::vector<unsigned char> image = Resource(MAKEINTRESOURCEA(id), RT_ICON);
     std::vector<unsigned char> ico = ReadFileBytes(EnvPath("HELAN_SOURCE_DIR") + "\\res\\app_icon.ico");
-    ASSERT_EQ(ico.size(), 26622u);
-    EXPECT_TRUE(image == std::vector<unsigned char>(ico.begin() + 22, ico.end()))
+    ASSERT_EQ(ico.size(), kAppIconSize);
+    EXPECT_TRUE(image == std::vector<unsigned char>(ico.begin() + kAppIconHeaderSize, ico.end()))
         << "the icon image is not the ICO file's image";
 }
 
@@ -291,10 +291,20 @@ TEST_F(ProgramFile, ManifestAsksForAdministratorAndCommonControls6) {
     EXPECT_NE(xml.find("<dependentAssembly>"), std::string::npos);
 }
 
-TEST(AppIconConstant, IsTheIcoFileWithItsHeaderFields) {
-    std::vector<unsigned char> ico = ReadFileBytes(EnvPath("HELAN_SOURCE_DIR") + "\\res\\app_icon.ico");
+std::vector<unsigned char> SourceIcon() {
+    return ReadFileBytes(EnvPath("HELAN_SOURCE_DIR") + "\\res\\app_icon.ico");
+}
+
+// The icon file the installation writes is res/app_icon.ico, rebuilt from
+// the icon group and image that this program file (like HelanSetup.exe)
+// carries.
+TEST(AppIconFile, IsTheIcoFileByteForByteWithItsHeaderFields) {
+    std::vector<unsigned char> ico = SourceIcon();
     ASSERT_EQ(ico.size(), kAppIconSize);
-    EXPECT_EQ(std::memcmp(ico.data(), kAppIcon, kAppIconSize), 0) << "kAppIcon is not res/app_icon.ico";
+    const std::string file = AppIconFile();
+    ASSERT_EQ(file.size(), kAppIconSize);
+    EXPECT_TRUE(std::vector<unsigned char>(file.begin(), file.end()) == ico) << "the icon file is not res/app_icon.ico";
+    const auto* icon = reinterpret_cast<const unsigned char*>(file.data());
 
     struct Field {
         int offset, size;
@@ -305,7 +315,7 @@ TEST(AppIconConstant, IsTheIcoFileWithItsHeaderFields) {
         {0, 2, 0, "reserved"},         {2, 2, 1, "resource type"},    {4, 2, 1, "number of images"},
         {6, 1, 80, "width"},           {7, 1, 80, "height"},          {8, 1, 0, "colour count"},
         {9, 1, 0, "reserved"},         {10, 2, 1, "colour planes"},   {12, 2, 32, "bits per pixel"},
-        {14, 4, 26600, "image size"},  {18, 4, 22, "image offset"},   {22, 4, 40, "bitmap header size"},
+        {14, 4, kAppIconImageSize, "image size"},  {18, 4, 22, "image offset"},   {22, 4, 40, "bitmap header size"},
         {26, 4, 80, "bitmap width"},   {30, 4, 160, "bitmap height"}, {34, 2, 1, "planes"},
         {36, 2, 32, "bits per pixel"}, {38, 4, 0, "compression"},     {42, 4, 26560, "pixel and mask size"},
         {46, 4, 2834, "horizontal resolution"}, {50, 4, 2834, "vertical resolution"},
@@ -313,12 +323,12 @@ TEST(AppIconConstant, IsTheIcoFileWithItsHeaderFields) {
     };
     for (const Field& f : fields) {
         SCOPED_TRACE(f.name);
-        EXPECT_EQ(Le(kAppIcon + f.offset, f.size), f.value);
+        EXPECT_EQ(Le(icon + f.offset, f.size), f.value);
     }
     // A real per-pixel alpha: transparent, opaque and partly transparent pixels.
     int transparent = 0, opaque = 0, partial = 0;
     for (size_t i = 62 + 3; i < 62 + 25600; i += 4) {
-        unsigned char a = kAppIcon[i];
+        unsigned char a = icon[i];
         (a == 0 ? transparent : a == 255 ? opaque : partial)++;
     }
     EXPECT_GT(transparent, 0);
@@ -328,7 +338,7 @@ TEST(AppIconConstant, IsTheIcoFileWithItsHeaderFields) {
 
 // The icon the window shows: the application icon drawn at the asked size,
 // with its alpha channel.
-TEST(AppIconConstant, DrawsAsAnIconOfTheAskedSize) {
+TEST(AppIcon, DrawsAsAnIconOfTheAskedSize) {
     const int sizes[] = {16, 32, 48, 80};
     for (int size : sizes) {
         SCOPED_TRACE(size);
@@ -359,7 +369,9 @@ TEST(AppIconConstant, DrawsAsAnIconOfTheAskedSize) {
     handles::UniqueDc dc(CreateCompatibleDC(nullptr));
     int rows = GetDIBits(dc.get(), color.get(), 0, 80, pixels.data(), &bmi, DIB_RGB_COLORS);
     ASSERT_EQ(rows, 80);
-    EXPECT_EQ(std::memcmp(pixels.data(), kAppIcon + 62, pixels.size()), 0) << "pixels differ from the ICO's";
+    std::vector<unsigned char> ico = SourceIcon();
+    ASSERT_EQ(ico.size(), kAppIconSize);
+    EXPECT_EQ(std::memcmp(pixels.data(), ico.data() + 62, pixels.size()), 0) << "pixels differ from the ICO's";
 }
 
 }  // namespace

@@ -379,7 +379,10 @@ TEST_F(ShortcutTest, FieldsAsTheShellReadsThem) {
     }
 }
 
-// A given icon is passed on as it stands, with no ",0" added.
+// A given icon is passed on as it stands, with no ",0" added; Windows
+// stores it with index 0. Wine's WshShortcut refuses an icon location
+// without ",index" (E_FAIL): there this is an expected failure, which fails
+// the day Wine takes a bare path.
 TEST_F(ShortcutTest, GivenIconWithoutIndex) {
     const std::string want = OnDesktop("HelanTest icon.lnk");
     const std::string icon = "C:\\windows\\禾岚物流网\\禾岚物流网.ico";
@@ -388,12 +391,13 @@ TEST_F(ShortcutTest, GivenIconWithoutIndex) {
     Link link;
     ASSERT_TRUE(ReadLink(want, &link));
     EXPECT_NE(link.iconPath, "C:\\Program Files\\Browser\\browser.exe");
-    if (link.iconPath.empty()) {
-        GTEST_SKIP() << "Wine's WshShortcut refuses an icon location without \",index\" (E_FAIL); "
-                        "Windows stores it with index 0";
+    const bool stored = link.iconPath == icon && link.iconIndex == 0;
+    if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")) {
+        EXPECT_FALSE(stored) << "Wine now accepts a bare icon path: this test no longer fails as expected, "
+                                "make it an ordinary test";
+    } else {
+        EXPECT_TRUE(stored) << "icon '" << link.iconPath << "', index " << link.iconIndex;
     }
-    EXPECT_EQ(link.iconPath, icon);
-    EXPECT_EQ(link.iconIndex, 0);
 }
 
 TEST_F(ShortcutTest, ExistingShortcutIsReplaced) {

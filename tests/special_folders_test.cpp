@@ -1,59 +1,23 @@
-// Folder lookups under Wine, compared with the answers of the Win32 calls
-// they stand on. Every result must end in exactly the "\" the path needs.
+// Folder lookups under Wine, compared with where a Wine prefix keeps each
+// folder: below the user's profile, application data and temporary folders
+// as the environment names them (%USERPROFILE%, %APPDATA%, %LOCALAPPDATA%,
+// %TEMP%) and below the Windows folder (%windir%). Every result must end in
+// exactly the "\" the path needs.
 #include "install/special_folders.h"
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 namespace {
 
-enum class Source { Shell, Windows, System, Temp };
-
-struct FolderCode {
-    int code;
-    Source source;
-    int csidl;       // for Source::Shell
-    bool shellKnows;  // GetShellFolder gives it too
-};
-
-const FolderCode kCodes[] = {
-    {1, Source::Shell, CSIDL_PERSONAL, true},
-    {2, Source::Shell, CSIDL_FAVORITES, true},
-    {3, Source::Shell, CSIDL_DESKTOPDIRECTORY, true},
-    {4, Source::Shell, CSIDL_FONTS, true},
-    {5, Source::Shell, CSIDL_STARTMENU, true},
-    {6, Source::Shell, CSIDL_PROGRAMS, true},
-    {7, Source::Shell, CSIDL_STARTUP, true},
-    {8, Source::Shell, CSIDL_APPDATA, true},
-    {9, Source::Windows, 0, true},
-    {10, Source::System, 0, true},
-    {11, Source::Temp, 0, true},
-    {12, Source::Shell, CSIDL_INTERNET_CACHE, false},
-};
-
-// What the system call itself answers, as it answers it ("" on failure).
-std::string RawAnswer(const FolderCode& c) {
-    char buffer[MAX_PATH] = {};
-    switch (c.source) {
-    case Source::Shell:
-        if (!SHGetSpecialFolderPathA(nullptr, buffer, c.csidl, FALSE)) return {};
-        break;
-    case Source::Windows:
-        if (GetWindowsDirectoryA(buffer, MAX_PATH) == 0) return {};
-        break;
-    case Source::System:
-        if (GetSystemDirectoryA(buffer, MAX_PATH) == 0) return {};
-        break;
-    case Source::Temp:
-        if (GetTempPathA(MAX_PATH, buffer) == 0) return {};
-        break;
-    }
-    return buffer;
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
 }
 
 bool EndsWith(const std::string& s, const std::string& tail) {
@@ -65,26 +29,47 @@ bool IsFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-TEST(SpecialFolders, EveryCodeAgreesWithTheSystem) {
-    for (const FolderCode& c : kCodes) {
-        SCOPED_TRACE("code " + std::to_string(c.code));
-        std::string raw = RawAnswer(c);
-        // Code 12 may be missing in a fresh prefix; every other folder exists.
-        if (c.code != 12) {
-            ASSERT_FALSE(raw.empty()) << "the system gives no folder";
-        }
-        std::string want = raw.empty() || EndsWith(raw, "\\") ? raw : raw + "\\";
+// Windows paths compare without regard to case.
+::testing::AssertionResult SamePath(const std::string& actual, const std::string& expected) {
+    if (lstrcmpiA(actual.c_str(), expected.c_str()) == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "'" << actual << "', expected '" << expected << "'";
+}
 
-        std::string special = GetSpecialFolder(c.code);
-        std::string shell = GetShellFolder(c.code);
-        EXPECT_EQ(special, want);
-        EXPECT_EQ(shell, c.shellKnows ? want : std::string());
-        if (!special.empty()) {
-            EXPECT_TRUE(EndsWith(special, "\\")) << special;
-            EXPECT_FALSE(EndsWith(special, "\\\\")) << special;
-            EXPECT_TRUE(IsFolder(special)) << special;
-        }
+TEST(SpecialFolders, EachCodeNamesItsFolderInThePrefix) {
+    const std::string profile = Env("USERPROFILE"), appData = Env("APPDATA"), local = Env("LOCALAPPDATA"),
+                      temp = Env("TEMP"), windows = Env("windir");
+    ASSERT_FALSE(profile.empty() || appData.empty() || local.empty() || temp.empty() || windows.empty());
+    ASSERT_TRUE(SamePath(windows, "C:\\windows"));
+    const std::string startMenu = appData + "\\Microsoft\\Windows\\Start Menu\\";
+    struct Case {
+        FolderCode code;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {FolderCode::Documents, profile + "\\Documents\\"},
+        {FolderCode::Favourites, profile + "\\Favorites\\"},
+        {FolderCode::Desktop, profile + "\\Desktop\\"},
+        {FolderCode::Fonts, windows + "\\Fonts\\"},
+        {FolderCode::StartMenu, startMenu},
+        {FolderCode::Programs, startMenu + "Programs\\"},
+        {FolderCode::Startup, startMenu + "Programs\\StartUp\\"},
+        {FolderCode::AppData, appData + "\\"},
+        {FolderCode::Windows, windows + "\\"},
+        {FolderCode::System, windows + "\\system32\\"},
+        {FolderCode::Temp, temp + "\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("code " + std::to_string(static_cast<int>(c.code)));
+        EXPECT_TRUE(SamePath(GetSpecialFolder(c.code), c.folder));
+        EXPECT_TRUE(SamePath(GetShellFolder(c.code), c.folder));
+        EXPECT_TRUE(SamePath(GetSpecialFolder(static_cast<int>(c.code)), c.folder));
+        EXPECT_TRUE(IsFolder(c.folder)) << c.folder;
     }
+    // The internet cache only through GetSpecialFolder, and only while it
+    // exists: a fresh prefix may lack it.
+    const std::string cache = local + "\\Microsoft\\Windows\\INetCache\\";
+    EXPECT_TRUE(SamePath(GetSpecialFolder(FolderCode::InternetCache), IsFolder(cache) ? cache : ""));
+    EXPECT_EQ(GetShellFolder(FolderCode::InternetCache), "");
 }
 
 TEST(SpecialFolders, DesktopIsTheDefault) {
@@ -106,25 +91,10 @@ TEST(SpecialFolders, UnknownCodesGiveEmptyText) {
     EXPECT_EQ(GetShellFolder(12), "");
 }
 
-TEST(SpecialFolders, WindowsAndTemporaryFolders) {
-    char windows[MAX_PATH] = {};
-    ASSERT_GT(GetWindowsDirectoryA(windows, MAX_PATH), 0u);
-    ASSERT_FALSE(EndsWith(windows, "\\"));
-    EXPECT_EQ(GetShellFolder(9), std::string(windows) + "\\");
-    EXPECT_EQ(lstrcmpiA(GetShellFolder(9).c_str(), "C:\\windows\\"), 0) << GetShellFolder(9);
-
-    // The temporary folder's path ends in "\" already: no second one.
-    char temp[MAX_PATH] = {};
-    ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
-    ASSERT_TRUE(EndsWith(temp, "\\"));
-    EXPECT_EQ(GetShellFolder(11), temp);
-    EXPECT_EQ(GetSpecialFolder(11), temp);
-}
-
 // A lookup asks with creation off: a missing folder stays missing.
 TEST(SpecialFolders, MissingFolderIsNotCreated) {
     const std::string favourites = GetSpecialFolder(2);
-    ASSERT_FALSE(favourites.empty());
+    ASSERT_TRUE(SamePath(favourites, Env("USERPROFILE") + "\\Favorites\\"));
     const std::string folder = favourites.substr(0, favourites.size() - 1);
     const std::string away = folder + ".helan-away";
     ASSERT_TRUE(MoveFileA(folder.c_str(), away.c_str())) << GetLastError();
@@ -139,13 +109,9 @@ TEST(SpecialFolders, MissingFolderIsNotCreated) {
     std::string special = GetSpecialFolder(2);
     std::string shell = GetShellFolder(2);
     EXPECT_FALSE(IsFolder(folder)) << "a lookup created " << folder;
-    // The system's own answer with creation off, taken last so that it cannot
-    // hide a folder made by the lookups.
-    char buffer[MAX_PATH] = {};
-    BOOL found = SHGetSpecialFolderPathA(nullptr, buffer, CSIDL_FAVORITES, FALSE);
-    std::string want = found ? std::string(buffer) + "\\" : std::string();
-    EXPECT_EQ(special, want);
-    EXPECT_EQ(shell, want);
+    // Wine answers nothing for a missing folder; Windows names it all the same.
+    EXPECT_TRUE(special.empty() || SamePath(special, favourites)) << special;
+    EXPECT_EQ(shell, special);
 }
 
 }  // namespace

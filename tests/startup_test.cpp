@@ -1,15 +1,18 @@
 // Start-up and shutdown under Wine: the shutdown hook runs once whichever
-// way the program ends, EndProgram's exit code, the message loop's idle
-// processing, the program folder as current directory, and the globals.
+// way the program ends, EndProgram's exit code, the message loop, the
+// program folder as current directory, and the globals.
 #include "app/startup.h"
 
 #include "app/globals.h"
+#include "win/handles.h"
+#include "ui/main_window.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,17 +63,34 @@ TEST(EndProgramDeathTest, RunsTheHookOnceAndExitsWithTheCode) {
         ::testing::ExitedWithCode(0), "^hook run 1\n$");
 }
 
-TEST(ReleaseGlobals, ReleasesBothTexts) {
-    g_installFolder = std::string(200, 'f');
-    g_browserPath = std::string(300, 'b');
-    ReleaseGlobals();
-    EXPECT_TRUE(g_installFolder.empty());
-    EXPECT_TRUE(g_browserPath.empty());
-    // Released, not just emptied: the memory went back.
-    EXPECT_LT(g_installFolder.capacity(), 200u);
-    EXPECT_LT(g_browserPath.capacity(), 300u);
-    ReleaseGlobals();  // empty texts: nothing to do
-    EXPECT_TRUE(g_browserPath.empty());
+// The whole program in-process: the window opens (finding the browser),
+// is closed, and the program ends with the quit code, having released the
+// global texts through its shutdown hook.
+std::string g_browserWhileOpen;
+LRESULT CALLBACK CloseOnceCreated(int code, WPARAM wp, LPARAM lp) {
+    const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lp);
+    char name[64] = {};
+    if (code == HC_ACTION && call->message == WM_CREATE && GetClassNameA(call->hwnd, name, sizeof name) &&
+        std::strcmp(name, "HelanSetupMainWindow") == 0) {
+        g_browserWhileOpen = g_browserPath;
+        PostMessageA(call->hwnd, WM_CLOSE, 0, 0);
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+TEST(RunProgram, ClosingTheWindowEndsItAndReleasesTheGlobals) {
+    g_browserPath.clear();
+    g_installFolder = "C:\\windows\\禾岚物流网\\";
+    g_browserWhileOpen.clear();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, CloseOnceCreated, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr) << GetLastError();
+    int exitCode = RunProgram(GetModuleHandleA(nullptr), SW_SHOWNOACTIVATE);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(ui::MainWindow(), nullptr);
+    EXPECT_EQ(g_browserWhileOpen, R"(C:\windows\system32\winebrowser.exe)");
+    EXPECT_EQ(g_browserPath, "");
+    EXPECT_EQ(g_installFolder, "");
 }
 
 TEST(OnMainWindowCreated, FindsTheDefaultBrowser) {
@@ -93,53 +113,100 @@ TEST(MakeProgramFolderCurrent, MovesToTheProgramsFolder) {
     EXPECT_STRCASEEQ(current, expected.c_str());
 }
 
-// The message loop, driven by thread messages and a thread timer.
-int g_idleCalls = 0;
-void PostOnIdle() {
-    // First idle: more work arrives; second idle: the quit request.
-    if (++g_idleCalls == 1)
-        PostThreadMessageA(GetCurrentThreadId(), WM_USER, 0, 0);
-    else
-        PostQuitMessage(5);
+// The message loop, driving a message-only window that records what it is
+// given.
+struct Received {
+    UINT message;
+    WPARAM wParam;
+    DWORD thread;  // the thread that handled it
+};
+std::vector<Received> g_received;
+HANDLE g_dispatchedFirst = nullptr;  // set when the window handles WM_APP
+
+LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CHAR || (msg >= WM_APP && msg < WM_APP + 100)) {
+        g_received.push_back({msg, wp, GetCurrentThreadId()});
+        if (msg == WM_APP && g_dispatchedFirst) SetEvent(g_dispatchedFirst);
+        if (msg == WM_APP + 99) PostQuitMessage(static_cast<int>(wp));
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wp, lp);
 }
 
-TEST(RunMessageLoop, EndsOnTheQuitRequestWithItsCode) {
-    PostThreadMessageA(GetCurrentThreadId(), WM_USER, 0, 0);
-    PostThreadMessageA(GetCurrentThreadId(), WM_USER + 1, 0, 0);
-    PostQuitMessage(42);
-    g_idleCalls = 0;
-    EXPECT_EQ(RunMessageLoop(PostOnIdle), 42);
-    // The queue never ran empty before the quit request.
-    EXPECT_EQ(g_idleCalls, 0);
-    MSG msg;
-    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "messages left behind the quit request";
-}
+class RunMessageLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_received.clear();
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = RecordingProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "HelanLoopTest";
+        RegisterClassA(&wc);
+        hwnd_ = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
+                                nullptr);
+        ASSERT_NE(hwnd_, nullptr) << GetLastError();
+    }
+    void TearDown() override {
+        DestroyWindow(hwnd_);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+    std::vector<UINT> Messages() const {
+        std::vector<UINT> messages;
+        for (const Received& r : g_received) messages.push_back(r.message);
+        return messages;
+    }
+    HWND hwnd_ = nullptr;
+};
 
-TEST(RunMessageLoop, IdlesWhenTheQueueIsEmptyAndWakesForNewMessages) {
-    g_idleCalls = 0;
-    EXPECT_EQ(RunMessageLoop(PostOnIdle), 5);
-    EXPECT_EQ(g_idleCalls, 2);
-}
-
-int g_ticks = 0;
-void CALLBACK QuitAfterTicks(HWND, UINT, UINT_PTR timer, DWORD) {
-    if (++g_ticks == 5) {
-        KillTimer(nullptr, timer);
-        PostQuitMessage(0);
+TEST_F(RunMessageLoopTest, DispatchesInOrderAndEndsOnTheQuitRequestWithItsCode) {
+    for (int code : {42, 0, -3}) {
+        SCOPED_TRACE(code);
+        g_received.clear();
+        PostMessageA(hwnd_, WM_APP + 1, 0, 0);
+        PostMessageA(hwnd_, WM_APP + 2, 0, 0);
+        PostMessageA(hwnd_, WM_APP + 99, static_cast<WPARAM>(code), 0);  // its handler asks to quit
+        PostMessageA(hwnd_, WM_APP + 3, 0, 0);
+        EXPECT_EQ(RunMessageLoop(), code);
+        // A quit request comes after everything already posted.
+        EXPECT_EQ(Messages(), (std::vector<UINT>{WM_APP + 1, WM_APP + 2, WM_APP + 99, WM_APP + 3}));
+        MSG msg;
+        EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "messages left behind the quit request";
     }
 }
-void CountIdle() { ++g_idleCalls; }
 
-TEST(RunMessageLoop, SleepsBetweenMessages) {
-    // Five timer ticks 50 ms apart: a loop that sleeps idles about once per
-    // tick; one that spins would idle many thousand times.
-    g_idleCalls = 0;
-    g_ticks = 0;
-    ASSERT_NE(SetTimer(nullptr, 0, 50, QuitAfterTicks), 0u);
-    EXPECT_EQ(RunMessageLoop(CountIdle), 0);
-    EXPECT_EQ(g_ticks, 5);
-    EXPECT_GE(g_idleCalls, 5);
-    EXPECT_LE(g_idleCalls, 50) << "the loop does not wait for messages";
+// Key messages are translated: a key pressed in the folder box must reach
+// it as a character.
+TEST_F(RunMessageLoopTest, TranslatesKeysIntoCharacters) {
+    PostMessageA(hwnd_, WM_KEYDOWN, 'A', 1);
+    PostMessageA(hwnd_, WM_APP + 99, 0, 0);
+    EXPECT_EQ(RunMessageLoop(), 0);
+    ASSERT_EQ(Messages(), (std::vector<UINT>{WM_APP + 99, WM_CHAR}));
+    EXPECT_EQ(g_received[1].wParam, static_cast<WPARAM>('a'));
+}
+
+// With nothing left to do the loop waits; a message posted from another
+// thread wakes it and is handled on the loop's own thread.
+DWORD WINAPI PostWhenTheLoopRuns(void* window) {
+    WaitForSingleObject(g_dispatchedFirst, INFINITE);
+    PostMessageA(static_cast<HWND>(window), WM_APP + 1, 0, 0);
+    PostMessageA(static_cast<HWND>(window), WM_APP + 99, 5, 0);
+    return 0;
+}
+
+TEST_F(RunMessageLoopTest, WakesForAMessageFromAnotherThread) {
+    handles::UniqueHandle dispatched(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    ASSERT_TRUE(dispatched);
+    g_dispatchedFirst = dispatched.get();
+    PostMessageA(hwnd_, WM_APP, 0, 0);  // the other thread posts once this is handled
+    handles::UniqueHandle thread(CreateThread(nullptr, 0, PostWhenTheLoopRuns, hwnd_, 0, nullptr));
+    ASSERT_TRUE(thread) << GetLastError();
+    EXPECT_EQ(RunMessageLoop(), 5);
+    g_dispatchedFirst = nullptr;
+    EXPECT_EQ(WaitForSingleObject(thread.get(), INFINITE), WAIT_OBJECT_0);
+    ASSERT_EQ(Messages(), (std::vector<UINT>{WM_APP, WM_APP + 1, WM_APP + 99}));
+    for (const Received& r : g_received) EXPECT_EQ(r.thread, GetCurrentThreadId());
 }
 
 }  // namespace

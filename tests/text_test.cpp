@@ -37,12 +37,9 @@ TEST(Text, LengthLeftRight) {
     }
 }
 
-TEST(Text, ConcatBlankFromInt) {
+TEST(Text, ConcatFromInt) {
     EXPECT_EQ(text::Concat(std::string("C:\\"), "禾岚", std::string_view("\\")), "C:\\禾岚\\");
     EXPECT_EQ(text::Concat(), "");
-    EXPECT_EQ(text::Blank(3), "   ");
-    EXPECT_EQ(text::Blank(0), "");
-    EXPECT_EQ(text::Blank(-2), "");
     EXPECT_EQ(text::FromInt(0), "0");
     EXPECT_EQ(text::FromInt(100), "100");
     EXPECT_EQ(text::FromInt(-45), "-45");

@@ -92,7 +92,6 @@ std::string Right(std::string_view s, int n) {
     return std::string(s.substr(s.size() - k));
 }
 
-std::string Blank(int n) { return n <= 0 ? std::string() : std::string(static_cast<size_t>(n), ' '); }
 
 std::string FromInt(long long n) {
     // Work on the unsigned magnitude so that the most negative value is fine.

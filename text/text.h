@@ -35,9 +35,6 @@ std::string Concat(const Parts&... parts) {
     return out;
 }
 
-// n spaces; n <= 0 gives "".
-std::string Blank(int n);
-
 // Decimal digits with a leading '-' for negative numbers ("%d").
 std::string FromInt(long long n);
 

@@ -4,6 +4,10 @@
 
 namespace ui {
 
+// The wizard's pages, numbered as the page container 选择夹EX1 numbers them.
+enum class Page { Start = 1, Progress = 2, Custom = 3, Finish = 4 };
+constexpr int PageNumber(Page page) { return static_cast<int>(page); }
+
 enum class ControlId {
     超级按钮EX_快速安装,
     超级按钮EX_自定义安装,

@@ -42,7 +42,7 @@ struct MainWindowState {
     WNDPROC editProc = nullptr;
     MainWindowEvents events;
     skin::Controls controls = skin::InitialControls();
-    int currentPage = 1;
+    int currentPage = PageNumber(Page::Start);
     skin::InputMachine input;
     bool trackingLeave = false;
     bool editTrackingLeave = false;
@@ -602,7 +602,7 @@ HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int sh
 
 HWND MainWindow() { return g_state ? g_state->hwnd : nullptr; }
 
-int CurrentPage() { return g_state ? g_state->currentPage : 1; }
+int CurrentPage() { return g_state ? g_state->currentPage : PageNumber(Page::Start); }
 
 void SetCurrentPage(int page) {
     if (!g_state || !skin::IsValidPage(page)) return;

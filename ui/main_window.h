@@ -35,6 +35,7 @@ HWND MainWindow();
 // initial values.
 int CurrentPage();                      // 选择夹EX1: 1..4
 void SetCurrentPage(int page);          // outside 1..4: ignored
+inline void SetCurrentPage(Page page) { SetCurrentPage(PageNumber(page)); }
 int ProgressPosition();                 // 进度条EX1: 0..100
 void SetProgressPosition(int position); // limited to 0..100
 std::string ProgressCaption();          // 标签EX_进度

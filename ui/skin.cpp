@@ -16,17 +16,17 @@ Control PictureButton(const char* name, Rect rect, Picture faces) {
     Control c;
     c.kind = Kind::PictureButton;
     c.name = name;
-    c.page = 1;
+    c.page = PageNumber(Page::Start);
     c.rect = rect;
     c.faces = faces;
     return c;
 }
 
-Control PushButton(const char* name, int page, Rect rect, const char* caption, Font font) {
+Control PushButton(const char* name, Page page, Rect rect, const char* caption, Font font) {
     Control c;
     c.kind = Kind::PushButton;
     c.name = name;
-    c.page = page;
+    c.page = PageNumber(page);
     c.rect = rect;
     c.caption = caption;
     c.font = font;
@@ -35,11 +35,11 @@ Control PushButton(const char* name, int page, Rect rect, const char* caption, F
     return c;
 }
 
-Control Label(const char* name, int page, Rect rect, const char* caption, uint32_t color) {
+Control Label(const char* name, Page page, Rect rect, const char* caption, uint32_t color) {
     Control c;
     c.kind = Kind::Label;
     c.name = name;
-    c.page = page;
+    c.page = PageNumber(page);
     c.rect = rect;
     c.caption = caption;
     c.font = Font::YaHei14;
@@ -51,7 +51,7 @@ Control CheckBox(const char* name, Rect rect, const char* caption) {
     Control c;
     c.kind = Kind::CheckBox;
     c.name = name;
-    c.page = 4;
+    c.page = PageNumber(Page::Finish);
     c.rect = rect;
     c.caption = caption;
     c.font = Font::YaHei14;
@@ -60,11 +60,11 @@ Control CheckBox(const char* name, Rect rect, const char* caption) {
     return c;
 }
 
-Control Notice(const char* name, int page, Rect rect) {
+Control Notice(const char* name, Page page, Rect rect) {
     Control c;
     c.kind = Kind::Notice;
     c.name = name;
-    c.page = page;
+    c.page = PageNumber(page);
     c.rect = rect;
     c.font = Font::YaHei14;
     c.textColor = kNoticeRed;
@@ -86,14 +86,14 @@ Controls InitialControls() {
     Control bar;
     bar.kind = Kind::ProgressBar;
     bar.name = "进度条EX1";
-    bar.page = 2;
+    bar.page = PageNumber(Page::Progress);
     bar.rect = {58, 329, 624, 24};
     bar.faces = Picture::ProgressFill;
 
     Control edit;
     edit.kind = Kind::EditBox;
     edit.name = "编辑框EX_安装目录";
-    edit.page = 3;
+    edit.page = PageNumber(Page::Custom);
     edit.rect = {115, 326, 502, 27};
     edit.caption = kProgramFilesFolder;
     edit.font = Font::YaHei14;
@@ -103,21 +103,21 @@ Controls InitialControls() {
     return Controls{
         PictureButton("超级按钮EX_快速安装", {250, 342, 240, 64}, Picture::QuickNormal),
         PictureButton("超级按钮EX_自定义安装", {545, 369, 136, 30}, Picture::CustomNormal),
-        Label("标签EX1", 2, {302, 356, 79, 24}, "安装进度：", kProgressBlue),
-        Label("标签EX_进度", 2, {370, 356, 56, 24}, "0%", kProgressBlue),
+        Label("标签EX1", Page::Progress, {302, 356, 79, 24}, "安装进度：", kProgressBlue),
+        Label("标签EX_进度", Page::Progress, {370, 356, 56, 24}, "0%", kProgressBlue),
         bar,
-        Label("安装到标签", 3, {59, 329, 55, 25}, "安装到:", kBlack),
+        Label("安装到标签", Page::Custom, {59, 329, 55, 25}, "安装到:", kBlack),
         edit,
-        PushButton("选择按钮", 3, {615, 326, 56, 27}, "选择", Font::YaHei16),
-        PushButton("选择按钮2", 3, {218, 391, 150, 40}, "返 回", Font::YaHei20),
-        PushButton("选择按钮1", 3, {370, 391, 150, 40}, "安 装", Font::YaHei20),
+        PushButton("选择按钮", Page::Custom, {615, 326, 56, 27}, "选择", Font::YaHei16),
+        PushButton("选择按钮2", Page::Custom, {218, 391, 150, 40}, "返 回", Font::YaHei20),
+        PushButton("选择按钮1", Page::Custom, {370, 391, 150, 40}, "安 装", Font::YaHei20),
         CheckBox("选择框EX_快捷方式", {306, 300, 128, 24}, "创建快捷方式"),
         CheckBox("选择框EX_立即运行", {306, 327, 128, 24}, "立即运行"),
         CheckBox("选择框EX_开始菜单", {306, 354, 158, 24}, "创建开始菜单"),
-        PushButton("按钮EX1", 4, {294, 391, 150, 40}, "完成安装", Font::YaHei20),
+        PushButton("按钮EX1", Page::Finish, {294, 391, 150, 40}, "完成安装", Font::YaHei20),
         // Below the folder box, and above the finish page's check boxes.
-        Notice("安装目录提示", 3, {115, 358, 502, 24}),
-        Notice("完成提示", 4, {58, 268, 624, 24}),
+        Notice("安装目录提示", Page::Custom, {115, 358, 502, 24}),
+        Notice("完成提示", Page::Finish, {58, 268, 624, 24}),
         WindowButton(Kind::MinimiseButton, "minimise", {671, 0, 28, 20}, Picture::MinNormal),
         WindowButton(Kind::CloseButton, "close", {699, 0, 39, 20}, Picture::CloseNormal),
     };

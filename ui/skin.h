@@ -16,7 +16,7 @@ namespace ui::skin {
 
 constexpr int kWindowWidth = 738;
 constexpr int kWindowHeight = 448;
-constexpr int kPageCount = 4;
+constexpr int kPageCount = PageNumber(Page::Finish);
 
 struct Rect {
     int left = 0;

@@ -1,22 +1,24 @@
-// The application icon: the ICO file res/app_icon.ico, built into the program
-// as one constant (generated from the file at build time). It is the main
-// window's icon, the program file's icon group DEFAULT_ICON and the content
-// of the icon file the installation writes.
+// The application icon: the ICO file res/app_icon.ico, built into the
+// program file once, as its icon group DEFAULT_ICON (one 80 x 80 image at
+// 32 bits per pixel). It is the main window's icon and the content of the
+// icon file the installation writes.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "win/handles.h"
 
+// The ICO file: ICONDIR and one ICONDIRENTRY, then the image (the bitmap
+// header, the colour pixels and the mask, as the RT_ICON resource holds it).
+constexpr size_t kAppIconHeaderSize = 22;
 constexpr size_t kAppIconSize = 26622;
-extern const unsigned char kAppIcon[kAppIconSize];
+constexpr size_t kAppIconImageSize = kAppIconSize - kAppIconHeaderSize;
 
-// Its one image, 80 x 80 at 32 bits per pixel: the bitmap header, the colour
-// pixels and the mask, as CreateIconFromResourceEx and the icon resource take
-// them.
-constexpr size_t kAppIconImageOffset = 22;
-constexpr size_t kAppIconImageSize = 26600;
-static_assert(kAppIconImageOffset + kAppIconImageSize == kAppIconSize);
+// The icon as an ICO file, byte for byte res/app_icon.ico, put together from
+// the program file's icon group and its image. Empty when the resources
+// cannot be read.
+std::string AppIconFile();
 
 // The application icon drawn at width x height (its alpha channel kept), for
 // the window's large and small icon. Empty on failure.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A headless walkthrough of the wizard: a private virtual display, a fresh
 # Wine prefix, a screenshot of each page, a quick installation clicked
-# through, and a short report of what was installed.
+# through, a short report of what was installed, and the four pages as the
+# window draws them (page_screenshots).
 # Usage: walkthrough.sh <HelanSetup.exe> <win64 build folder>
 source "$(dirname "$0")/../../tests/e2e/lib.sh"
 E2E_OUT=$E2E_BUILD/walkthrough
@@ -31,3 +32,5 @@ done
 e2e_finish >/dev/null
 echo
 echo "Finished with exit code $E2E_EXIT. Screenshots: $E2E_OUT/page*.png"
+"${HELAN_WINE_CMD[@]}" "$E2E_BUILD/page_screenshots.exe" "$E2E_OUT/rendered" >/dev/null
+echo "The pages as the window draws them: $E2E_OUT/rendered/page*.png"

@@ -106,7 +106,9 @@ e2e_lnk_info() {
 }
 
 # e2e_check_shortcut NAME ADDRESS ICON_PATH: the desktop shortcut NAME.lnk
-# starts Wine's browser with ADDRESS, in the browser's folder, with the icon.
+# starts Wine's browser with ADDRESS, in the browser's folder, with the icon,
+# in a normal window (show command 1, as the file's header holds it; a
+# shortcut written without one holds 0).
 e2e_check_shortcut() {
     local name=$1 address=$2 icon=$3 info
     [ -f "$(e2e_desktop)/$name.lnk" ] || fail "no desktop shortcut $name.lnk"

@@ -74,8 +74,9 @@ sleep 0.5
 e2e_screenshot two-copies
 
 # Wine's icon sizes: SM_CXICON 32, SM_CXSMICON 16.
+icon_file="Z:${E2E_SOURCE//\//\\}\\res\\app_icon.ico"
 for size in 32 16; do
-    expected=$(probe icon $size)
+    expected=$(probe icon $size "$icon_file")
     [ -n "$expected" ] || fail "the probe drew no icon of $size"
     for window in "$first_window" "$second_window"; do
         [ "$(window_icon "$window" $size)" == "$expected" ] || fail "window $window: the $size x $size icon is not the application icon"

@@ -12,10 +12,11 @@
 //       Installs window_blocker.dll (beside the probe) as a global CBT hook
 //       that refuses the program's main window, prints "ready" and keeps it
 //       installed for the given time.
-//   process_probe icon <size>
-//       The application icon drawn at size x size, as the window gets it:
-//       "<size>, <size>, <pixel>, ..." with each pixel 0xAARRGGBB in decimal,
-//       top row first, the form of an X window's _NET_WM_ICON.
+//   process_probe icon <size> <file.ico>
+//       The first image of the icon file drawn at size x size, as the
+//       program draws its icon for the window: "<size>, <size>, <pixel>, ..."
+//       with each pixel 0xAARRGGBB in decimal, top row first, the form of an
+//       X window's _NET_WM_ICON.
 #include <windows.h>
 #include <winternl.h>
 
@@ -26,7 +27,6 @@
 #include <string>
 #include <vector>
 
-#include "win/app_icon.h"
 #include "win/dll_safety.h"
 #include "win/handles.h"
 #include "win/proc_address.h"
@@ -121,8 +121,29 @@ int LoadByName(int argc, char** argv) {
     return 0;
 }
 
-int PrintIcon(int size) {
-    handles::UniqueIcon icon = CreateAppIcon(size, size);
+// The first image of an ICO file, as CreateIconFromResourceEx takes it.
+std::vector<BYTE> IcoImage(const char* path) {
+    handles::UniqueFile file(
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return {};
+    std::vector<BYTE> bytes(GetFileSize(file.get(), nullptr));
+    DWORD read = 0;
+    if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+        read != bytes.size() || bytes.size() < 22)
+        return {};
+    auto dword = [&](size_t at) {
+        return static_cast<size_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+    };
+    size_t size = dword(6 + 8), offset = dword(6 + 12);  // ICONDIRENTRY: dwBytesInRes, dwImageOffset
+    if (offset > bytes.size() || size > bytes.size() - offset) return {};
+    return std::vector<BYTE>(bytes.begin() + offset, bytes.begin() + offset + size);
+}
+
+int PrintIcon(int size, const char* icoPath) {
+    std::vector<BYTE> image = IcoImage(icoPath);
+    if (image.empty()) return 1;
+    handles::UniqueIcon icon(CreateIconFromResourceEx(image.data(), static_cast<DWORD>(image.size()), TRUE,
+                                                      0x00030000, size, size, LR_DEFAULTCOLOR));
     ICONINFO info = {};
     if (!icon || !GetIconInfo(icon.get(), &info)) return 1;
     handles::UniqueGdi<HBITMAP> color(info.hbmColor), mask(info.hbmMask);
@@ -170,8 +191,8 @@ int RefuseMainWindow(int seconds) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "windows") == 0) return ListWindows();
     if (argc >= 2 && std::strcmp(argv[1], "load") == 0) return LoadByName(argc - 2, argv + 2);
-    if (argc == 3 && std::strcmp(argv[1], "icon") == 0) return PrintIcon(std::atoi(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "icon") == 0) return PrintIcon(std::atoi(argv[2]), argv[3]);
     if (argc == 3 && std::strcmp(argv[1], "refuse-main-window") == 0) return RefuseMainWindow(std::atoi(argv[2]));
-    std::fprintf(stderr, "usage: process_probe windows | load [--restricted] <dll>... | icon <size> | refuse-main-window <seconds>\n");
+    std::fprintf(stderr, "usage: process_probe windows | load [--restricted] <dll>... | icon <size> <file.ico> | refuse-main-window <seconds>\n");
     return 2;
 }

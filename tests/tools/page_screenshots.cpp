@@ -1,0 +1,140 @@
+// Renders the main window's four pages, with their real pictures, into
+// page1.png .. page4.png for people to look at: page 2 at 42%, page 4 with
+// its first check box ticked. Nothing is installed; the window shows
+// without activation while it is drawn.
+//
+//   build/win64/wine-run build/win64/page_screenshots.exe <folder>
+//
+// <folder> is a Windows path or a Unix one (reached through drive Z:); it is
+// created if missing. Prints each file written; exit code 1 on any failure.
+#include <windows.h>
+#include <ole2.h>
+#include <initguid.h>
+#include <wincodec.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "win/handles.h"
+#include "ui/main_window.h"
+#include "ui/main_window_render.h"
+#include "ui/skin.h"
+
+namespace {
+
+using ui::skin::kWindowHeight;
+using ui::skin::kWindowWidth;
+
+std::string WindowsPath(std::string path) {
+    if (!path.empty() && path[0] == '/') path = "Z:" + path;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+// The window as it shows, 32-bit BGR top row first.
+bool RenderWindow(std::vector<uint32_t>* pixels) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = kWindowWidth;
+    info.bmiHeader.biHeight = -kWindowHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    handles::UniqueGdi<HBITMAP> bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    handles::UniqueDc dc(CreateCompatibleDC(nullptr));
+    if (!bitmap || !dc) return false;
+    handles::SelectObjectScope select(dc.get(), bitmap.get());
+    if (!ui::RenderMainWindow(dc.get())) return false;
+    GdiFlush();
+    const auto* first = static_cast<const uint32_t*>(bits);
+    pixels->assign(first, first + kWindowWidth * kWindowHeight);
+    return true;
+}
+
+HRESULT SavePng(std::vector<uint32_t>& pixels, const std::string& path) {
+    using handles::ComPtr;
+    ComPtr<IWICImagingFactory> factory;
+    HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                  __uuidof(IWICImagingFactory), factory.put_void());
+    if (FAILED(hr)) return hr;
+    ComPtr<IWICStream> stream;
+    if (FAILED(hr = factory->CreateStream(stream.put()))) return hr;
+    std::wstring wide(path.size() + 1, L'\0');
+    int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+    if (length <= 0) return E_INVALIDARG;
+    wide.resize(static_cast<size_t>(length - 1));
+    if (FAILED(hr = stream->InitializeFromFilename(wide.c_str(), GENERIC_WRITE))) return hr;
+    ComPtr<IWICBitmapEncoder> encoder;
+    if (FAILED(hr = factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put()))) return hr;
+    if (FAILED(hr = encoder->Initialize(stream.get(), WICBitmapEncoderNoCache))) return hr;
+    ComPtr<IWICBitmapFrameEncode> frame;
+    if (FAILED(hr = encoder->CreateNewFrame(frame.put(), nullptr))) return hr;
+    if (FAILED(hr = frame->Initialize(nullptr))) return hr;
+    if (FAILED(hr = frame->SetSize(kWindowWidth, kWindowHeight))) return hr;
+    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
+    if (FAILED(hr = frame->SetPixelFormat(&format))) return hr;
+    if (FAILED(hr = frame->WritePixels(kWindowHeight, kWindowWidth * 4, kWindowWidth * kWindowHeight * 4,
+                                       reinterpret_cast<BYTE*>(pixels.data()))))
+        return hr;
+    if (FAILED(hr = frame->Commit())) return hr;
+    return encoder->Commit();
+}
+
+// A click of the mouse at window coordinates, as the window receives it.
+void Click(HWND hwnd, int x, int y) {
+    SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(0, kWindowHeight / 2));  // off every control again
+}
+
+int SavePages(const std::string& folder) {
+    // Shown: the edit control of page 3 draws only when it is visible.
+    HWND hwnd = ui::CreateMainWindow(GetModuleHandleA(nullptr), {}, SW_SHOWNOACTIVATE);
+    if (!hwnd) {
+        std::fprintf(stderr, "cannot create the main window: %lu\n", GetLastError());
+        return 1;
+    }
+    CreateDirectoryA(folder.c_str(), nullptr);
+    int status = 0;
+    for (ui::Page page : {ui::Page::Start, ui::Page::Progress, ui::Page::Custom, ui::Page::Finish}) {
+        ui::SetCurrentPage(page);
+        if (page == ui::Page::Progress) {
+            ui::SetProgressPosition(42);
+            ui::SetProgressCaption("42%");
+        }
+        if (page == ui::Page::Finish) {
+            const ui::skin::Rect box =
+                ui::skin::InitialControls()[ui::skin::IndexOf(ui::ControlId::选择框EX_快捷方式)].rect;
+            Click(hwnd, box.left + 7, box.top + box.height / 2);
+        }
+        std::string path = folder + "\\page" + std::to_string(ui::PageNumber(page)) + ".png";
+        std::vector<uint32_t> pixels;
+        HRESULT hr = RenderWindow(&pixels) ? SavePng(pixels, path) : E_FAIL;
+        if (FAILED(hr)) {
+            std::fprintf(stderr, "%s: 0x%08lx\n", path.c_str(), static_cast<unsigned long>(hr));
+            status = 1;
+        } else {
+            std::printf("%s\n", path.c_str());
+        }
+    }
+    DestroyWindow(hwnd);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: page_screenshots <folder>\n");
+        return 2;
+    }
+    if (FAILED(OleInitialize(nullptr))) return 1;
+    int status = SavePages(WindowsPath(argv[1]));
+    OleUninitialize();
+    return status;
+}
