@@ -5,6 +5,10 @@ enable_language(RC)
 # Small, self-contained program file: static runtime, unused code dropped.
 add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
+# Link-time optimisation in one partition: GCC 12 for PE targets stops with an
+# internal error (binds_to_current_def_p) when it splits the program and
+# makes a shared inline function visible across the parts.
+add_link_options(-flto-partition=one)
 if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel" OR CMAKE_BUILD_TYPE STREQUAL "Release")
     add_link_options(-s)
 endif()
@@ -77,10 +81,13 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 # One ctest entry per test program: starting a Wine process costs a second.
+# The accessible tree is read as a screen reader reads it, through oleacc
+# (uuid first: otherwise IID_IAccessible is the import stub's bytes).
+set(helan_accessible_test_libraries uuid oleacc)
 foreach(source IN LISTS HELAN_WIN_TESTS)
     get_filename_component(name ${source} NAME_WE)
     add_executable(win_${name} ${source} ${HELAN_RESOURCE_FILES})
-    target_link_libraries(win_${name} PRIVATE helan_core gtest_main)
+    target_link_libraries(win_${name} PRIVATE helan_core gtest_main ${helan_${name}_libraries})
     add_test(NAME win.${name} COMMAND win_${name})
     set_tests_properties(win.${name} PROPERTIES TIMEOUT 300
         ENVIRONMENT "HELAN_SETUP_EXE=$<TARGET_FILE:HelanSetup>;HELAN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
