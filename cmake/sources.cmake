@@ -84,6 +84,7 @@ set(HELAN_E2E_TESTS
     flow_back_keeps_text
     flow_browse_back_quick
     install_close_during_wait
+    keyboard
     install_custom_bad_folders
     install_custom_default
     install_custom_gbk
