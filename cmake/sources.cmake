@@ -25,6 +25,7 @@ set(HELAN_WIN32_SOURCES
     install/product_shortcuts.cpp
     install/shortcut.cpp
     install/special_folders.cpp
+    ui/accessible.cpp
     ui/main_window.cpp
     ui/painter.cpp
     win/associations.cpp
@@ -63,6 +64,7 @@ set(HELAN_NATIVE_TESTS
 # Win32 tests, run under Wine: one GoogleTest program per file, linked with
 # the program's code and resources.
 set(HELAN_WIN_TESTS
+    tests/accessible_test.cpp
     tests/automation_test.cpp
     tests/default_browser_test.cpp
     tests/desktop_shell_test.cpp
@@ -88,6 +90,7 @@ set(HELAN_E2E_TESTS
     flow_back_keeps_text
     flow_browse_back_quick
     install_close_during_wait
+    keyboard
     install_custom_bad_folders
     install_custom_default
     install_custom_gbk

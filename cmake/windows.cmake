@@ -81,10 +81,13 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
 # One ctest entry per test program: starting a Wine process costs a second.
+# The accessible tree is read as a screen reader reads it, through oleacc
+# (uuid first: otherwise IID_IAccessible is the import stub's bytes).
+set(helan_accessible_test_libraries uuid oleacc)
 foreach(source IN LISTS HELAN_WIN_TESTS)
     get_filename_component(name ${source} NAME_WE)
     add_executable(win_${name} ${source} ${HELAN_RESOURCE_FILES})
-    target_link_libraries(win_${name} PRIVATE helan_core gtest_main)
+    target_link_libraries(win_${name} PRIVATE helan_core gtest_main ${helan_${name}_libraries})
     add_test(NAME win.${name} COMMAND win_${name})
     set_tests_properties(win.${name} PROPERTIES TIMEOUT 300
         ENVIRONMENT "HELAN_SETUP_EXE=$<TARGET_FILE:HelanSetup>;HELAN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

@@ -235,4 +235,38 @@ TEST_F(InputMachineTest, CheckBoxClickIsPressAndReleaseOnTheSameBox) {
     EXPECT_EQ(ReleaseOn(second).activated, second);
 }
 
+// Tab walks a page's controls in reading order and wraps at both ends;
+// every control in an order is shown on its page and can be focused.
+TEST(Focus, TabOrderOfEachPage) {
+    const int quick = Index(ControlId::超级按钮EX_快速安装), custom = Index(ControlId::超级按钮EX_自定义安装);
+    const int box = Index(ControlId::编辑框EX_安装目录), browse = Index(ControlId::选择按钮),
+              back = Index(ControlId::选择按钮2), install = Index(ControlId::选择按钮1);
+    const int shortcut = Index(ControlId::选择框EX_快捷方式), runNow = Index(ControlId::选择框EX_立即运行),
+              startMenu = Index(ControlId::选择框EX_开始菜单), finish = Index(ControlId::按钮EX1);
+    struct Case { int page; std::vector<int> order; int initial; };
+    const Case cases[] = {
+        {1, {quick, custom}, quick},
+        {2, {}, -1},
+        {3, {box, browse, back, install}, box},
+        {4, {shortcut, runNow, startMenu, finish}, finish},
+    };
+    const Controls controls = InitialControls();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        EXPECT_EQ(FocusOrder(c.page), c.order);
+        EXPECT_EQ(InitialFocus(c.page), c.initial);
+        int n = static_cast<int>(c.order.size());
+        for (int i = 0; i < n; ++i) {
+            EXPECT_TRUE(IsShown(controls[c.order[i]], c.page));
+            EXPECT_EQ(NextFocus(c.page, c.order[i], false), c.order[(i + 1) % n]);
+            EXPECT_EQ(NextFocus(c.page, c.order[i], true), c.order[(i + n - 1) % n]);
+        }
+    }
+    // From nothing (or from a control of another page): the first, or the last.
+    EXPECT_EQ(NextFocus(3, -1, false), box);
+    EXPECT_EQ(NextFocus(3, quick, true), install);
+    EXPECT_EQ(NextFocus(2, -1, false), -1);
+    EXPECT_EQ(NextFocus(1, kCloseButton, false), quick);
+}
+
 }  // namespace

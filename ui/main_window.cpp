@@ -1,12 +1,15 @@
 #include "ui/main_window.h"
 
 #include "win/program_files.h"
+#include "ui/accessible.h"
 #include "ui/main_window_render.h"
 #include "ui/painter.h"
 #include "ui/skin.h"
+#include "text/text.h"
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -20,6 +23,13 @@ constexpr const char* kInitialFolder = kProgramFilesFolder;
 constexpr int kEditId = 100;
 // The EDIT sits inside the skin's edges, a little off the left one.
 constexpr int kEditInsetX = 7;
+// Posted to perform a control's click for a screen reader, outside its call.
+constexpr UINT kDefaultActionMessage = WM_APP + 1;
+// The focus ring: a 2-pixel rounded outline this far outside the control, in
+// a dark blue that reads on the orange picture and on the light ground.
+constexpr int kRingGap = 3;
+constexpr int kRingWidth = 2;
+constexpr COLORREF kRingColour = RGB(0x1A, 0x4B, 0x96);
 
 struct MainWindowState {
     HWND hwnd = nullptr;
@@ -36,6 +46,13 @@ struct MainWindowState {
     skin::InputMachine input;
     bool trackingLeave = false;
     bool editTrackingLeave = false;
+    // The keyboard focus among the page's controls (the box's row when the
+    // EDIT has it); the ring shows only after the first key, as in dialogs.
+    int focus = -1;
+    bool focusCues = false;
+    int spaceDown = -1;  // the control Space went down on
+    IAccessible* accessible = nullptr;
+    std::unique_ptr<AccessibleHost> accessibleHost;
     Painter painter;
 };
 
@@ -46,8 +63,15 @@ skin::Control& ControlOf(MainWindowState& s, ControlId id) { return s.controls[s
 
 RECT ToRect(const skin::Rect& r) { return {r.left, r.top, r.right(), r.bottom()}; }
 
+// A control's area, with room for the focus ring around it.
+RECT RingArea(const skin::Control& c) {
+    RECT r = ToRect(c.rect);
+    InflateRect(&r, kRingGap + kRingWidth, kRingGap + kRingWidth);
+    return r;
+}
+
 void InvalidateControl(MainWindowState& s, int index) {
-    RECT r = ToRect(s.controls[index].rect);
+    RECT r = RingArea(s.controls[index]);
     InvalidateRect(s.hwnd, &r, FALSE);
 }
 
@@ -100,9 +124,58 @@ std::string EditText(HWND edit) {
     return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
 }
 
+bool WindowHasFocus(const MainWindowState& s) {
+    HWND focus = GetFocus();
+    return focus && (focus == s.hwnd || focus == s.edit);
+}
+
+// The ring's colour: the system's highlight in high contrast.
+COLORREF RingColour() {
+    HIGHCONTRASTA contrast = {sizeof contrast, 0, nullptr};
+    if (SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) && (contrast.dwFlags & HCF_HIGHCONTRASTON))
+        return GetSysColor(COLOR_HIGHLIGHT);
+    return kRingColour;
+}
+
 void Compose(MainWindowState& s, const RECT& area) {
     SkinView view{s.controls, s.currentPage, s.input, GetFocus() == s.edit && s.edit};
+    view.focusRing = s.focusCues && WindowHasFocus(s) ? s.focus : -1;
+    view.ringColour = RingColour();
+    view.spacePressed = s.spaceDown;
     s.painter.Compose(area, view);
+}
+
+bool IsFocusable(const MainWindowState& s, int index) {
+    std::vector<int> order = skin::FocusOrder(s.currentPage);
+    return std::find(order.begin(), order.end(), index) != order.end();
+}
+
+// Moves the keyboard focus to control `index` of the current page (-1: none).
+void FocusControl(MainWindowState& s, int index) {
+    int old = s.focus;
+    s.focus = index;
+    s.spaceDown = -1;
+    if (old >= 0) InvalidateControl(s, old);
+    if (index >= 0) InvalidateControl(s, index);
+    bool toBox = index >= 0 && s.controls[index].kind == Kind::EditBox;
+    if (WindowHasFocus(s)) {
+        if (toBox && s.edit) {
+            SetFocus(s.edit);
+            SendMessageA(s.edit, EM_SETSEL, 0, -1);
+        } else if (!toBox && GetFocus() == s.edit) {
+            SetFocus(s.hwnd);
+        }
+    }
+    if (index >= 0 && !toBox) NotifyAccessible(s.hwnd, EVENT_OBJECT_FOCUS, index);
+}
+
+// The first key shows where the focus is, in this window as Windows shows
+// it in dialogs.
+void ShowFocusCues(MainWindowState& s) {
+    if (s.focusCues) return;
+    SendMessageA(s.hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    s.focusCues = true;
+    if (s.focus >= 0) InvalidateControl(s, s.focus);
 }
 
 // Runs what a click on control `index` does. It is the last thing a message
@@ -114,6 +187,7 @@ void Activate(MainWindowState& s, int index) {
         case Kind::CheckBox:
             c.checked = !c.checked;
             InvalidateControl(s, index);
+            NotifyAccessible(s.hwnd, EVENT_OBJECT_STATECHANGE, index);
             break;
         case Kind::MinimiseButton:
             SendMessageA(s.hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -130,12 +204,68 @@ void Activate(MainWindowState& s, int index) {
     }
 }
 
-// The EDIT reports the pointer to the skin, which draws the box's hover edges.
+// Keys the window itself handles: Tab, Enter, Space and Esc. True when the
+// key was taken. Runs the click last (see Activate).
+bool HandleKeyDown(MainWindowState& s, WPARAM key) {
+    if (key != VK_TAB && key != VK_RETURN && key != VK_SPACE && key != VK_ESCAPE) return false;
+    ShowFocusCues(s);
+    bool boxFocused = s.focus >= 0 && s.controls[s.focus].kind == Kind::EditBox;
+    switch (key) {
+        case VK_TAB:
+            FocusControl(s, skin::NextFocus(s.currentPage, s.focus, GetKeyState(VK_SHIFT) < 0));
+            return true;
+        case VK_RETURN:
+            if (boxFocused) {
+                Activate(s, skin::kDefaultButtonOfCustomPage);
+            } else if (s.focus >= 0 && IsFocusable(s, s.focus)) {
+                Activate(s, s.focus);
+            }
+            return true;
+        case VK_SPACE:
+            if (boxFocused) return false;  // a space in the folder's name
+            if (s.focus >= 0 && s.spaceDown != s.focus) {
+                s.spaceDown = s.focus;
+                InvalidateControl(s, s.focus);
+            }
+            return true;
+        default:
+            return true;  // Esc: nothing closes the window by accident
+    }
+}
+
+bool HandleKeyUp(MainWindowState& s, WPARAM key) {
+    if (key != VK_SPACE || s.spaceDown < 0) return false;
+    int pressed = std::exchange(s.spaceDown, -1);
+    InvalidateControl(s, pressed);
+    if (pressed == s.focus && IsFocusable(s, pressed)) Activate(s, pressed);
+    return true;
+}
+
+// The EDIT reports the pointer to the skin, which draws the box's hover
+// edges, and hands Tab, Enter and Esc to the window.
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     MainWindowState* s = g_state;
     if (!s || hwnd != s->edit) return DefWindowProcA(hwnd, msg, wp, lp);
     WNDPROC original = s->editProc;
     switch (msg) {
+        case WM_KEYDOWN:
+            if (wp == VK_TAB || wp == VK_RETURN || wp == VK_ESCAPE) {
+                HandleKeyDown(*s, wp);
+                return 0;
+            }
+            ShowFocusCues(*s);
+            break;
+        case WM_CHAR:
+            // Already handled on the key going down; the EDIT would beep.
+            if (wp == '\t' || wp == '\r' || wp == 0x1B) return 0;
+            break;
+        case WM_SETFOCUS:
+            if (s->focus != skin::IndexOf(ControlId::编辑框EX_安装目录)) {
+                int old = s->focus;
+                s->focus = skin::IndexOf(ControlId::编辑框EX_安装目录);
+                if (old >= 0) InvalidateControl(*s, old);
+            }
+            break;
         case WM_MOUSEMOVE: {
             TrackLeave(hwnd, &s->editTrackingLeave);
             POINT p = {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
@@ -163,6 +293,10 @@ bool CreateEdit(MainWindowState& s) {
         if (GetTextMetricsA(dc.get(), &metrics)) lineHeight = metrics.tmHeight;
     }
     int height = std::min(lineHeight, box.rect.height - 4);
+    // A screen reader names an EDIT after the static text just before it:
+    // the skin draws "安装到:" itself, so this one stays hidden.
+    CreateWindowExA(0, "STATIC", "安装到", WS_CHILD | SS_LEFT, box.rect.left, box.rect.top, 1, 1, s.hwnd, nullptr,
+                    s.instance, nullptr);
     s.edit = CreateWindowExA(0, "EDIT", s.folderText.c_str(), WS_CHILD | WS_CLIPSIBLINGS | ES_LEFT | ES_AUTOHSCROLL,
                              box.rect.left + kEditInsetX, box.rect.top + (box.rect.height - height) / 2,
                              box.rect.width - 2 * kEditInsetX, height, s.hwnd,
@@ -186,8 +320,71 @@ void ShowPage(MainWindowState& s, int page) {
     RECT container = ToRect(skin::kContainerRect);
     InvalidateRect(s.hwnd, &container, FALSE);
     ApplyRedraw(s, change);  // the window's own buttons lie outside the container
+    // Readers read the new page from its first control.
+    NotifyAccessible(s.hwnd, EVENT_OBJECT_REORDER, -1);
+    FocusControl(s, skin::InitialFocus(page));
     UpdateWindow(s.hwnd);
 }
+
+// The window as screen readers see it.
+class WindowAccessibility : public AccessibleHost {
+public:
+    explicit WindowAccessibility(MainWindowState& s) : s_(s) {}
+    HWND Window() const override { return s_.hwnd; }
+    std::vector<int> VisibleRows() const override {
+        // Reading order: the focus order's controls with the labels and
+        // notices in their places, i.e. the table's order of the page.
+        std::vector<int> rows;
+        for (int i = 0; i < skin::kControlCount; ++i) {
+            const skin::Control& c = s_.controls[i];
+            if (c.page != s_.currentPage) continue;
+            if (c.kind == Kind::Notice && c.caption.empty()) continue;
+            rows.push_back(i);
+        }
+        return rows;
+    }
+    int FocusedRow() const override { return s_.focus; }
+    std::string NameOf(int row) const override {
+        const skin::Control& c = s_.controls[row];
+        switch (static_cast<ControlId>(row)) {
+            // Their words are part of their pictures.
+            case ControlId::超级按钮EX_快速安装: return "点击快速安装";
+            case ControlId::超级按钮EX_自定义安装: return "自定义安装";
+            case ControlId::编辑框EX_安装目录: return "安装到";
+            case ControlId::进度条EX1: return "安装进度";
+            default: return c.caption;
+        }
+    }
+    std::string ValueOf(int row) const override {
+        const skin::Control& c = s_.controls[row];
+        if (c.kind == Kind::ProgressBar) return text::FromInt(c.position) + "%";
+        if (c.kind == Kind::EditBox) return InstallFolderText();
+        return {};
+    }
+    long RoleOf(int row) const override {
+        switch (s_.controls[row].kind) {
+            case Kind::PictureButton:
+            case Kind::PushButton: return ROLE_SYSTEM_PUSHBUTTON;
+            case Kind::CheckBox: return ROLE_SYSTEM_CHECKBUTTON;
+            case Kind::EditBox: return ROLE_SYSTEM_TEXT;
+            case Kind::ProgressBar: return ROLE_SYSTEM_PROGRESSBAR;
+            default: return ROLE_SYSTEM_STATICTEXT;
+        }
+    }
+    bool IsFocusable(int row) const override { return ui::IsFocusable(s_, row); }
+    bool IsChecked(int row) const override {
+        return s_.controls[row].kind == Kind::CheckBox && s_.controls[row].checked;
+    }
+    RECT ScreenRectOf(int row) const override {
+        RECT r = ToRect(s_.controls[row].rect);
+        MapWindowPoints(s_.hwnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    void RequestDefaultAction(int row) override { PostMessageA(s_.hwnd, kDefaultActionMessage, row, 0); }
+
+private:
+    MainWindowState& s_;
+};
 
 void OnPaint(MainWindowState& s) {
     PAINTSTRUCT ps;
@@ -291,6 +488,53 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
             SetBkColor(dc, RGB(0xFF, 0xFF, 0xFF));
             return reinterpret_cast<LRESULT>(s.painter.EditBrush());
         }
+        case WM_KEYDOWN:
+            if (HandleKeyDown(s, wp)) return 0;  // last: see Activate
+            break;
+        case WM_KEYUP:
+            if (HandleKeyUp(s, wp)) return 0;  // last: see Activate
+            break;
+        case WM_SYSKEYDOWN:
+            ShowFocusCues(s);
+            break;
+        case WM_SETFOCUS:
+            if (s.focus < 0) s.focus = skin::InitialFocus(s.currentPage);
+            if (s.focus >= 0 && s.controls[s.focus].kind == Kind::EditBox && s.edit && IsWindowVisible(s.edit)) {
+                SetFocus(s.edit);
+            } else if (s.focus >= 0) {
+                InvalidateControl(s, s.focus);
+                NotifyAccessible(hwnd, EVENT_OBJECT_FOCUS, s.focus);
+            }
+            return 0;
+        case WM_KILLFOCUS:
+            if (s.spaceDown >= 0) InvalidateControl(s, std::exchange(s.spaceDown, -1));
+            if (s.focus >= 0) InvalidateControl(s, s.focus);
+            return 0;
+        case WM_UPDATEUISTATE:
+            if (HIWORD(wp) & UISF_HIDEFOCUS) {
+                if (LOWORD(wp) == UIS_CLEAR) s.focusCues = true;
+                if (LOWORD(wp) == UIS_SET) s.focusCues = false;
+                if (s.focus >= 0) InvalidateControl(s, s.focus);
+            }
+            break;
+        case WM_GETOBJECT:
+            if (static_cast<LONG>(lp) == OBJID_CLIENT) {
+                if (!s.accessible) {
+                    s.accessibleHost = std::make_unique<WindowAccessibility>(s);
+                    s.accessible = CreateAccessible(s.accessibleHost.get());
+                }
+                if (LRESULT result = AccessibleResult(s.accessible, wp)) return result;
+            }
+            break;
+        case kDefaultActionMessage: {
+            int index = static_cast<int>(wp);
+            // Only what the page shows now, as a click on it would.
+            if (index >= 0 && index < skin::kControlCount && s.controls[index].page == s.currentPage &&
+                IsWindowEnabled(hwnd)) {
+                if (IsFocusable(s, index) && s.controls[index].kind != Kind::EditBox) Activate(s, index);
+            }
+            return 0;
+        }
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
@@ -309,6 +553,11 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     if (msg == WM_NCDESTROY) {
+        if (s->accessible) {
+            // Readers may still hold it: it answers that the window is gone.
+            DisconnectAccessible(s->accessible);
+            s->accessible->Release();
+        }
         std::unique_ptr<MainWindowState> done(g_state);
         g_state = nullptr;
         return DefWindowProcA(hwnd, msg, wp, lp);
@@ -367,8 +616,11 @@ void SetProgressPosition(int position) {
     skin::Control& bar = ControlOf(*g_state, ControlId::进度条EX1);
     int clamped = skin::ClampPosition(position);
     if (bar.position == clamped) return;
+    // Readers hear of every tenth, not of each step: one event per 10 %.
+    bool newTenth = bar.position / 10 != clamped / 10;
     bar.position = clamped;
     RedrawControlNow(*g_state, ControlId::进度条EX1);
+    if (newTenth) NotifyAccessible(g_state->hwnd, EVENT_OBJECT_VALUECHANGE, skin::IndexOf(ControlId::进度条EX1));
 }
 
 std::string ProgressCaption() { return g_state ? ControlOf(*g_state, ControlId::标签EX_进度).caption : "0%"; }

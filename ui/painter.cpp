@@ -288,6 +288,17 @@ void Painter::DrawControl(const skin::Control& c, Face face, const SkinView& vie
     }
 }
 
+// Around the control, clear of it, so that it reads on any face.
+void Painter::DrawFocusRing(const skin::Control& c, COLORREF colour) {
+    constexpr int kGap = 3, kWidth = 2, kRound = 8;
+    HDC dc = backDc_.get();
+    handles::UniqueGdi<HPEN> pen(CreatePen(PS_INSIDEFRAME, kWidth, colour));
+    handles::SelectObjectScope selectPen(dc, pen.get());
+    handles::SelectObjectScope selectBrush(dc, GetStockObject(NULL_BRUSH));
+    RoundRect(dc, c.rect.left - kGap - kWidth, c.rect.top - kGap - kWidth, c.rect.right() + kGap + kWidth,
+              c.rect.bottom() + kGap + kWidth, kRound, kRound);
+}
+
 void Painter::Compose(const RECT& area, const SkinView& view) {
     HDC dc = backDc_.get();
     if (!dc) return;
@@ -316,8 +327,11 @@ void Painter::Compose(const RECT& area, const SkinView& view) {
     for (int i = 0; i < skin::kControlCount; ++i) {
         const skin::Control& c = view.controls[i];
         if (!skin::IsShown(c, view.currentPage) || !Intersects(area, c.rect)) continue;
-        DrawControl(c, view.input.FaceOf(i), view);
+        skin::Face face = view.spacePressed == i ? skin::Face::Pressed : view.input.FaceOf(i);
+        DrawControl(c, face, view);
     }
+    if (view.focusRing >= 0 && view.focusRing < skin::kControlCount)
+        DrawFocusRing(view.controls[view.focusRing], view.ringColour);
     SelectClipRgn(dc, nullptr);
     GdiFlush();
 }

@@ -20,6 +20,9 @@ struct SkinView {
     int currentPage;
     const skin::InputMachine& input;
     bool editFocused;
+    int focusRing = -1;       // the control the focus ring surrounds; -1: none
+    COLORREF ringColour = 0;
+    int spacePressed = -1;    // a button held down with Space shows pressed
 };
 
 // A decoded picture: a top-down 32-bit DIB section, premultiplied alpha.
@@ -61,6 +64,7 @@ private:
     void DrawCaption(const skin::Control& c, const RECT& box, UINT format);
     void DrawControl(const skin::Control& c, skin::Face face, const SkinView& view);
     void DrawEditEdges(const skin::Rect& r, skin::Face face);
+    void DrawFocusRing(const skin::Control& c, COLORREF colour);
 
     handles::UniqueGdi<HBITMAP> backBitmap_;
     handles::UniqueDc backDc_;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ui::skin {
 
@@ -131,6 +132,18 @@ bool IsValidPage(int page);
 int ClampPosition(int position);
 // Width of the filled part of a bar `width` long at `position` (0..100).
 int FilledWidth(int width, int position);
+
+// Keyboard focus. The controls of a page that take the focus, in the
+// layout's reading order (empty for a page with nothing to focus); the
+// window's own buttons are not among them (Alt+F4 and Alt+Space reach them).
+std::vector<int> FocusOrder(int page);
+// The control focused when a page shows; -1 for none.
+int InitialFocus(int page);
+// The control after (or, `backwards`, before) `current` in the page's order,
+// wrapping at both ends; the first (last) one when `current` is not in it.
+int NextFocus(int page, int current, bool backwards);
+// The button Enter presses while the focus is in the folder box.
+constexpr int kDefaultButtonOfCustomPage = static_cast<int>(ControlId::选择按钮1);
 
 // What an input event changed: the controls whose face must be redrawn, the
 // control that was clicked (pressed and released on it), and whether the

@@ -1,0 +1,294 @@
+// The main window as screen readers and keyboard users meet it, under Wine:
+// its accessible tree on each page (through oleacc, as a reader asks), the
+// default actions, the keys and the focus events.
+#include "ui/main_window.h"
+
+#include <windows.h>
+#include <oleacc.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ui::ControlId;
+
+std::vector<ControlId> g_clicks;
+void OnClicked(ControlId id) { g_clicks.push_back(id); }
+
+std::string Narrow(BSTR s) {
+    if (!s) return {};
+    int length = WideCharToMultiByte(CP_ACP, 0, s, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(length > 0 ? length - 1 : 0), '\0');
+    if (length > 1) WideCharToMultiByte(CP_ACP, 0, s, -1, out.data(), length, nullptr, nullptr);
+    return out;
+}
+
+VARIANT Child(long id) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = id;
+    return v;
+}
+
+// One child as a reader reads it.
+struct Node {
+    long id = 0;
+    std::string name, value, action;
+    long role = 0, state = 0;
+};
+
+std::vector<DWORD> g_focusEvents;  // child ids of EVENT_OBJECT_FOCUS on the client
+void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND, LONG object, LONG child, DWORD, DWORD) {
+    if (event == EVENT_OBJECT_FOCUS && object == OBJID_CLIENT) g_focusEvents.push_back(static_cast<DWORD>(child));
+}
+
+class AccessibleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        g_clicks.clear();
+        ui::MainWindowEvents events;
+        events.clicked = OnClicked;
+        hwnd = ui::CreateMainWindow(GetModuleHandleA(nullptr), events, SW_SHOWNORMAL);
+        ASSERT_NE(hwnd, nullptr);
+        SetForegroundWindow(hwnd);
+        SetFocus(hwnd);
+        Pump();
+        HRESULT hr = AccessibleObjectFromWindow(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&acc));
+        ASSERT_TRUE(SUCCEEDED(hr)) << std::hex << hr;
+        ASSERT_NE(acc, nullptr);
+    }
+    void TearDown() override {
+        if (acc) acc->Release();
+        if (ui::MainWindow()) DestroyWindow(ui::MainWindow());
+        Pump();
+        CoUninitialize();
+    }
+    static void Pump() {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    void Key(WPARAM key) {
+        SendMessageA(GetFocus() ? GetFocus() : hwnd, WM_KEYDOWN, key, 0);
+        SendMessageA(GetFocus() ? GetFocus() : hwnd, WM_KEYUP, key, 0xC0000000);
+        Pump();
+    }
+    std::vector<Node> Children() {
+        std::vector<Node> nodes;
+        long count = -1;
+        EXPECT_EQ(acc->get_accChildCount(&count), S_OK);
+        VARIANT first;
+        VariantInit(&first);
+        HRESULT hr = acc->accNavigate(NAVDIR_FIRSTCHILD, Child(CHILDID_SELF), &first);
+        for (VARIANT at = first; hr == S_OK && at.vt == VT_I4;) {
+            Node n;
+            n.id = at.lVal;
+            BSTR s = nullptr;
+            if (acc->get_accName(at, &s) == S_OK) n.name = Narrow(s);
+            SysFreeString(s);
+            s = nullptr;
+            if (acc->get_accValue(at, &s) == S_OK) n.value = Narrow(s);
+            SysFreeString(s);
+            s = nullptr;
+            if (acc->get_accDefaultAction(at, &s) == S_OK) n.action = Narrow(s);
+            SysFreeString(s);
+            VARIANT v;
+            VariantInit(&v);
+            if (acc->get_accRole(at, &v) == S_OK) n.role = v.lVal;
+            VariantInit(&v);
+            if (acc->get_accState(at, &v) == S_OK) n.state = v.lVal;
+            nodes.push_back(n);
+            VARIANT next;
+            VariantInit(&next);
+            hr = acc->accNavigate(NAVDIR_NEXT, at, &next);
+            at = next;
+        }
+        EXPECT_EQ(static_cast<long>(nodes.size()), count);
+        return nodes;
+    }
+    HWND hwnd = nullptr;
+    IAccessible* acc = nullptr;
+};
+
+long IdOf(ControlId id) { return static_cast<long>(id) + 1; }
+
+TEST_F(AccessibleTest, EachPageShowsItsControlsWithNameRoleAndState) {
+    struct Expected { long id; const char* name; long role; bool focusable; };
+    struct Page { int page; std::vector<Expected> children; };
+    const Page pages[] = {
+        {1, {{IdOf(ControlId::超级按钮EX_快速安装), "点击快速安装", ROLE_SYSTEM_PUSHBUTTON, true},
+             {IdOf(ControlId::超级按钮EX_自定义安装), "自定义安装", ROLE_SYSTEM_PUSHBUTTON, true}}},
+        {2, {{IdOf(ControlId::标签EX1), "安装进度：", ROLE_SYSTEM_STATICTEXT, false},
+             {IdOf(ControlId::标签EX_进度), "0%", ROLE_SYSTEM_STATICTEXT, false},
+             {IdOf(ControlId::进度条EX1), "安装进度", ROLE_SYSTEM_PROGRESSBAR, false}}},
+        {3, {{IdOf(ControlId::安装到标签), "安装到:", ROLE_SYSTEM_STATICTEXT, false},
+             {IdOf(ControlId::编辑框EX_安装目录), "安装到", ROLE_SYSTEM_TEXT, true},
+             {IdOf(ControlId::选择按钮), "选择", ROLE_SYSTEM_PUSHBUTTON, true},
+             {IdOf(ControlId::选择按钮2), "返 回", ROLE_SYSTEM_PUSHBUTTON, true},
+             {IdOf(ControlId::选择按钮1), "安 装", ROLE_SYSTEM_PUSHBUTTON, true}}},
+        {4, {{IdOf(ControlId::选择框EX_快捷方式), "创建快捷方式", ROLE_SYSTEM_CHECKBUTTON, true},
+             {IdOf(ControlId::选择框EX_立即运行), "立即运行", ROLE_SYSTEM_CHECKBUTTON, true},
+             {IdOf(ControlId::选择框EX_开始菜单), "创建开始菜单", ROLE_SYSTEM_CHECKBUTTON, true},
+             {IdOf(ControlId::按钮EX1), "完成安装", ROLE_SYSTEM_PUSHBUTTON, true}}},
+    };
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.page);
+        ui::SetCurrentPage(p.page);
+        Pump();
+        std::vector<Node> nodes = Children();
+        ASSERT_EQ(nodes.size(), p.children.size());
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            SCOPED_TRACE(p.children[i].name);
+            EXPECT_EQ(nodes[i].id, p.children[i].id);
+            EXPECT_EQ(nodes[i].name, p.children[i].name);
+            EXPECT_EQ(nodes[i].role, p.children[i].role);
+            EXPECT_EQ((nodes[i].state & STATE_SYSTEM_FOCUSABLE) != 0, p.children[i].focusable);
+            EXPECT_EQ(nodes[i].action, nodes[i].role == ROLE_SYSTEM_PUSHBUTTON    ? "按下"
+                                       : nodes[i].role == ROLE_SYSTEM_CHECKBUTTON ? "勾选"
+                                                                                  : "");
+        }
+    }
+    // A control of another page is no child now.
+    BSTR name = nullptr;
+    EXPECT_EQ(acc->get_accName(Child(IdOf(ControlId::超级按钮EX_快速安装)), &name), E_INVALIDARG);
+}
+
+TEST_F(AccessibleTest, ValuesLocationsAndNotices) {
+    ui::SetCurrentPage(2);
+    ui::SetProgressPosition(37);
+    std::vector<Node> nodes = Children();
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[2].value, "37%");
+    long left = 0, top = 0, width = 0, height = 0;
+    ASSERT_EQ(acc->accLocation(&left, &top, &width, &height, Child(IdOf(ControlId::进度条EX1))), S_OK);
+    RECT window;
+    GetWindowRect(hwnd, &window);
+    EXPECT_EQ(left, window.left + 58);
+    EXPECT_EQ(top, window.top + 329);
+    EXPECT_EQ(width, 624);
+    EXPECT_EQ(height, 24);
+    // A notice counts only while it says something.
+    ui::SetCurrentPage(4);
+    EXPECT_EQ(Children().size(), 4u);
+    ui::SetNotice(ControlId::完成提示, "未能创建图标文件");
+    nodes = Children();
+    ASSERT_EQ(nodes.size(), 5u);
+    bool found = false;
+    for (const Node& n : nodes) found |= n.name == "未能创建图标文件" && n.role == ROLE_SYSTEM_STATICTEXT;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(AccessibleTest, DefaultActionDoesWhatAClickDoes) {
+    ASSERT_EQ(acc->accDoDefaultAction(Child(IdOf(ControlId::超级按钮EX_自定义安装))), S_OK);
+    Pump();
+    ASSERT_EQ(g_clicks.size(), 1u);
+    EXPECT_EQ(g_clicks[0], ControlId::超级按钮EX_自定义安装);
+
+    ui::SetCurrentPage(4);
+    VARIANT box = Child(IdOf(ControlId::选择框EX_立即运行));
+    ASSERT_EQ(acc->accDoDefaultAction(box), S_OK);
+    Pump();
+    EXPECT_TRUE(ui::IsChecked(ControlId::选择框EX_立即运行));
+    VARIANT state;
+    VariantInit(&state);
+    ASSERT_EQ(acc->get_accState(box, &state), S_OK);
+    EXPECT_TRUE(state.lVal & STATE_SYSTEM_CHECKED);
+    BSTR action = nullptr;
+    ASSERT_EQ(acc->get_accDefaultAction(box, &action), S_OK);
+    EXPECT_EQ(Narrow(action), "取消勾选");
+    SysFreeString(action);
+    // Labels have nothing to do; hidden controls cannot be reached.
+    ui::SetCurrentPage(2);
+    EXPECT_EQ(acc->accDoDefaultAction(Child(IdOf(ControlId::标签EX1))), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(acc->accDoDefaultAction(Child(IdOf(ControlId::按钮EX1))), E_INVALIDARG);
+    Pump();
+    EXPECT_EQ(g_clicks.size(), 1u);
+}
+
+// Tab walks the page, Enter and Space press, and every move is announced.
+TEST_F(AccessibleTest, KeysMoveTheFocusPressAndAnnounce) {
+    if (GetFocus() != hwnd) GTEST_SKIP() << "no keyboard focus for the window here";
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, OnWinEvent,
+                                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    g_focusEvents.clear();
+    Key(VK_TAB);  // 快速安装 -> 自定义安装
+    Key(VK_TAB);  // wraps to 快速安装
+    SendMessageA(hwnd, WM_KEYDOWN, VK_SHIFT, 0);
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    Key(VK_TAB);  // backwards: 自定义安装
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    Pump();
+    const std::vector<DWORD> expected = {static_cast<DWORD>(IdOf(ControlId::超级按钮EX_自定义安装)),
+                                         static_cast<DWORD>(IdOf(ControlId::超级按钮EX_快速安装)),
+                                         static_cast<DWORD>(IdOf(ControlId::超级按钮EX_自定义安装))};
+    EXPECT_EQ(g_focusEvents, expected);
+    VARIANT focus;
+    VariantInit(&focus);
+    ASSERT_EQ(acc->get_accFocus(&focus), S_OK);
+    EXPECT_EQ(focus.lVal, IdOf(ControlId::超级按钮EX_自定义安装));
+
+    Key(VK_ESCAPE);  // nothing
+    EXPECT_TRUE(IsWindow(hwnd));
+    Key(VK_SPACE);  // presses 自定义安装
+    ASSERT_EQ(g_clicks.size(), 1u);
+    EXPECT_EQ(g_clicks[0], ControlId::超级按钮EX_自定义安装);
+
+    // Page 4 starts on 完成安装; Tab reaches the boxes and Space ticks one.
+    ui::SetCurrentPage(4);
+    Pump();
+    Key(VK_TAB);
+    Key(VK_SPACE);
+    EXPECT_TRUE(ui::IsChecked(ControlId::选择框EX_快捷方式));
+    Key(VK_SPACE);
+    EXPECT_FALSE(ui::IsChecked(ControlId::选择框EX_快捷方式));
+    Key(VK_TAB);
+    Key(VK_TAB);
+    Key(VK_TAB);  // 完成安装
+    Key(VK_RETURN);
+    ASSERT_EQ(g_clicks.size(), 2u);
+    EXPECT_EQ(g_clicks[1], ControlId::按钮EX1);
+    UnhookWinEvent(hook);
+}
+
+// On the custom page the box has the focus, its text selected; Enter in it
+// presses 安 装, and Tab leaves it for 选择.
+TEST_F(AccessibleTest, TheFolderBoxTakesTheFocusAndEnterInstalls) {
+    if (GetFocus() != hwnd) GTEST_SKIP() << "no keyboard focus for the window here";
+    ui::SetCurrentPage(3);
+    Pump();
+    HWND edit = FindWindowExA(hwnd, nullptr, "Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(GetFocus(), edit);
+    DWORD start = 0, end = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthA(edit)));
+    // The EDIT's own proxy is named by the static text just before it.
+    HWND label = GetWindow(edit, GW_HWNDPREV);
+    char text[32] = {};
+    GetWindowTextA(label, text, sizeof text);
+    EXPECT_STREQ(text, "安装到");
+    Key(VK_RETURN);
+    ASSERT_EQ(g_clicks.size(), 1u);
+    EXPECT_EQ(g_clicks[0], ControlId::选择按钮1);
+    Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), hwnd);
+    Key(VK_RETURN);
+    ASSERT_EQ(g_clicks.size(), 2u);
+    EXPECT_EQ(g_clicks[1], ControlId::选择按钮);
+}
+
+}  // namespace
