@@ -73,6 +73,7 @@ set(HELAN_E2E_TESTS
     dll_planting
     flow_back_keeps_text
     flow_browse_back_quick
+    install_clicks_during_progress
     install_close_during_wait
     install_custom_default
     install_custom_gbk

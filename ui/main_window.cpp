@@ -186,6 +186,10 @@ void ShowPage(MainWindowState& s, int page) {
     InvalidateRect(s.hwnd, &container, FALSE);
     ApplyRedraw(s, change);  // the window's own buttons lie outside the container
     UpdateWindow(s.hwnd);
+    // Clicks queued before this page was painted were aimed at the one
+    // before it (the installation works between its waits without taking
+    // input); dispatched now, they would hit this page's buttons unseen.
+    DiscardQueuedMouseInput();
 }
 
 void OnPaint(MainWindowState& s) {
@@ -351,6 +355,19 @@ HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int sh
 }
 
 HWND MainWindow() { return g_state ? g_state->hwnd : nullptr; }
+
+void DiscardQueuedMouseInput() {
+    // Two ranges: a press becomes a client or a non-client message only when
+    // it is taken from the queue, by the hit test of that moment; each look
+    // passes over the other kind. A look that finds nothing first reads what
+    // the display has delivered meanwhile (and, under Wine, puts the painted
+    // frame on the screen).
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    }
+    while (PeekMessageA(&msg, nullptr, WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK, PM_REMOVE)) {
+    }
+}
 
 int CurrentPage() { return g_state ? g_state->currentPage : 1; }
 
