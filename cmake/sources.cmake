@@ -56,6 +56,7 @@ set(HELAN_NATIVE_TESTS
 # the program's code and resources.
 set(HELAN_WIN_TESTS
     tests/default_browser_test.cpp
+    tests/folder_chooser_test.cpp
     tests/installation_test.cpp
     tests/main_window_test.cpp
     tests/resources_test.cpp
@@ -70,6 +71,7 @@ set(HELAN_WIN_TESTS
 set(HELAN_E2E_TESTS
     chooser_cancel
     chooser_confirm
+    chooser_one_at_a_time
     dll_planting
     flow_back_keeps_text
     flow_browse_back_quick

@@ -80,13 +80,25 @@ std::string BrowseForFolder(const std::string& title) {
     }
     if (foreground && IsWindow(foreground)) SetForegroundWindow(foreground);
     if (active && IsWindow(active)) SetActiveWindow(active);
+    // The dialog gives its owner back before it has left the screen (under
+    // Wine it stays there up to two seconds): what was clicked meanwhile was
+    // aimed at the dialog, not at the window that shows again.
+    ui::DiscardQueuedMouseInput();
     return result;
 }
 
 void ChooseInstallFolder() {
+    // One folder browser at a time. Its dialog disables the program's
+    // windows, but a click queued before that still arrives, through the
+    // dialog's own message loop, and would open a second browser inside the
+    // first.
+    static bool choosing = false;
+    if (choosing) return;
+    choosing = true;
     EditFolderBox box;
     box.Write(BrowseForFolder(kBrowserTitle));
     NormaliseChosenFolder(box);
+    choosing = false;
 }
 
 }  // namespace install

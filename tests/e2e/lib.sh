@@ -218,6 +218,15 @@ e2e_select_drive_c() {
     sleep 0.3
 }
 
+# How many folder browsers are on the screen.
+e2e_count_folder_browsers() {
+    local id n=0
+    for id in $(xdotool search --onlyvisible --class helansetup.exe 2>/dev/null || true); do
+        xwininfo -id "$id" 2>/dev/null | grep -q '"选择文件夹"' && n=$((n + 1))
+    done
+    echo "$n"
+}
+
 # Clicks the folder browser's OK (确定) or Cancel (取消) button and waits
 # until the dialog is gone.
 e2e_close_folder_browser() {
