@@ -474,8 +474,7 @@ TEST_F(MainWindowTest, ClicksQueuedBeforeAPageShowsDoNotReachIt) {
         // A click made on the page does click.
         g_clicks.clear();
         Click(c.x, c.y);
-        EXPECT_EQ(g_clicks.size(), 1u);
-        if (!g_clicks.empty()) EXPECT_EQ(g_clicks[0], c.target);
+        EXPECT_EQ(g_clicks, std::vector<ControlId>{c.target});
     }
 }
 
