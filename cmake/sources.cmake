@@ -75,6 +75,7 @@ set(HELAN_E2E_TESTS
     dll_planting
     flow_back_keeps_text
     flow_browse_back_quick
+    flow_double_click_back
     install_clicks_during_progress
     install_close_during_wait
     install_custom_default

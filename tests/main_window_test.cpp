@@ -478,6 +478,32 @@ TEST_F(MainWindowTest, ClicksQueuedBeforeAPageShowsDoNotReachIt) {
     }
 }
 
+// With double clicks told apart, the second press of one arrives as
+// WM_LBUTTONDBLCLK: on the page of the first it presses as any press does;
+// on a page the first click brought up it presses nothing.
+TEST_F(MainWindowTest, TheSecondHalfOfADoubleClickPressesOnlyOnThePageOfTheFirst) {
+    EXPECT_TRUE(GetClassLongA(hwnd, GCL_STYLE) & CS_DBLCLKS);
+    const Box& box = BoxOf(ControlId::选择框EX_快捷方式);
+    ui::SetCurrentPage(4);
+    Mouse(WM_LBUTTONDOWN, box.left + 7, box.cy());
+    Mouse(WM_LBUTTONUP, box.left + 7, box.cy());
+    EXPECT_TRUE(ui::IsChecked(ControlId::选择框EX_快捷方式));
+    Mouse(WM_LBUTTONDBLCLK, box.left + 7, box.cy());
+    Mouse(WM_LBUTTONUP, box.left + 7, box.cy());
+    EXPECT_FALSE(ui::IsChecked(ControlId::选择框EX_快捷方式)) << "the second half toggles it back";
+
+    // 返回 lies partly over where 快速安装 is on the start page.
+    ui::SetCurrentPage(3);
+    Mouse(WM_LBUTTONDOWN, 300, 400);
+    Mouse(WM_LBUTTONUP, 300, 400);
+    ASSERT_EQ(g_clicks, std::vector<ControlId>{ControlId::选择按钮2});
+    ui::SetCurrentPage(1);  // what the program does on 返回
+    Mouse(WM_LBUTTONDBLCLK, 300, 400);
+    EXPECT_EQ(GetCapture(), nullptr);
+    Mouse(WM_LBUTTONUP, 300, 400);
+    EXPECT_EQ(g_clicks, std::vector<ControlId>{ControlId::选择按钮2});
+}
+
 TEST_F(MainWindowTest, ControlsOfHiddenPagesCannotBeClickedOrHovered) {
     for (int page = 1; page <= 4; ++page) {
         SCOPED_TRACE("page " + std::to_string(page));

@@ -258,14 +258,18 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
             if (msg == WM_MOUSELEAVE) s.trackingLeave = false;
             RefreshHover(s);
             break;
-        case WM_LBUTTONDOWN: {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
             int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
             int hit = skin::HitTest(s.controls, s.currentPage, x, y);
             if (hit >= 0 && s.controls[hit].kind == Kind::EditBox && s.edit) {
                 SetFocus(s.edit);  // the box's rim, around the EDIT itself
                 return 0;
             }
-            skin::InputChange change = s.input.Press(s.controls, s.currentPage, x, y);
+            // The second press of a double click made on the button that
+            // brought this page up was aimed at that page, not at this one.
+            skin::InputChange change = msg == WM_LBUTTONDBLCLK ? s.input.DoublePress(s.controls, s.currentPage, x, y)
+                                                               : s.input.Press(s.controls, s.currentPage, x, y);
             ApplyCapture(s, change);
             ApplyRedraw(s, change);
             return 0;
@@ -325,6 +329,9 @@ HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int sh
     if (g_state) return nullptr;  // the program has one main window
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
+    // Double clicks are told apart, so that the second half of one made on
+    // a button that changes the page cannot click the page it brings up.
+    wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = MainWindowProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
