@@ -8,5 +8,6 @@
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     // Before anything can load a DLL by name.
     RestrictDllSearch();
+    PreloadSystemLibraries();
     return RunProgram(instance, showCommand);
 }

@@ -123,9 +123,22 @@ void RunInstallation(int custom) {
 }
 
 void ChooseInstallFolder() {
+    // One folder browser at a time. Its dialog disables the program's
+    // windows, but a click queued before that still arrives, through the
+    // dialog's own message loop, and would open a second browser inside the
+    // first.
+    static bool choosing = false;
+    if (choosing) return;
+    choosing = true;
     EditFolderBox box;
-    box.Write(win::BrowseForFolder(kBrowserTitle));
+    std::string chosen = win::BrowseForFolder(kBrowserTitle);
+    // The dialog gives its owner back before it has left the screen (under
+    // Wine it stays there up to two seconds): what was clicked meanwhile was
+    // aimed at the dialog, not at the window that shows again.
+    ui::DiscardQueuedMouseInput();
+    box.Write(chosen);
     install::NormaliseChosenFolder(box);
+    choosing = false;
 }
 
 void OnQuickInstallClicked() { RunInstallation(0); }

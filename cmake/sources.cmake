@@ -69,6 +69,7 @@ set(HELAN_WIN_TESTS
     tests/default_browser_test.cpp
     tests/desktop_shell_test.cpp
     tests/handles_test.cpp
+    tests/folder_chooser_test.cpp
     tests/installation_test.cpp
     tests/log_test.cpp
     tests/main_window_test.cpp
@@ -85,10 +86,13 @@ set(HELAN_WIN_TESTS
 set(HELAN_E2E_TESTS
     chooser_cancel
     chooser_confirm
+    chooser_one_at_a_time
     dll_planting
     finish_boxes
     flow_back_keeps_text
     flow_browse_back_quick
+    flow_double_click_back
+    install_clicks_during_progress
     install_close_during_wait
     keyboard
     install_custom_bad_folders

@@ -451,6 +451,90 @@ TEST_F(MainWindowTest, PressMoveOffReleaseRaisesNoClick) {
     EXPECT_EQ(ui::CurrentPage(), 3);
 }
 
+// Clicks made while the program works without taking input wait in the
+// queue. When the next page shows, those made where one of its buttons now
+// lies must not click it: only what is made on a page counts there.
+TEST_F(MainWindowTest, ClicksQueuedBeforeAPageShowsDoNotReachIt) {
+    struct Case {
+        const char* name;
+        int before, after;
+        ControlId target;  // the control of the page shown after, under the clicks
+        int x, y;
+        bool hardware;  // as the mouse makes them (SendInput), or posted
+    };
+    const Box& finish = BoxOf(ControlId::按钮EX1);
+    const Case cases[] = {
+        {"progress to finish, posted", 2, 4, ControlId::按钮EX1, finish.cx(), finish.cy(), false},
+        // 返回 and 快速安装 overlap: the press lands on 返回.
+        {"custom to start, posted", 3, 1, ControlId::超级按钮EX_快速安装, 300, 400, false},
+        {"progress to finish, from the mouse", 2, 4, ControlId::按钮EX1, finish.cx(), finish.cy(), true},
+        // 快速安装 and 安装 overlap.
+        {"start to custom, from the mouse", 1, 3, ControlId::选择按钮1, 400, 400, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::SetCurrentPage(c.before);
+        Pump();
+        g_clicks.clear();
+        if (c.hardware) {
+            RECT window;
+            GetWindowRect(hwnd, &window);
+            int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+            INPUT inputs[2] = {};
+            for (INPUT& input : inputs) {
+                input.type = INPUT_MOUSE;
+                input.mi.dx = ((window.left + c.x) * 65536 + screenWidth / 2) / screenWidth;
+                input.mi.dy = ((window.top + c.y) * 65536 + screenHeight / 2) / screenHeight;
+            }
+            inputs[0].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN;
+            inputs[1].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP;
+            ASSERT_EQ(SendInput(2, inputs, sizeof inputs[0]), 2u) << GetLastError();
+            if (!(HIWORD(GetQueueStatus(QS_MOUSEBUTTON)) & QS_MOUSEBUTTON))
+                GTEST_SKIP() << "this display driver queues no mouse input for the window";
+        } else {
+            PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+            PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+        }
+        ui::SetCurrentPage(c.after);
+        Pump();
+        EXPECT_TRUE(g_clicks.empty());
+        EXPECT_EQ(ui::CurrentPage(), c.after);
+        Mouse(WM_LBUTTONUP, c.x, c.y);  // the release of a press made before: no click either
+        EXPECT_TRUE(g_clicks.empty());
+        EXPECT_EQ(GetCapture(), nullptr);
+        // A click made on the page does click.
+        g_clicks.clear();
+        Click(c.x, c.y);
+        EXPECT_EQ(g_clicks, std::vector<ControlId>{c.target});
+    }
+}
+
+// With double clicks told apart, the second press of one arrives as
+// WM_LBUTTONDBLCLK: on the page of the first it presses as any press does;
+// on a page the first click brought up it presses nothing.
+TEST_F(MainWindowTest, TheSecondHalfOfADoubleClickPressesOnlyOnThePageOfTheFirst) {
+    EXPECT_TRUE(GetClassLongA(hwnd, GCL_STYLE) & CS_DBLCLKS);
+    const Box& box = BoxOf(ControlId::选择框EX_快捷方式);
+    ui::SetCurrentPage(4);
+    Mouse(WM_LBUTTONDOWN, box.left + 7, box.cy());
+    Mouse(WM_LBUTTONUP, box.left + 7, box.cy());
+    EXPECT_TRUE(ui::IsChecked(ControlId::选择框EX_快捷方式));
+    Mouse(WM_LBUTTONDBLCLK, box.left + 7, box.cy());
+    Mouse(WM_LBUTTONUP, box.left + 7, box.cy());
+    EXPECT_FALSE(ui::IsChecked(ControlId::选择框EX_快捷方式)) << "the second half toggles it back";
+
+    // 返回 lies partly over where 快速安装 is on the start page.
+    ui::SetCurrentPage(3);
+    Mouse(WM_LBUTTONDOWN, 300, 400);
+    Mouse(WM_LBUTTONUP, 300, 400);
+    ASSERT_EQ(g_clicks, std::vector<ControlId>{ControlId::选择按钮2});
+    ui::SetCurrentPage(1);  // what the program does on 返回
+    Mouse(WM_LBUTTONDBLCLK, 300, 400);
+    EXPECT_EQ(GetCapture(), nullptr);
+    Mouse(WM_LBUTTONUP, 300, 400);
+    EXPECT_EQ(g_clicks, std::vector<ControlId>{ControlId::选择按钮2});
+}
+
 TEST_F(MainWindowTest, ControlsOfHiddenPagesCannotBeClickedOrHovered) {
     for (int page = 1; page <= 4; ++page) {
         SCOPED_TRACE("page " + std::to_string(page));

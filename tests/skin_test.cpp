@@ -223,6 +223,45 @@ TEST_F(InputMachineTest, LosingTheCaptureOrThePageEndsThePressWithoutAClick) {
     EXPECT_EQ(ReleaseOn(back).activated, -1);
 }
 
+// A double click is press, release, second press, release, at one place.
+// When the first click changes the page, the second lands on the page it
+// brought up, where it must click nothing.
+TEST_F(InputMachineTest, TheSecondPressOfADoubleClickCountsOnlyOnThePageOfTheFirst) {
+    struct Case {
+        const char* name;
+        int firstPage, secondPage;  // the page shown at the first and at the second press
+        int x, y;
+        ControlId first, second;  // the controls there on each
+        bool clicks;
+    };
+    Point box = Inside(controls, Index(ControlId::选择框EX_快捷方式));
+    Point browse = Inside(controls, Index(ControlId::选择按钮));
+    const Case cases[] = {
+        {"check box", 4, 4, box.x, box.y, ControlId::选择框EX_快捷方式, ControlId::选择框EX_快捷方式, true},
+        {"选择", 3, 3, browse.x, browse.y, ControlId::选择按钮, ControlId::选择按钮, true},
+        // 返回 lies partly over where 快速安装 is on the start page.
+        {"返回, then the start page", 3, 1, 300, 400, ControlId::选择按钮2, ControlId::超级按钮EX_快速安装, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(HitTest(controls, c.firstPage, c.x, c.y), Index(c.first));
+        ASSERT_EQ(HitTest(controls, c.secondPage, c.x, c.y), Index(c.second));
+        input = InputMachine();
+        page = c.firstPage;
+        input.Press(controls, page, c.x, c.y);
+        EXPECT_EQ(input.Release(controls, page, c.x, c.y).activated, Index(c.first));
+        if (c.secondPage != page) input.Reset();  // what the click did
+        page = c.secondPage;
+        InputChange change = input.DoublePress(controls, page, c.x, c.y);
+        EXPECT_EQ(change.takeCapture, c.clicks);
+        EXPECT_EQ(input.FaceOf(Index(c.second)), c.clicks ? Face::Pressed : Face::Hover);
+        EXPECT_EQ(input.Release(controls, page, c.x, c.y).activated, c.clicks ? Index(c.second) : -1);
+        // A new click on the page clicks as always.
+        input.Press(controls, page, c.x, c.y);
+        EXPECT_EQ(input.Release(controls, page, c.x, c.y).activated, Index(c.second));
+    }
+}
+
 TEST_F(InputMachineTest, CheckBoxClickIsPressAndReleaseOnTheSameBox) {
     page = 4;
     int first = Index(ControlId::选择框EX_快捷方式);

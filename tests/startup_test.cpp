@@ -1,8 +1,10 @@
 // Start-up and shutdown under Wine: the shutdown hook runs once whichever
 // way the program ends, EndProgram's exit code, the message loop, the
-// program folder as current directory, and the globals.
+// program folder as current directory, the globals, and the system DLLs
+// loaded ahead of the system's own requests.
 #include "app/startup.h"
 
+#include "win/dll_safety.h"
 #include "app/globals.h"
 #include "win/handles.h"
 #include "ui/main_window.h"
@@ -111,6 +113,21 @@ TEST(MakeProgramFolderCurrent, MovesToTheProgramsFolder) {
     char current[MAX_PATH];
     ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, current), 0u);
     EXPECT_STRCASEEQ(current, expected.c_str());
+}
+
+// Every DLL of the list loads, from the system folder: a misspelt name or
+// one the system lacks would leave a planted copy free to load later.
+TEST(PreloadSystemLibraries, LoadsEachFromTheSystemFolder) {
+    EXPECT_TRUE(PreloadSystemLibraries());
+    char system[MAX_PATH];
+    UINT length = GetSystemDirectoryA(system, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    HMODULE msimg32 = GetModuleHandleA("msimg32.dll");  // the one the folder browser asks for
+    ASSERT_NE(msimg32, nullptr);
+    char path[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameA(msimg32, path, MAX_PATH), 0u);
+    EXPECT_STRCASEEQ(path, (std::string(system, length) + "\\msimg32.dll").c_str());
+    EXPECT_TRUE(PreloadSystemLibraries()) << "a second call";
 }
 
 // The message loop, driving a message-only window that records what it is

@@ -324,6 +324,10 @@ void ShowPage(MainWindowState& s, int page) {
     NotifyAccessible(s.hwnd, EVENT_OBJECT_REORDER, -1);
     FocusControl(s, skin::InitialFocus(page));
     UpdateWindow(s.hwnd);
+    // Clicks queued before this page was painted were aimed at the one
+    // before it (the installation works between its waits without taking
+    // input); dispatched now, they would hit this page's buttons unseen.
+    DiscardQueuedMouseInput();
 }
 
 // The window as screen readers see it.
@@ -452,14 +456,18 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
             if (msg == WM_MOUSELEAVE) s.trackingLeave = false;
             RefreshHover(s);
             break;
-        case WM_LBUTTONDOWN: {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
             int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
             int hit = skin::HitTest(s.controls, s.currentPage, x, y);
             if (hit >= 0 && s.controls[hit].kind == Kind::EditBox && s.edit) {
                 SetFocus(s.edit);  // the box's rim, around the EDIT itself
                 return 0;
             }
-            skin::InputChange change = s.input.Press(s.controls, s.currentPage, x, y);
+            // The second press of a double click made on the button that
+            // brought this page up was aimed at that page, not at this one.
+            skin::InputChange change = msg == WM_LBUTTONDBLCLK ? s.input.DoublePress(s.controls, s.currentPage, x, y)
+                                                               : s.input.Press(s.controls, s.currentPage, x, y);
             ApplyCapture(s, change);
             ApplyRedraw(s, change);
             return 0;
@@ -571,6 +579,9 @@ HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int sh
     if (g_state) return nullptr;  // the program has one main window
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
+    // Double clicks are told apart, so that the second half of one made on
+    // a button that changes the page cannot click the page it brings up.
+    wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = MainWindowProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -601,6 +612,19 @@ HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int sh
 }
 
 HWND MainWindow() { return g_state ? g_state->hwnd : nullptr; }
+
+void DiscardQueuedMouseInput() {
+    // Two ranges: a press becomes a client or a non-client message only when
+    // it is taken from the queue, by the hit test of that moment; each look
+    // passes over the other kind. A look that finds nothing first reads what
+    // the display has delivered meanwhile (and, under Wine, puts the painted
+    // frame on the screen).
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    }
+    while (PeekMessageA(&msg, nullptr, WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK, PM_REMOVE)) {
+    }
+}
 
 int CurrentPage() { return g_state ? g_state->currentPage : PageNumber(Page::Start); }
 

@@ -47,4 +47,10 @@ std::string Notice(ControlId notice);   // 安装目录提示, 完成提示
 void SetNotice(ControlId notice, const std::string& text);
 void SetWindowIcons(HICON large, HICON small);
 
+// Throws away the mouse input waiting in the thread's queue: presses,
+// releases and moves made while the program could not take them (it was
+// working, or a page or dialog it has just replaced was still on the
+// screen). A click counts only when it is made on what the user sees.
+void DiscardQueuedMouseInput();
+
 }  // namespace ui

@@ -225,6 +225,7 @@ InputChange InputMachine::Move(const Controls& controls, int currentPage, int x,
 
 InputChange InputMachine::Press(const Controls& controls, int currentPage, int x, int y) {
     InputMachine before = *this;
+    pressedOnPage_ = true;
     hover_ = HoverTarget(controls, currentPage, x, y);
     bool wasPressed = pressed_ != -1;
     pressed_ = hover_ >= 0 && IsPressable(controls[hover_].kind) ? hover_ : -1;
@@ -232,6 +233,11 @@ InputChange InputMachine::Press(const Controls& controls, int currentPage, int x
     change.takeCapture = pressed_ != -1;
     change.releaseCapture = wasPressed && pressed_ == -1;
     return change;
+}
+
+InputChange InputMachine::DoublePress(const Controls& controls, int currentPage, int x, int y) {
+    if (pressedOnPage_) return Press(controls, currentPage, x, y);
+    return Move(controls, currentPage, x, y);
 }
 
 InputChange InputMachine::Release(const Controls& controls, int currentPage, int x, int y) {
@@ -261,6 +267,7 @@ InputChange InputMachine::Reset() {
     InputMachine before = *this;
     hover_ = -1;
     pressed_ = -1;
+    pressedOnPage_ = false;
     InputChange change = Diff(before);
     change.releaseCapture = before.pressed_ != -1;
     return change;

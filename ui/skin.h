@@ -166,12 +166,17 @@ public:
 
     InputChange Move(const Controls& controls, int currentPage, int x, int y);
     InputChange Press(const Controls& controls, int currentPage, int x, int y);
+    // The second press of a double click: a press when the first was made on
+    // this page; when the page has changed since (the first click changed
+    // it), the pointer just moves there.
+    InputChange DoublePress(const Controls& controls, int currentPage, int x, int y);
     InputChange Release(const Controls& controls, int currentPage, int x, int y);
     // The pointer left the window.
     InputChange Leave();
     // The capture was taken away: the press ends without a click.
     InputChange CancelPress();
-    // The page changed: hover and press may point at hidden controls.
+    // The page changed: hover and press may point at hidden controls, and a
+    // press made before counts for nothing on the new page.
     InputChange Reset();
 
 private:
@@ -179,6 +184,7 @@ private:
 
     int hover_ = -1;
     int pressed_ = -1;
+    bool pressedOnPage_ = false;  // a press was made since the page was shown
 };
 
 }  // namespace ui::skin

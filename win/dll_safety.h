@@ -15,3 +15,10 @@ void RestrictDllSearch();
 // Loads `name` (a bare file name such as "dbghelp.dll") from the system
 // folder by its full path. Empty when it cannot be loaded.
 handles::UniqueModule LoadSystemLibrary(const char* name);
+
+// Loads, from the system folder by full path, the DLLs that Windows' own
+// components (the common controls, the theme engine, the folder browser)
+// load later by bare name, and keeps them for the life of the process. Call
+// it after RestrictDllSearch and before the first window. False when one of
+// them could not be loaded.
+bool PreloadSystemLibraries();

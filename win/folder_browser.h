@@ -7,6 +7,7 @@ namespace win {
 
 // The classic shell folder browser (BIF_EDITBOX alone, rooted at the
 // desktop) with `title`, modal over every top-level window of the program.
+// The mouse input made while it was open is thrown away when it closes.
 // The chosen folder's file-system path, or "" when cancelled or when the item
 // has none.
 std::string BrowseForFolder(const std::string& title);

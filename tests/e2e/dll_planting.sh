@@ -2,8 +2,13 @@
 # DLL planting: the program is started from a download folder where someone
 # has dropped DLLs named like system ones that it (or a system DLL on its
 # behalf) loads by name, and Wine is told to prefer such native copies. None
-# of them may be loaded (each would leave a marker file), and the program
-# opens and closes normally.
+# of them may be loaded (each would leave a marker file) while the program
+# opens, while the folder browser is used (confirmed once, cancelled once),
+# and until it closes normally.
+#
+# msimg32.dll is one that only the folder browser asks for. Planting every
+# DLL of Wine's system folder that is not loaded before the program's first
+# instruction found no other.
 #
 # version.dll is not planted here: Wine's own user32 imports it, so under
 # Wine every GUI program loads a planted version.dll before its first
@@ -47,6 +52,22 @@ e2e_start
 # Time to paint, decode its pictures and settle.
 sleep 2
 e2e_screenshot opened
+check_eq "$(markers)" "" "planted DLLs loaded by the opened program"
+
+# The folder browser: the system's dialog, its tree and its themed drawing
+# load more DLLs on the program's behalf. Once confirmed with a drive
+# chosen, once cancelled.
+e2e_click "${E2E_CUSTOM[@]}"
+e2e_open_folder_browser
+e2e_select_drive_c
+e2e_screenshot browser
+e2e_close_folder_browser ok
+check_eq "$(markers)" "" "planted DLLs loaded by the confirmed folder browser"
+e2e_open_folder_browser
+e2e_close_folder_browser cancel
+e2e_expect_page 3
+check_eq "$(markers)" "" "planted DLLs loaded by the cancelled folder browser"
+
 xdotool windowfocus --sync "$E2E_WINDOW" key alt+F4
 e2e_wait_exit "$E2E_PID"
 check_eq "$E2E_EXIT" 0 "exit code after Alt+F4"

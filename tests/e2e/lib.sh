@@ -81,6 +81,10 @@ e2e_is_button_blue() {
 # draws: its own buttons' blue, or the picture button's orange on page 1).
 e2e_expect_page() {
     local want=$1 r g b shown=
+    # An ended program shows no page (its place is the screen's black, which
+    # the test for page 2 below would take for the bar).
+    xwininfo -id "$E2E_WINDOW" 2>/dev/null | grep -q IsViewable ||
+        { e2e_screenshot "no-window"; fail "expected page $want, but the window is gone"; }
     read -r r g b < <(e2e_pixel 262 374)   # inside the quick-install button
     [ "$r" -gt 180 ] && [ "$g" -lt 150 ] && [ "$b" -lt 120 ] && shown=1
     e2e_is_button_blue 500 398 && shown=3  # 选择按钮1, where 按钮EX1 is not
@@ -235,6 +239,15 @@ e2e_select_drive_c() {
     sleep 0.3
     xdotool key Down
     sleep 0.3
+}
+
+# How many folder browsers are on the screen.
+e2e_count_folder_browsers() {
+    local id n=0
+    for id in $(xdotool search --onlyvisible --class helansetup.exe 2>/dev/null || true); do
+        xwininfo -id "$id" 2>/dev/null | grep -q '"选择文件夹"' && n=$((n + 1))
+    done
+    echo "$n"
 }
 
 # Clicks the folder browser's OK (确定) or Cancel (取消) button and waits
