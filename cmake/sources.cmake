@@ -3,6 +3,7 @@
 # Portable code: standard C++ only, no Windows headers. Built into the program
 # and natively, where its unit tests run fast.
 set(HELAN_PORTABLE_SOURCES
+    app/command_line.cpp
     app/program_folder.cpp
     install/browser_command.cpp
     install/folder_rules.cpp
@@ -47,6 +48,7 @@ set_source_files_properties(res/skin.rc PROPERTIES OBJECT_DEPENDS "${HELAN_SKIN_
 # Native unit tests of the portable code (one GoogleTest program).
 set(HELAN_NATIVE_TESTS
     tests/browser_command_test.cpp
+    tests/command_line_test.cpp
     tests/folder_rules_test.cpp
     tests/path_rules_test.cpp
     tests/program_folder_test.cpp
