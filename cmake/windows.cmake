@@ -18,6 +18,11 @@ else()
     set(HELAN_CAN_RUN OFF)
 endif()
 
+# GCC 12's link-time optimiser can fail (an internal compiler error in
+# binds_to_current_def_p) when it splits the program into partitions, as
+# the code grows; a program this small is optimised as one.
+add_link_options(-flto-partition=one)
+
 add_library(helan_portable STATIC ${HELAN_PORTABLE_SOURCES})
 add_library(helan_core STATIC ${HELAN_WIN32_SOURCES})
 target_link_libraries(helan_core PUBLIC helan_portable)
