@@ -10,6 +10,7 @@
 #include "win/handles.h"
 #include "win/shell_library.h"
 #include "install/automation.h"
+#include "install/folder_rules.h"
 #include "install/path_rules.h"
 #include "install/special_folders.h"
 #include "text/text.h"
@@ -168,11 +169,29 @@ bool CreateDesktopShortcutWith(const ShellClass& shellClass, std::string& name, 
                                std::optional<std::string> arguments, std::optional<std::string> icon,
                                std::optional<int> windowStyle, std::optional<std::string> description,
                                std::optional<std::string> hotkey) {
-    // The shortcut always lands on the desktop: a name with a folder gives
-    // only its file title, without extension.
+    return CreateShortcutInWith(shellClass, GetSpecialFolder(), name, target, std::move(arguments), std::move(icon),
+                                windowStyle, std::move(description), std::move(hotkey));
+}
+
+bool CreateShortcutIn(const std::string& folder, std::string& name, const std::string& target,
+                      std::optional<std::string> arguments, std::optional<std::string> icon,
+                      std::optional<int> windowStyle, std::optional<std::string> description,
+                      std::optional<std::string> hotkey) {
+    // A relative folder would put the shortcut wherever the current
+    // directory happens to be.
+    if (!install::IsAbsolutePath(folder) || !install::EndsWithBackslash(folder)) return false;
+    return CreateShortcutInWith(kWshShell, folder, name, target, std::move(arguments), std::move(icon), windowStyle,
+                                std::move(description), std::move(hotkey));
+}
+
+bool CreateShortcutInWith(const ShellClass& shellClass, const std::string& folder, std::string& name,
+                          const std::string& target, std::optional<std::string> arguments,
+                          std::optional<std::string> icon, std::optional<int> windowStyle,
+                          std::optional<std::string> description, std::optional<std::string> hotkey) {
+    // The shortcut always lands in `folder`: a name with a folder gives only
+    // its file title, without extension.
     if (text::Find(name, "\\") != text::kNotFound) name = FileTitle(name);
-    const std::string desktop = GetSpecialFolder();
-    name = ShortcutPathFor(desktop, name);
+    name = ShortcutPathFor(folder, name);
 
     std::optional<std::string> workingDirectory = WorkingDirectoryFor(target);
     if (!workingDirectory) return false;
@@ -185,7 +204,7 @@ bool CreateDesktopShortcutWith(const ShellClass& shellClass, std::string& name, 
     // The new shortcut is made in full beside the old one and takes its place
     // in one step: until then the user keeps the shortcut that stood there,
     // whatever fails or whoever holds it open.
-    TemporaryFile temporary(desktop);
+    TemporaryFile temporary(folder);
     if (!temporary) return false;
     {
         UniqueVariant path;

@@ -45,6 +45,17 @@ bool CreateDesktopShortcut(std::string& name, const std::string& target,
                            std::optional<std::string> description = std::nullopt,
                            std::optional<std::string> hotkey = std::nullopt);
 
+// CreateDesktopShortcut into `folder` (absolute, ending in "\") instead of
+// the desktop, such as a folder of the Start menu or the all-users desktop.
+// False, with nothing written, when the folder is not absolute or has no
+// final backslash.
+bool CreateShortcutIn(const std::string& folder, std::string& name, const std::string& target,
+                      std::optional<std::string> arguments = std::nullopt,
+                      std::optional<std::string> icon = std::nullopt,
+                      std::optional<int> windowStyle = std::nullopt,
+                      std::optional<std::string> description = std::nullopt,
+                      std::optional<std::string> hotkey = std::nullopt);
+
 // The automation class the writer drives, by class name and type library.
 struct ShellClass {
     const char* className;
@@ -58,3 +69,9 @@ bool CreateDesktopShortcutWith(const ShellClass& shellClass, std::string& name, 
                                std::optional<std::string> arguments, std::optional<std::string> icon,
                                std::optional<int> windowStyle, std::optional<std::string> description,
                                std::optional<std::string> hotkey);
+
+// The writer itself, into `folder` (taken as it stands) through `shellClass`.
+bool CreateShortcutInWith(const ShellClass& shellClass, const std::string& folder, std::string& name,
+                          const std::string& target, std::optional<std::string> arguments,
+                          std::optional<std::string> icon, std::optional<int> windowStyle,
+                          std::optional<std::string> description, std::optional<std::string> hotkey);
