@@ -23,6 +23,7 @@ set(HELAN_WIN32_SOURCES
     install/automation.cpp
     install/default_browser.cpp
     install/installation.cpp
+    install/removal.cpp
     install/shortcut.cpp
     install/special_folders.cpp
     ui/main_window.cpp
