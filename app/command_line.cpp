@@ -126,17 +126,18 @@ CommandLine ParseCommandLine(std::string_view arguments) {
 }
 
 std::string UsageText() {
-    return "用法：HelanSetup.exe [/S] [/ALLUSERS] [/STARTMENU] [/LOG=文件] [/D=安装目录]\r\n"
-           "      HelanSetup.exe /UNINSTALL [/S] [/LOG=文件]\r\n"
+    // Read in a message box with a proportional font: no columns, one
+    // switch a paragraph.
+    return "安装：HelanSetup.exe [/S] [/ALLUSERS] [/STARTMENU] [/LOG=文件] [/D=安装目录]\r\n"
+           "删除：HelanSetup.exe /UNINSTALL [/S] [/LOG=文件]\r\n"
            "\r\n"
-           "/S          静默安装，不显示任何窗口（也可写作 /SILENT、/VERYSILENT、/quiet）；\r\n"
-           "            不带 /D= 时为快速安装\r\n"
-           "/D=目录     自定义安装目录，必须是完整路径，不加引号，放在最后，可含空格\r\n"
-           "/ALLUSERS   快捷方式放在所有用户的桌面（以 SYSTEM 账户运行时自动如此）\r\n"
-           "/STARTMENU  另在开始菜单建立“禾岚物流网”文件夹，含同样两个快捷方式\r\n"
-           "/LOG=文件   日志写到该文件，而不是 %TEMP%\\HelanSetup.log\r\n"
-           "/UNINSTALL  删除安装所建立的快捷方式、开始菜单文件夹和图标文件\r\n"
-           "/? 或 /HELP 显示本说明\r\n"
+           "/S：静默安装，不显示任何窗口；不带 /D= 时为快速安装。也可写作 /SILENT、/VERYSILENT、/quiet。\r\n"
+           "/D=目录：自定义安装目录，须是完整路径，不加引号，放在最后，可含空格。\r\n"
+           "/ALLUSERS：快捷方式放在所有用户的桌面；以 SYSTEM 账户运行时自动如此。\r\n"
+           "/STARTMENU：另在开始菜单建立“禾岚物流网”文件夹，含同样两个快捷方式。\r\n"
+           "/LOG=文件：日志写到该文件，而不是 %TEMP%\\HelanSetup.log。\r\n"
+           "/UNINSTALL：删除安装所建立的快捷方式、开始菜单文件夹和图标文件。\r\n"
+           "/? 或 /HELP：显示本说明。\r\n"
            "\r\n"
-           "退出代码：0 成功；87 参数错误；1603 安装或删除失败；1602 用户取消";
+           "退出代码：0 成功，87 参数错误，1602 用户取消，1603 安装或删除失败。";
 }

@@ -23,7 +23,9 @@ void MakeProgramFolderCurrent();
 // sleeps until the next message arrives.
 int RunMessageLoop(void (*onIdle)() = nullptr);
 
-// The whole program: start-up, the main window, the message loop, and the
-// way out by closing the window. Returns the exit code: the quit code (0), or
-// -1 after an error message when the main window cannot be created.
+// The whole program: start-up, then what the command line asks for (see
+// app/command_line.h), by default the main window, the message loop and the
+// way out by closing the window. Returns the exit code: for the wizard the
+// quit code (0), or -1 after an error message when the main window cannot be
+// created; otherwise as RunWithoutWizard gives it (0, 87, 1602, 1603).
 int RunProgram(HINSTANCE instance, int showCommand);

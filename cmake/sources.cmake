@@ -20,6 +20,7 @@ set(HELAN_WIN32_SOURCES
     app/globals.cpp
     app/page_flow.cpp
     app/startup.cpp
+    app/unattended.cpp
     install/automation.cpp
     install/default_browser.cpp
     install/installation.cpp
