@@ -79,6 +79,7 @@ set(HELAN_WIN_TESTS
 set(HELAN_E2E_TESTS
     chooser_cancel
     chooser_confirm
+    command_line_interactive
     dll_planting
     flow_back_keeps_text
     flow_browse_back_quick
@@ -92,6 +93,8 @@ set(HELAN_E2E_TESTS
     install_quick
     install_replaces
     program_lifecycle
+    silent_failures
+    silent_install
     skin_close_button
     skin_page_one
     window_fails

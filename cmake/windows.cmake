@@ -102,6 +102,10 @@ target_link_libraries(install_bench PRIVATE helan_core)
 # headless walkthrough of scripts/run.
 add_executable(lnk_info tests/tools/lnk_info.cpp)
 target_link_libraries(lnk_info PRIVATE ole32 uuid)
+# Runs the program with a command line as given and prints its whole exit
+# code; holds a file open; writes a shortcut that is not ours.
+add_executable(exit_code tests/tools/exit_code.cpp)
+target_link_libraries(exit_code PRIVATE ole32 oleaut32 uuid)
 
 # End-to-end tests: the real program in a real window on a private X display.
 function(helan_e2e_test name)
