@@ -10,11 +10,13 @@
 #include "install/automation.h"
 #include "install/folder_rules.h"
 #include "install/installation.h"
+#include "install/path_rules.h"
 #include "install/shortcut.h"
 #include "install/special_folders.h"
 #include "text/text.h"
 #include "win/handles.h"
 #include "win/log.h"
+#include "win/shell_library.h"
 
 namespace install {
 namespace {
@@ -66,6 +68,38 @@ std::string InstallFolderOf(const std::string& iconPath) {
     // ("\\?\", device names, forbidden characters).
     if (!IsAbsolutePath(folder) || RefusalOf(folder, kIconFileName) != FolderRefusal::None) return {};
     return folder;
+}
+
+// Folders of the system and the shell that may stand empty (a user's
+// documents, an unused Start menu) and must stay even so, whatever icon
+// location names them.
+bool IsShellFolder(const std::string& folder) {
+    static const int kCsidls[] = {
+        CSIDL_WINDOWS,          CSIDL_SYSTEM,           CSIDL_PROGRAM_FILES,   CSIDL_PROGRAM_FILESX86,
+        CSIDL_PROGRAM_FILES_COMMON, CSIDL_COMMON_APPDATA, CSIDL_PROFILE,       CSIDL_APPDATA,
+        CSIDL_LOCAL_APPDATA,    CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY,
+        CSIDL_PERSONAL,         CSIDL_COMMON_DOCUMENTS, CSIDL_STARTMENU,       CSIDL_COMMON_STARTMENU,
+        CSIDL_PROGRAMS,         CSIDL_COMMON_PROGRAMS,  CSIDL_STARTUP,         CSIDL_COMMON_STARTUP,
+        CSIDL_MYMUSIC,          CSIDL_MYPICTURES,       CSIDL_MYVIDEO,         CSIDL_FAVORITES,
+        CSIDL_TEMPLATES,
+    };
+    for (int csidl : kCsidls) {
+        char buffer[MAX_PATH] = {};
+        if (shell::SHGetSpecialFolderPathA(nullptr, buffer, csidl, FALSE) &&
+            SameTextIgnoringCase(WithFinalBackslash(buffer), folder))
+            return true;
+    }
+    // The folder that holds every user's profile, and the temporary folder.
+    char temp[MAX_PATH] = {};
+    DWORD length = GetTempPathA(MAX_PATH, temp);
+    if (length > 0 && length < MAX_PATH && SameTextIgnoringCase(WithFinalBackslash(temp), folder)) return true;
+    char buffer[MAX_PATH] = {};
+    if (shell::SHGetSpecialFolderPathA(nullptr, buffer, CSIDL_PROFILE, FALSE)) {
+        std::string profiles = WithFinalBackslash(buffer);
+        profiles = text::Left(profiles, text::FindLast(profiles, "\\", text::Length(profiles)));
+        if (SameTextIgnoringCase(profiles, folder)) return true;
+    }
+    return false;
 }
 
 class Remover {
@@ -137,6 +171,10 @@ public:
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
         if (FoldersAlong(folder).empty()) {
             win::Log(folder + "：是根目录，保留");
+            return;
+        }
+        if (IsShellFolder(folder)) {
+            win::Log(folder + "：是系统文件夹，保留");
             return;
         }
         // RemoveDirectoryA takes empty folders only: nothing in it is ever lost.

@@ -4,8 +4,9 @@
 // a shortcut is ours when its name is one of ours and its icon is a file
 // named 禾岚物流网.ico, and the folder of that icon is an install folder.
 //
-// Only these files are ever deleted, and folders only when they are empty;
-// a file of the same name that is not ours stays. Every step is logged.
+// Only these files are ever deleted, and folders only when they are empty
+// and are neither a drive root nor a folder of the system or the shell; a
+// file of the same name that is not ours stays. Every step is logged.
 #pragma once
 
 #include <string>

@@ -13,8 +13,9 @@
 # - 1603 from /UNINSTALL while a shortcut of ours is held open, shared or
 #   not; once it is free, /UNINSTALL /S removes it and ends with 0;
 # - /UNINSTALL with shortcuts of ours whose icons point into the system
-#   folder, the Windows folder or nowhere: those icon files go, the folders
-#   and everything else in them stay, and nothing beside the program goes.
+#   folder, the Windows folder, a shell folder holding nothing else, or
+#   nowhere: those icon files go, the folders and everything else in them
+#   stay, and nothing beside the program goes.
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 source "$(dirname "$0")/unattended_lib.sh"
@@ -109,10 +110,17 @@ echo x >"$(e2e_drive_c)/dl/禾岚物流网.ico"
 u_foreign_link "$U_DESKTOP/禾岚物流网.lnk" 'C:\windows\notepad.exe' 'C:\windows\system32\禾岚物流网.ico'
 u_foreign_link "$U_DESKTOP/禾岚物流云管理.lnk" 'C:\windows\notepad.exe' 'C:\windows\system32\..\禾岚物流网.ico'
 u_foreign_link "$U_PUBLIC/禾岚物流网.lnk" 'C:\windows\notepad.exe' '禾岚物流网.ico'
+# A shell folder that holds nothing but the icon stays all the same.
+documents="$(e2e_drive_c)/users/Public/Documents"
+echo x >"$documents/禾岚物流网.ico"
+check_eq "$(ls -A "$documents")" "禾岚物流网.ico" "what the public documents folder holds"
+u_foreign_link "$U_PUBLIC/禾岚物流云管理.lnk" 'C:\windows\notepad.exe' 'C:\users\Public\Documents\禾岚物流网.ico'
 files_before=$(find "$system32" | wc -l)
 U_SETUP_WIN='C:\dl\HelanSetup.exe' u_expect_exit '/UNINSTALL /S' 0
 check_eq "$(find "$system32" | wc -l)" "$((files_before - 1))" "entries of the system folder after /UNINSTALL"
 [ ! -e "$system32/禾岚物流网.ico" ] || fail "the icon file in the system folder stays"
 [ ! -e "$(e2e_drive_c)/windows/禾岚物流网.ico" ] || fail "the icon file in the Windows folder stays"
 [ -e "$(e2e_drive_c)/dl/禾岚物流网.ico" ] || fail "a relative icon path removed the file beside the program"
+[ -d "$documents" ] || fail "the empty public documents folder was removed"
+check_eq "$(ls -A "$documents")" "" "what is left in the public documents folder"
 check_eq "$(u_ours)" "$(e2e_drive_c)/dl/禾岚物流网.ico" "what is left of ours"
