@@ -4,7 +4,7 @@
 # - /UNINSTALL /S with nothing installed: 0, nothing touched;
 # - /S: the quick installation, 0, and no window is shown while it runs
 #   (the same watch sees the windows of an interactive start);
-# - /S /D=<folder with spaces>: installed there;
+# - /S /D=<folder with spaces>, and a GBK one: installed there;
 # - /ALLUSERS /S: the shortcuts on every user's desktop;
 # - /S /STARTMENU (and with /ALLUSERS): also the Start-menu folder 禾岚物流网
 #   with both shortcuts;
@@ -61,6 +61,13 @@ rm "$(e2e_drive_c)/Apps/Helan Silent/notes.txt"
 u_expect_exit '/UNINSTALL /S /D=C:\Apps\Helan Silent' 0
 [ ! -e "$(e2e_drive_c)/Apps/Helan Silent" ] || fail "the empty install folder named with /D= stays"
 [ -d "$(e2e_drive_c)/Apps" ] || fail "the folder above the install folder was removed"
+
+# A GBK folder whose name ends in the trail byte 0x5C (淺), and a space.
+u_expect_exit '/S /D=C:\下载\淺 安装' 0
+cmp "$(e2e_drive_c)/下载/淺 安装/禾岚物流网.ico" "$E2E_SOURCE/res/app_icon.ico" || fail "icon file in the GBK folder"
+u_check_link "${U_DESKTOP_WIN}禾岚物流网.lnk" "$E2E_SITE" 'C:\下载\淺 安装\禾岚物流网.ico'
+u_remove_all
+check_eq "$(ls "$(e2e_drive_c)/下载")" "" "what is left in the folder above the GBK install folder"
 
 # /ALLUSERS, before /S: every user's desktop, not the user's.
 u_expect_exit '/ALLUSERS /S' 0
