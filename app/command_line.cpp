@@ -58,8 +58,9 @@ public:
         if (StartsWithIgnoringCase(word, kFolderSwitch)) return Fail("/D= 不能加引号：" + word);
         if (word.empty() || word[0] != '/') return Fail("未知的参数：" + (quoted ? "\"" + word + "\"" : word));
         size_t equals = word.find('=');
-        const std::string name = UpperAscii(std::string_view(word).substr(1, equals == std::string::npos ? word.npos
-                                                                                                          : equals - 1));
+        std::string_view nameText = std::string_view(word).substr(1);
+        if (equals != std::string::npos) nameText = nameText.substr(0, equals - 1);
+        const std::string name = UpperAscii(nameText);
         if (name == "LOG") {
             if (equals == std::string::npos || equals + 1 == word.size()) return Fail("/LOG= 后面没有文件名");
             result_.logPath = word.substr(equals + 1);

@@ -43,7 +43,8 @@ std::vector<std::string> KnownInstallFolders(const CommandLine& commandLine) {
 
 std::string RemovalSummary(const install::Removal& removal) {
     if (removal.removed.empty() && removal.failed.empty()) return "没有找到需要删除的内容。";
-    std::string summary = text::Concat("已删除 ", text::FromInt(static_cast<long long>(removal.removed.size())), " 项。");
+    const long long removed = static_cast<long long>(removal.removed.size());
+    std::string summary = text::Concat("已删除 ", text::FromInt(removed), " 项。");
     if (!removal.failed.empty()) {
         summary += "\r\n\r\n下列项目未能删除（详见日志 " + win::LogPath() + "）：";
         for (const std::string& path : removal.failed) summary += "\r\n" + path;
@@ -58,7 +59,8 @@ int RunRemoval(const CommandLine& commandLine) {
     }
     install::Removal removal = install::RemoveInstallation(KnownInstallFolders(commandLine));
     const int exitCode = removal.failed.empty() ? kExitSuccess : kExitFailure;
-    if (!commandLine.silent) Tell(RemovalSummary(removal), exitCode == kExitSuccess ? MB_ICONINFORMATION : MB_ICONWARNING);
+    if (!commandLine.silent)
+        Tell(RemovalSummary(removal), exitCode == kExitSuccess ? MB_ICONINFORMATION : MB_ICONWARNING);
     return exitCode;
 }
 

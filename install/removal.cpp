@@ -250,8 +250,9 @@ Removal RemoveInstallation(const std::vector<std::string>& knownFolders) {
     }
     for (const std::string& folder : knownFolders) remover.AddInstallFolder(folder);
     remover.InstallFolders();
-    win::Log(text::Concat("删除结束：已删除 ", text::FromInt(static_cast<long long>(remover.result.removed.size())),
-                          " 项，未能删除 ", text::FromInt(static_cast<long long>(remover.result.failed.size())), " 项"));
+    const long long removed = static_cast<long long>(remover.result.removed.size());
+    const long long failed = static_cast<long long>(remover.result.failed.size());
+    win::Log(text::Concat("删除结束：已删除 ", text::FromInt(removed), " 项，未能删除 ", text::FromInt(failed), " 项"));
     return remover.result;
 }
 

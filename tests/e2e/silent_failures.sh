@@ -46,7 +46,8 @@ check_eq "$(u_ours)" "" "what the refused runs left"
 
 # /LOG= where it cannot be written: the run goes on, the default log says so.
 u_expect_exit '/S /LOG="C:\no such folder\setup.log"' 0
-u_log | grep -q '无法写入日志文件 C:\\no such folder\\setup.log' || fail "the default log does not name the missing folder"
+u_log | grep -q '无法写入日志文件 C:\\no such folder\\setup.log' ||
+    fail "the default log does not name the missing folder"
 u_log | grep -q '静默安装：成功' || fail "the default log does not carry the run"
 u_remove_all
 echo old >"$(e2e_drive_c)/held.log"
@@ -59,7 +60,8 @@ u_remove_all
 # program itself makes its own folder current).
 mkdir -p "$E2E_OUT/started-here"
 (cd "$E2E_OUT/started-here" && u_expect_exit '/S /LOG=relative.log' 0)
-u_log "$E2E_OUT/started-here/relative.log" | grep -q '静默安装：成功' || fail "the relative log is not where the program was started"
+u_log "$E2E_OUT/started-here/relative.log" | grep -q '静默安装：成功' ||
+    fail "the relative log is not where the program was started"
 [ ! -e "$(dirname "$E2E_EXE")/relative.log" ] || fail "the relative log went beside the program"
 u_remove_all
 

@@ -50,7 +50,8 @@ check_eq "$(tr -d '\r' <"$E2E_OUT/help.out")" "exit=0" "exit code of /? after it
 
 # /D=: a custom folder with spaces, made with its parent.
 u_expect_exit '/S /D=C:\Apps\Helan Silent' 0
-cmp "$(e2e_drive_c)/Apps/Helan Silent/禾岚物流网.ico" "$E2E_SOURCE/res/app_icon.ico" || fail "icon file in the custom folder"
+cmp "$(e2e_drive_c)/Apps/Helan Silent/禾岚物流网.ico" "$E2E_SOURCE/res/app_icon.ico" ||
+    fail "icon file in the custom folder"
 u_check_links "$U_DESKTOP" "$U_DESKTOP_WIN" 'C:\Apps\Helan Silent\'
 [ ! -e "$U_QUICK" ] || fail "the quick installation's folder was made too"
 echo "kept" >"$(e2e_drive_c)/Apps/Helan Silent/notes.txt"
