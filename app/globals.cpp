@@ -12,6 +12,7 @@
 
 std::string g_installFolder;
 std::string g_browserPath;
+install::ShortcutPlaces g_shortcutPlaces;
 
 namespace {
 

@@ -3,12 +3,18 @@
 
 #include <string>
 
+#include "install/installation.h"
+
 // The folder of the current installation; set by RunInstallation at the start
 // of each installation. Empty until then.
 extern std::string g_installFolder;
 // The default browser's executable, set once by ResolveDefaultBrowser while
 // the main window is being created ("exe" when the lookup fails).
 extern std::string g_browserPath;
+
+// Where the installation puts its shortcuts, from the command line; set
+// once at start-up.
+extern install::ShortcutPlaces g_shortcutPlaces;
 
 // The shutdown hook: releases g_installFolder, then g_browserPath.
 void ReleaseGlobals();

@@ -119,7 +119,12 @@ void RunInstallation(int custom) {
     WindowProgress progress;
     install::InstallKind kind = custom == 0 ? install::InstallKind::Quick : install::InstallKind::Custom;
     std::string typed = kind == install::InstallKind::Custom ? ui::InstallFolderText() : std::string();
-    install::Install(kind, typed, g_browserPath, progress);
+    install::Install(kind, typed, g_browserPath, progress, g_shortcutPlaces);
+}
+
+void OpenCustomPageWith(const std::string& folder) {
+    ui::SetInstallFolderText(folder);
+    ui::SetCurrentPage(ui::Page::Custom);
 }
 
 void ChooseInstallFolder() {

@@ -2,6 +2,8 @@
 // one adapter between the installation and the window.
 #pragma once
 
+#include <string>
+
 #include "ui/main_window.h"
 
 // Quick installation (custom == 0) into the Windows folder, or custom
@@ -10,6 +12,10 @@
 // what could not be made; a refused custom folder keeps the custom page,
 // with a notice.
 void RunInstallation(int custom);
+
+// The custom page with `folder` in its box, where the wizard opens when the
+// command line names a folder (/D=).
+void OpenCustomPageWith(const std::string& folder);
 
 // The click handler of the browse button (选择按钮): the system's folder
 // browser, then the steps that leave a normalised folder in the box.

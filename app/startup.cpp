@@ -2,9 +2,11 @@
 
 #include <ole2.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "app/command_line.h"
 #include "app/globals.h"
 #include "app/program_folder.h"
 #include "build_config.h"
@@ -13,6 +15,7 @@
 #include "win/system_info.h"
 #include "ui/main_window.h"
 #include "app/page_flow.h"
+#include "app/unattended.h"
 
 namespace {
 
@@ -54,30 +57,73 @@ int RunMessageLoop() {
     return static_cast<int>(msg.wParam);
 }
 
-int RunProgram(HINSTANCE instance, int showCommand) {
-    // Also makes this thread a single-threaded COM apartment, which the
-    // shortcut writer needs. A failure is not reported.
-    HRESULT ole = OleInitialize(nullptr);
-    g_oleInitialized = SUCCEEDED(ole);
-    MakeProgramFolderCurrent();
-    RegisterShutdownHook(ReleaseGlobals);
-    win::OpenLog();
-    win::Log(text::Concat("禾岚物流网安装程序 ", HELAN_VERSION, "，", win::WindowsVersionText(), "，管理员权限：",
-                          win::YesNo(win::IsElevated())));
-    win::Log("OLE 初始化：" + win::HexResult(ole));
+namespace {
 
+// A /LOG= file made whole against the folder the program was started from:
+// once the program's own folder is current, a relative name would land
+// there instead.
+std::string FullLogPath(const std::string& path) {
+    if (path.empty()) return {};
+    char buffer[MAX_PATH];
+    DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, buffer, nullptr);
+    return length == 0 || length >= MAX_PATH ? path : std::string(buffer, length);
+}
+
+// A /LOG= file that cannot be written (no such folder, held open) gives way
+// to the default log, which says so: the run itself goes on.
+void OpenProgramLog(const std::string& path) {
+    win::OpenLog(path);
+    if (path.empty() || !win::LogPath().empty()) return;
+    const std::string error = win::LastErrorText();
+    win::OpenLog();
+    win::Log(text::Concat("无法写入日志文件 ", path, "，错误 ", error, "，日志改写在这里"));
+}
+
+// The wizard: the main window and the message loop, until the window closes.
+int RunWizard(HINSTANCE instance, int showCommand, const CommandLine& commandLine) {
     ui::MainWindowEvents events;
     events.created = OnMainWindowCreated;
     events.clicked = HandleClick;
     int exitCode = -1;
     if (ui::CreateMainWindow(instance, events, showCommand)) {
         win::Log("主窗口已创建");
+        if (!commandLine.installFolder.empty()) OpenCustomPageWith(commandLine.installFolder);
         exitCode = RunMessageLoop();
         win::Log("主窗口已关闭，退出代码 " + text::FromInt(exitCode));
     } else {
         win::Log("无法创建主窗口，错误 " + win::LastErrorText());
         MessageBoxA(nullptr, kWindowFailedMessage, kErrorTitle, MB_OK | MB_ICONERROR);
     }
+    return exitCode;
+}
+
+}  // namespace
+
+int RunProgram(HINSTANCE instance, int showCommand) {
+    const char* rawCommandLine = GetCommandLineA();
+    const CommandLine commandLine = ParseCommandLine(ArgumentsOf(rawCommandLine));
+    // Nobody is there to answer the system's own error boxes (no disk in
+    // the drive, a file that cannot be opened) in a silent run.
+    if (commandLine.silent) SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    const std::string logPath = FullLogPath(commandLine.logPath);
+    // Also makes this thread a single-threaded COM apartment, which the
+    // shortcut writer needs. A failure is not reported.
+    HRESULT ole = OleInitialize(nullptr);
+    g_oleInitialized = SUCCEEDED(ole);
+    MakeProgramFolderCurrent();
+    RegisterShutdownHook(ReleaseGlobals);
+    OpenProgramLog(logPath);
+    win::Log(text::Concat("禾岚物流网安装程序 ", HELAN_VERSION, "，", win::WindowsVersionText(), "，管理员权限：",
+                          win::YesNo(win::IsElevated())));
+    win::Log(text::Concat("命令行：", rawCommandLine));
+    win::Log("OLE 初始化：" + win::HexResult(ole));
+    g_shortcutPlaces = ShortcutPlacesFor(commandLine);
+    win::Log(text::Concat("快捷方式：", g_shortcutPlaces.allUsers ? "所有用户" : "当前用户",
+                          g_shortcutPlaces.startMenu ? "，另建开始菜单文件夹" : ""));
+
+    std::optional<int> unattended = RunWithoutWizard(commandLine);
+    const int exitCode = unattended ? *unattended : RunWizard(instance, showCommand, commandLine);
+    if (unattended) win::Log("程序结束，退出代码 " + text::FromInt(exitCode));
     RunShutdownHook();
     ReleaseStartup();
     return exitCode;

@@ -22,7 +22,9 @@ void MakeProgramFolderCurrent();
 // code. The thread sleeps while the queue is empty.
 int RunMessageLoop();
 
-// The whole program: start-up, the main window, the message loop, and the
-// way out by closing the window. Returns the exit code: the quit code (0), or
-// -1 after an error message when the main window cannot be created.
+// The whole program: start-up, then what the command line asks for (see
+// app/command_line.h), by default the main window, the message loop and the
+// way out by closing the window. Returns the exit code: for the wizard the
+// quit code (0), or -1 after an error message when the main window cannot be
+// created; otherwise as RunWithoutWizard gives it (0, 87, 1602, 1603).
 int RunProgram(HINSTANCE instance, int showCommand);

@@ -3,6 +3,7 @@
 # Portable code: standard C++ only, no Windows headers. Built into the program
 # and natively, where its unit tests run fast.
 set(HELAN_PORTABLE_SOURCES
+    app/command_line.cpp
     app/program_folder.cpp
     install/browser_command.cpp
     install/folder_rules.cpp
@@ -19,10 +20,12 @@ set(HELAN_WIN32_SOURCES
     app/globals.cpp
     app/page_flow.cpp
     app/startup.cpp
+    app/unattended.cpp
     install/automation.cpp
     install/default_browser.cpp
     install/installation.cpp
     install/product_shortcuts.cpp
+    install/removal.cpp
     install/shortcut.cpp
     install/special_folders.cpp
     ui/accessible.cpp
@@ -53,6 +56,7 @@ set_source_files_properties(res/skin.rc PROPERTIES OBJECT_DEPENDS
 # Native unit tests of the portable code (one GoogleTest program).
 set(HELAN_NATIVE_TESTS
     tests/browser_command_test.cpp
+    tests/command_line_test.cpp
     tests/folder_rules_test.cpp
     tests/path_rules_test.cpp
     tests/program_folder_test.cpp
@@ -87,6 +91,7 @@ set(HELAN_E2E_TESTS
     chooser_cancel
     chooser_confirm
     chooser_one_at_a_time
+    command_line_interactive
     dll_planting
     finish_boxes
     flow_back_keeps_text
@@ -104,6 +109,8 @@ set(HELAN_E2E_TESTS
     install_quick
     install_replaces
     program_lifecycle
+    silent_failures
+    silent_install
     skin_close_button
     skin_page_one
     window_fails

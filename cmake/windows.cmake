@@ -31,6 +31,11 @@ else()
     set(HELAN_CAN_RUN OFF)
 endif()
 
+# GCC 12's link-time optimiser can fail (an internal compiler error in
+# binds_to_current_def_p) when it splits the program into partitions, as
+# the code grows; a program this small is optimised as one.
+add_link_options(-flto-partition=one)
+
 add_library(helan_portable STATIC ${HELAN_PORTABLE_SOURCES})
 add_library(helan_core STATIC ${HELAN_WIN32_SOURCES})
 target_link_libraries(helan_core PUBLIC helan_portable)
@@ -124,6 +129,10 @@ add_dependencies(win_desktop_shell_test fake_browser)
 # Renders the four pages into PNG files for people to look at (README).
 add_executable(page_screenshots tests/tools/page_screenshots.cpp ${HELAN_RESOURCE_FILES})
 target_link_libraries(page_screenshots PRIVATE helan_core)
+# Runs the program with a command line as given and prints its whole exit
+# code; holds a file open; writes a shortcut that is not ours.
+add_executable(exit_code tests/tools/exit_code.cpp)
+target_link_libraries(exit_code PRIVATE ole32 oleaut32 uuid)
 
 # End-to-end tests: the real program in a real window on a private X display.
 function(helan_e2e_test name)

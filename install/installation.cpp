@@ -18,7 +18,6 @@
 namespace install {
 namespace {
 
-constexpr char kProductFolderSlash[] = "禾岚物流网\\";
 constexpr char kSiteShortcutName[] = "禾岚物流网.url";
 constexpr char kPortalShortcutName[] = "禾岚物流云管理.url";
 constexpr int kWaitMilliseconds = 500;
@@ -76,11 +75,13 @@ const char* RefusalName(FolderRefusal refusal) {
     return "可用";
 }
 
-// One shortcut request of the installation: the browser with one address.
-bool RequestShortcut(std::string name, const std::string& browserPath, const std::string& arguments,
-                     const std::string& iconLocation) {
-    bool written = CreateDesktopShortcut(name, browserPath, arguments, iconLocation, kNormalWindow, std::nullopt,
-                                         std::nullopt);
+// One shortcut request of the installation: the browser with one address,
+// in `folder`. The writer names the shortcut after the request's file title.
+bool RequestShortcut(const std::string& folder, const char* request, const std::string& browserPath,
+                     const std::string& arguments, const std::string& iconLocation) {
+    std::string name = folder + request;
+    bool written = CreateShortcutIn(folder, name, browserPath, arguments, iconLocation, kNormalWindow, std::nullopt,
+                                    std::nullopt);
     win::Log(text::Concat("快捷方式 ", name, " -> ", browserPath, " ", arguments, "：", written ? "已写入" : "未写入"));
     return written;
 }
@@ -155,7 +156,7 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size) {
 }
 
 Outcome Install(InstallKind kind, const std::string& typedFolder, const std::string& browserPath,
-                ProgressSink& sink) {
+                ProgressSink& sink, const ShortcutPlaces& places) {
     Outcome outcome;
     outcome.browserFound = text::Find(browserPath, "\\") != text::kNotFound;
     if (kind == InstallKind::Quick) {
@@ -197,19 +198,39 @@ Outcome Install(InstallKind kind, const std::string& typedFolder, const std::str
 
     // No shortcut may point at an icon that is not there.
     if (outcome.made.icon) {
-        const std::string desktop = GetShellFolder(FolderCode::Desktop);
+        const FolderScope scope = places.allUsers ? FolderScope::AllUsers : FolderScope::CurrentUser;
+        const std::string desktop = DesktopFolder(scope);
         const std::string site = PublicSiteAddress();
         const std::string portal = PortalLoginAddress();
-        win::Log("桌面：" + desktop);
-        bool siteWritten = RequestShortcut(desktop + kSiteShortcutName, browserPath, site, iconLocation);
-        bool portalWritten = RequestShortcut(desktop + kPortalShortcutName, browserPath, portal, iconLocation);
-        portalWritten |= RequestShortcut(outcome.folder + kPortalShortcutName, browserPath, portal, iconLocation);
-        siteWritten |= RequestShortcut(outcome.folder + kSiteShortcutName, browserPath, site, iconLocation);
+        win::Log(text::Concat(places.allUsers ? "所有用户的桌面：" : "桌面：", desktop));
+        bool siteWritten = RequestShortcut(desktop, kSiteShortcutName, browserPath, site, iconLocation);
+        bool portalWritten = RequestShortcut(desktop, kPortalShortcutName, browserPath, portal, iconLocation);
+        // A shortcut that could not be written gets a second chance. One
+        // that was written is not written again: every save costs a process
+        // start under Wine (its menu builder), and the file is already right.
+        if (!portalWritten)
+            portalWritten = RequestShortcut(desktop, kPortalShortcutName, browserPath, portal, iconLocation);
+        if (!siteWritten) siteWritten = RequestShortcut(desktop, kSiteShortcutName, browserPath, site, iconLocation);
         // The writer answers true only for a shortcut it put in place and
         // read back; a name that merely exists (a folder, an old shortcut it
         // could not replace) proves nothing.
         outcome.made.siteShortcut = siteWritten;
         outcome.made.portalShortcut = portalWritten;
+        if (places.startMenu) {
+            const std::string programs = ProgramsFolder(scope);
+            const std::string folder = programs.empty() ? std::string() : programs + kProductFolderSlash;
+            outcome.made.startMenuFolder =
+                !programs.empty() && (CreateDirectoryA(folder.c_str(), nullptr) || IsFolder(folder));
+            win::Log(text::Concat("开始菜单文件夹 ", folder, "：",
+                                  outcome.made.startMenuFolder ? std::string("可用")
+                                                               : "无法创建，错误 " + win::LastErrorText()));
+            if (outcome.made.startMenuFolder) {
+                outcome.made.startMenuSiteShortcut =
+                    RequestShortcut(folder, kSiteShortcutName, browserPath, site, iconLocation);
+                outcome.made.startMenuPortalShortcut =
+                    RequestShortcut(folder, kPortalShortcutName, browserPath, portal, iconLocation);
+            }
+        }
     } else {
         win::Log("没有图标文件，不写快捷方式");
     }
@@ -219,6 +240,10 @@ Outcome Install(InstallKind kind, const std::string& typedFolder, const std::str
     win::Log(text::Concat("安装结束：目录 ", win::YesNo(outcome.made.folder), "，图标 ", win::YesNo(outcome.made.icon),
                           "，快捷方式“禾岚物流网” ", win::YesNo(outcome.made.siteShortcut), "，快捷方式“禾岚物流云管理” ",
                           win::YesNo(outcome.made.portalShortcut)));
+    if (places.startMenu)
+        win::Log(text::Concat("开始菜单：文件夹 ", win::YesNo(outcome.made.startMenuFolder), "，快捷方式“禾岚物流网” ",
+                              win::YesNo(outcome.made.startMenuSiteShortcut), "，快捷方式“禾岚物流云管理” ",
+                              win::YesNo(outcome.made.startMenuPortalShortcut)));
     sink.Finished(outcome);
     return outcome;
 }

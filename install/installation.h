@@ -18,6 +18,18 @@ struct Products {
     bool icon = false;
     bool siteShortcut = false;
     bool portalShortcut = false;
+    // Asked for by ShortcutPlaces::startMenu only.
+    bool startMenuFolder = false;
+    bool startMenuSiteShortcut = false;
+    bool startMenuPortalShortcut = false;
+};
+
+// Where the shortcuts go: the user's desktop, or the desktop every user
+// sees; and, when asked for, a folder of the same scope's Start menu
+// ("禾岚物流网") with the same two shortcuts.
+struct ShortcutPlaces {
+    bool allUsers = false;
+    bool startMenu = false;
 };
 
 struct Outcome {
@@ -49,9 +61,10 @@ public:
 
 // A quick installation into the Windows folder's "禾岚物流网\", or a custom
 // one into `typedFolder` (as the user typed it). The shortcuts start
-// `browserPath`, which holds no "\" when there is no browser.
+// `browserPath`, which holds no "\" when there is no browser, and go where
+// `places` says.
 Outcome Install(InstallKind kind, const std::string& typedFolder, const std::string& browserPath,
-                ProgressSink& sink);
+                ProgressSink& sink, const ShortcutPlaces& places = {});
 
 // Creates every missing folder along `folder` (the last one too). True when
 // all of them exist afterwards. A path of MAX_PATH bytes or more is refused.
@@ -74,5 +87,6 @@ inline constexpr char kProductName[] = "禾岚物流网";
 inline constexpr char kIconFileName[] = "禾岚物流网.ico";
 inline constexpr char kSiteShortcutFile[] = "禾岚物流网.lnk";
 inline constexpr char kPortalShortcutFile[] = "禾岚物流云管理.lnk";
+inline constexpr char kProductFolderSlash[] = "禾岚物流网\\";
 
 }  // namespace install

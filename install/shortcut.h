@@ -73,3 +73,4 @@ bool CreateDesktopShortcutWith(const ShellClass& shellClass, std::string& name, 
                                std::optional<std::string> arguments, std::optional<std::string> icon,
                                std::optional<int> windowStyle, std::optional<std::string> description,
                                std::optional<std::string> hotkey);
+

@@ -46,7 +46,21 @@ std::string LookUpFolder(int code) {
     return WithFinalBackslash(buffer);
 }
 
+std::string ShellFolder(int csidl) {
+    char buffer[kBufferSize] = {};
+    if (!shell::SHGetSpecialFolderPathA(nullptr, buffer, csidl, FALSE)) return {};
+    return WithFinalBackslash(buffer);
+}
+
 }  // namespace
+
+std::string DesktopFolder(FolderScope scope) {
+    return ShellFolder(scope == FolderScope::AllUsers ? CSIDL_COMMON_DESKTOPDIRECTORY : CSIDL_DESKTOPDIRECTORY);
+}
+
+std::string ProgramsFolder(FolderScope scope) {
+    return ShellFolder(scope == FolderScope::AllUsers ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS);
+}
 
 std::string GetSpecialFolder(int type) {
     return LookUpFolder(type == 0 ? static_cast<int>(FolderCode::Desktop) : type);

@@ -29,3 +29,10 @@ inline std::string GetSpecialFolder(FolderCode code) { return GetSpecialFolder(s
 // Codes 1 to 11, no default: 0, 12 and any other code give the empty text.
 std::string GetShellFolder(int code);
 inline std::string GetShellFolder(FolderCode code) { return GetShellFolder(static_cast<int>(code)); }
+
+// The desktop and the Start menu's programs folder, of the current user or
+// of every user (CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_COMMON_PROGRAMS), ending
+// in "\"; empty when the system gives none.
+enum class FolderScope { CurrentUser, AllUsers };
+std::string DesktopFolder(FolderScope scope);
+std::string ProgramsFolder(FolderScope scope);

@@ -620,6 +620,39 @@ TEST_F(ShortcutTest, WritesIntoTheGivenFolder) {
     EXPECT_EQ(NamesIn(desktop_), desktopBefore);
 }
 
+// Into a folder of the caller's, such as a Start-menu folder: the shortcut
+// lands there and nowhere else; a folder that is not absolute is refused
+// before anything is written.
+TEST_F(ShortcutTest, IntoAGivenFolder) {
+    char temp[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
+    const std::string folder = std::string(temp) + "HelanTest 开始菜单\\";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) || IsFolder(folder));
+    // Cleared in this order: the shortcut, then its folder.
+    written_.push_back(folder + "HelanTest Site.lnk");
+    written_.push_back(folder.substr(0, folder.size() - 1));
+    const std::string desktopBefore = NamesIn(desktop_);
+
+    std::string name = "C:\\Apps\\HelanTest Site.url";
+    ASSERT_TRUE(CreateShortcutIn(folder, name, "C:\\Program Files\\Browser\\browser.exe", "--site"));
+    EXPECT_EQ(name, folder + "HelanTest Site.lnk");
+    Link link;
+    ASSERT_TRUE(ReadLink(name, &link));
+    EXPECT_EQ(link.target, "C:\\Program Files\\Browser\\browser.exe");
+    EXPECT_EQ(link.arguments, "--site");
+    EXPECT_EQ(NamesIn(folder), "HelanTest Site.lnk|");  // no temporary file left beside it
+    EXPECT_EQ(NamesIn(desktop_), desktopBefore);
+
+    for (const std::string& refused : {std::string("HelanTest relative\\"), std::string("\\HelanTest rooted\\"),
+                                       std::string()}) {
+        SCOPED_TRACE("folder '" + refused + "'");
+        std::string other = "HelanTest Refused";
+        EXPECT_FALSE(CreateShortcutIn(refused, other, "C:\\Program Files\\Browser\\browser.exe"));
+    }
+    EXPECT_EQ(NamesIn(folder), "HelanTest Site.lnk|");
+    EXPECT_EQ(NamesIn(desktop_), desktopBefore);
+}
+
 class AutomationTest : public ShortcutTest {};
 
 std::string SystemFolderFile(const char* file) {

@@ -6,6 +6,7 @@
 #include "install/special_folders.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,27 @@ TEST(SpecialFolders, EachCodeNamesItsFolderInThePrefix) {
     const std::string cache = local + "\\Microsoft\\Windows\\INetCache\\";
     EXPECT_TRUE(SamePath(GetSpecialFolder(FolderCode::InternetCache), IsFolder(cache) ? cache : ""));
     EXPECT_EQ(GetShellFolder(FolderCode::InternetCache), "");
+}
+
+// The folders of both scopes the installation writes shortcuts into.
+TEST(SpecialFolders, DesktopAndProgramsOfEachScope) {
+    struct Case { std::string folder; int csidl; };
+    const Case cases[] = {
+        {DesktopFolder(FolderScope::CurrentUser), CSIDL_DESKTOPDIRECTORY},
+        {DesktopFolder(FolderScope::AllUsers), CSIDL_COMMON_DESKTOPDIRECTORY},
+        {ProgramsFolder(FolderScope::CurrentUser), CSIDL_PROGRAMS},
+        {ProgramsFolder(FolderScope::AllUsers), CSIDL_COMMON_PROGRAMS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("CSIDL " + std::to_string(c.csidl));
+        char buffer[MAX_PATH] = {};
+        ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, buffer, c.csidl, FALSE));
+        EXPECT_EQ(c.folder, std::string(buffer) + "\\");
+        EXPECT_TRUE(IsFolder(c.folder)) << c.folder;
+    }
+    // Four different places: no scope answers for the other.
+    EXPECT_NE(cases[0].folder, cases[1].folder);
+    EXPECT_NE(cases[2].folder, cases[3].folder);
 }
 
 TEST(SpecialFolders, DesktopIsTheDefault) {

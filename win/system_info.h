@@ -12,4 +12,8 @@ std::string WindowsVersionText();
 // True when the process runs with an administrator's full rights.
 bool IsElevated();
 
+// True when the process runs as LocalSystem (S-1-5-18), as deployment tools
+// start it: a desktop of its own that nobody ever sees.
+bool IsLocalSystem();
+
 }  // namespace win

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Unattended runs that are refused or fail, read by their whole exit code:
+# - 87 for an unknown switch, an empty /LOG=, and a /D= that is relative,
+#   quoted, not last, too long, names a device or holds a forbidden
+#   character: nothing is written, and the log says why;
+# - /LOG= into a folder that does not exist (its name quoted, for the
+#   spaces), to a file held open, or as a relative name: the installation still succeeds, and the log is where it
+#   can be (the default log says where the asked one could not be);
+# - 1603 without a default browser: the icon file is there, no shortcut,
+#   and the log says why; also for an install folder on a drive that does
+#   not exist, a folder in the way of a shortcut, a file in the way of the
+#   Start-menu folder;
+# - 1603 from /UNINSTALL while a shortcut of ours is held open, shared or
+#   not; once it is free, /UNINSTALL /S removes it and ends with 0;
+# - /UNINSTALL with shortcuts of ours whose icons point into the system
+#   folder, the Windows folder, a shell folder holding nothing else, or
+#   nowhere: those icon files go, the folders and everything else in them
+#   stay, and nothing beside the program goes.
+source "$(dirname "$0")/lib.sh"
+e2e_setup
+source "$(dirname "$0")/unattended_lib.sh"
+
+# Refused: exit code 87 and nothing written.
+long="C:\\$(printf 'a%.0s' $(seq 1 300))"
+refused=(
+    '/S /BOGUS'
+    '/S /LOG='
+    '/S /D=Apps\Helan'
+    '/S /D="C:\Apps\Helan Silent"'
+    '/S "/D=C:\Apps\Helan Silent"'
+    '/S /D=C:\Apps\Helan /ALLUSERS'
+    '/D=C:\Apps\Helan /S'
+    "/S /D=$long"
+    '/S /D=C:\Apps\a|b'
+    '/S /D=C:\Apps\CON\x'
+    '/S /D=C:\Apps\trailing dot.'
+)
+u_expect_exit '/UNINSTALL /S' 0  # Wine's first start in the prefix, out of the way
+for line in "${refused[@]}"; do
+    u_mark
+    u_expect_exit "$line" 87
+    check_eq "$(u_changed)" "" "files written by '$line'"
+    u_log | grep -Eq '命令行有误|拒绝|什么也没有写入' || fail "the log does not say why '$line' was refused"
+done
+check_eq "$(u_ours)" "" "what the refused runs left"
+
+# /LOG= where it cannot be written: the run goes on, the default log says so.
+u_expect_exit '/S /LOG="C:\no such folder\setup.log"' 0
+u_log | grep -q '无法写入日志文件 C:\\no such folder\\setup.log' ||
+    fail "the default log does not name the missing folder"
+u_log | grep -q '静默安装：成功' || fail "the default log does not carry the run"
+u_remove_all
+echo old >"$(e2e_drive_c)/held.log"
+u_hold hold 'C:\held.log'
+u_expect_exit '/S /LOG=C:\held.log' 0
+u_log | grep -q '无法写入日志文件 C:\\held.log' || fail "the default log does not name the held log file"
+u_release
+u_remove_all
+# A relative name is taken from the folder the program was started in (the
+# program itself makes its own folder current).
+mkdir -p "$E2E_OUT/started-here"
+(cd "$E2E_OUT/started-here" && u_expect_exit '/S /LOG=relative.log' 0)
+u_log "$E2E_OUT/started-here/relative.log" | grep -q '静默安装：成功' ||
+    fail "the relative log is not where the program was started"
+[ ! -e "$(dirname "$E2E_EXE")/relative.log" ] || fail "the relative log went beside the program"
+u_remove_all
+
+# No default browser: 1603, the icon file, no shortcut, and the log says why.
+"${HELAN_WINE_CMD[@]}" reg add 'HKCR\http\shell\open\command' /ve /t REG_SZ /d 'nothing here' /f >/dev/null
+u_expect_exit '/S' 1603
+cmp "$U_QUICK/禾岚物流网.ico" "$E2E_SOURCE/res/app_icon.ico" || fail "icon file without a browser"
+check_eq "$(find "$U_DESKTOP" -name '*.lnk' | wc -l)" 0 "shortcuts without a browser"
+u_log | grep -q '静默安装：未找到默认浏览器，未写入快捷方式' || fail "the log does not say that no browser was found"
+u_log | grep -q '程序结束，退出代码 1603' || fail "the log does not give the exit code 1603"
+"${HELAN_WINE_CMD[@]}" reg add 'HKCR\http\shell\open\command' /ve /t REG_SZ \
+    /d '"C:\windows\system32\winebrowser.exe" "%1"' /f >/dev/null
+# Without shortcuts, the quick installation's folder is still known.
+u_remove_all
+
+# Something asked for cannot be made: 1603, and the log says which.
+u_expect_exit '/S /D=Q:\No Such Drive\Helan' 1603
+u_log | grep -q '静默安装：安装目录无法创建' || fail "the log does not say the folder could not be made"
+mkdir "$U_DESKTOP/禾岚物流云管理.lnk"
+u_expect_exit '/S' 1603
+u_log | grep -q '静默安装：未能写入桌面快捷方式' || fail "the log does not say a shortcut is missing"
+rmdir "$U_DESKTOP/禾岚物流云管理.lnk"
+u_remove_all
+touch "$U_PROGRAMS/禾岚物流网"
+u_expect_exit '/S /STARTMENU' 1603
+u_log | grep -q '静默安装：无法创建开始菜单文件夹' || fail "the log does not say the Start-menu folder is missing"
+rm "$U_PROGRAMS/禾岚物流网"
+u_remove_all
+
+# A shortcut of ours held open: 1603, and the rest is removed all the same.
+for mode in hold hold-shared; do
+    u_expect_exit '/S' 0
+    u_hold "$mode" "${U_DESKTOP_WIN}禾岚物流网.lnk"
+    u_expect_exit '/UNINSTALL /S' 1603
+    u_log | grep -q "禾岚物流网.lnk：无法" || fail "the log does not say what could not be removed ($mode)"
+    check_eq "$(u_ours)" "$U_DESKTOP/禾岚物流网.lnk" "what is left while a shortcut is held ($mode)"
+    u_release
+    u_remove_all
+done
+
+# Shortcuts of ours whose icons stand in foreign places.
+system32="$(e2e_drive_c)/windows/system32"
+echo x >"$system32/禾岚物流网.ico"
+echo x >"$(e2e_drive_c)/windows/禾岚物流网.ico"
+mkdir -p "$(e2e_drive_c)/dl"
+cp "$E2E_EXE" "$(e2e_drive_c)/dl/HelanSetup.exe"
+echo x >"$(e2e_drive_c)/dl/禾岚物流网.ico"
+u_foreign_link "$U_DESKTOP/禾岚物流网.lnk" 'C:\windows\notepad.exe' 'C:\windows\system32\禾岚物流网.ico'
+u_foreign_link "$U_DESKTOP/禾岚物流云管理.lnk" 'C:\windows\notepad.exe' 'C:\windows\system32\..\禾岚物流网.ico'
+u_foreign_link "$U_PUBLIC/禾岚物流网.lnk" 'C:\windows\notepad.exe' '禾岚物流网.ico'
+# A shell folder that holds nothing but the icon stays all the same.
+documents="$(e2e_drive_c)/users/Public/Documents"
+echo x >"$documents/禾岚物流网.ico"
+check_eq "$(ls -A "$documents")" "禾岚物流网.ico" "what the public documents folder holds"
+u_foreign_link "$U_PUBLIC/禾岚物流云管理.lnk" 'C:\windows\notepad.exe' 'C:\users\Public\Documents\禾岚物流网.ico'
+files_before=$(find "$system32" | wc -l)
+U_SETUP_WIN='C:\dl\HelanSetup.exe' u_expect_exit '/UNINSTALL /S' 0
+check_eq "$(find "$system32" | wc -l)" "$((files_before - 1))" "entries of the system folder after /UNINSTALL"
+[ ! -e "$system32/禾岚物流网.ico" ] || fail "the icon file in the system folder stays"
+[ ! -e "$(e2e_drive_c)/windows/禾岚物流网.ico" ] || fail "the icon file in the Windows folder stays"
+[ -e "$(e2e_drive_c)/dl/禾岚物流网.ico" ] || fail "a relative icon path removed the file beside the program"
+[ -d "$documents" ] || fail "the empty public documents folder was removed"
+check_eq "$(ls -A "$documents")" "" "what is left in the public documents folder"
+check_eq "$(u_ours)" "$(e2e_drive_c)/dl/禾岚物流网.ico" "what is left of ours"
