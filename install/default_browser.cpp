@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "win/file_kind.h"
 #include "win/handles.h"
 #include "install/browser_command.h"
 #include "install/folder_rules.h"
@@ -79,8 +80,7 @@ bool IsUsableBrowserPath(const std::string& path) {
     // Absolute, or the shortcut would start whatever lies in its own folder;
     // within MAX_PATH, or no shortcut can hold it; and really there.
     if (!install::IsAbsolutePath(path) || path.size() + 1 >= MAX_PATH) return false;
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return win::IsRegularFile(path);
 }
 
 std::string DefaultBrowserPath() {

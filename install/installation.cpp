@@ -11,6 +11,7 @@
 #include "install/special_folders.h"
 #include "text/text.h"
 #include "win/dll_safety.h"
+#include "win/file_kind.h"
 #include "win/handles.h"
 #include "win/log.h"
 #include "win/proc_address.h"
@@ -41,18 +42,7 @@ bool CreateFolderPath(const std::string& path) {
         // make; creating them just fails.
         if (p > 1) CreateDirectoryA(text::Left(path, p - 1).c_str(), nullptr);
     }
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool IsFolder(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool IsRegularFile(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return win::IsFolder(path);
 }
 
 Outcome::Refusal RefusalFor(FolderRefusal refusal) {
@@ -120,7 +110,7 @@ bool CreateInstallFolder(const std::string& folder) {
     std::vector<std::string> missing;
     for (const std::string& path : FoldersAlong(folder))
         if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) missing.push_back(path);
-    if (EnsureFolderExists(folder) && IsFolder(folder)) return true;
+    if (EnsureFolderExists(folder) && win::IsFolder(folder)) return true;
     DWORD error = GetLastError();
     // Leave the disk as it was: remove, innermost first, what this attempt
     // made (RemoveDirectoryA takes empty folders only).
@@ -188,7 +178,7 @@ Outcome Install(InstallKind kind, const std::string& typedFolder, const std::str
     if (outcome.made.folder) {
         const std::string icon = AppIconFile();
         outcome.made.icon =
-            !icon.empty() && WriteWholeFile(iconPath, icon.data(), icon.size()) && IsRegularFile(iconPath);
+            !icon.empty() && WriteWholeFile(iconPath, icon.data(), icon.size()) && win::IsRegularFile(iconPath);
         win::Log(text::Concat("写入图标文件 ", iconPath, "：",
                               outcome.made.icon ? std::string("成功") : "失败，错误 " + win::LastErrorText()));
     }
@@ -220,7 +210,7 @@ Outcome Install(InstallKind kind, const std::string& typedFolder, const std::str
             const std::string programs = ProgramsFolder(scope);
             const std::string folder = programs.empty() ? std::string() : programs + kProductFolderSlash;
             outcome.made.startMenuFolder =
-                !programs.empty() && (CreateDirectoryA(folder.c_str(), nullptr) || IsFolder(folder));
+                !programs.empty() && (CreateDirectoryA(folder.c_str(), nullptr) || win::IsFolder(folder));
             win::Log(text::Concat("开始菜单文件夹 ", folder, "：",
                                   outcome.made.startMenuFolder ? std::string("可用")
                                                                : "无法创建，错误 " + win::LastErrorText()));

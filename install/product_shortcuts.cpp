@@ -8,6 +8,7 @@
 #include "install/installation.h"
 #include "install/shortcut.h"
 #include "text/text.h"
+#include "win/file_kind.h"
 #include "win/log.h"
 
 namespace install {
@@ -19,16 +20,6 @@ struct ProductShortcut {
     const char* file;
     std::string address;
 };
-
-bool IsRegularFile(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool IsFolder(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 std::string WithSeparator(const std::string& folder) {
     return folder.empty() || EndsWithBackslash(folder) ? folder : folder + "\\";
@@ -44,7 +35,7 @@ std::optional<std::string> IconLocationOrRefusal(const std::string& installFolde
     }
     const std::string folder = WithSeparator(installFolder);
     const std::string iconPath = folder + kIconFileName;
-    if (!IsAbsolutePath(folder) || !IsRegularFile(iconPath)) {
+    if (!IsAbsolutePath(folder) || !win::IsRegularFile(iconPath)) {
         win::Log(text::Concat("没有图标文件 ", iconPath, "，不写快捷方式"));
         return std::nullopt;
     }
@@ -76,7 +67,7 @@ StartMenuResult CreateStartMenuShortcuts(const std::string& programsFolder, cons
     if (!iconLocation) return result;
     // A file of that name is the user's: it is neither replaced nor
     // written into.
-    result.folderReady = EnsureFolderExists(result.folder) && IsFolder(result.folder);
+    result.folderReady = EnsureFolderExists(result.folder) && win::IsFolder(result.folder);
     win::Log(text::Concat("开始菜单文件夹 ", result.folder, "：",
                           result.folderReady ? std::string("可用") : "无法创建，错误 " + win::LastErrorText()));
     if (!result.folderReady) return result;

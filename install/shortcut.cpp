@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "win/file_kind.h"
 #include "win/handles.h"
 #include "win/shell_library.h"
 #include "install/automation.h"
@@ -47,16 +48,6 @@ HRESULT PutInt(IDispatch* object, const char* property, int value) {
     UniqueVariant v;
     automation::SetInt(v, value);
     return Logged(property, automation::PutProperty(object, property, *v));
-}
-
-bool IsFolder(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool IsRegularFile(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // The ANSI file functions take a path of fewer than MAX_PATH characters (not
@@ -211,7 +202,7 @@ bool CreateShortcutInWith(const ShellClass& shellClass, const std::string& folde
     if (!workingDirectory) return Failed("目标", "“" + target + "”不含文件夹");
     // A folder in the way is the user's: it is never replaced by a shortcut.
     if (!FitsAnsiPath(name)) return Failed("路径", "超过 MAX_PATH");
-    if (IsFolder(name)) return Failed("路径", "该名称已被文件夹占用");
+    if (win::IsFolder(name)) return Failed("路径", "该名称已被文件夹占用");
 
     // One slot: first the shell object, then the shortcut object in its place.
     ComPtr<IDispatch> slot;
@@ -259,6 +250,6 @@ bool CreateShortcutInWith(const ShellClass& shellClass, const std::string& folde
     if (!MoveFileExA(temporary.path().c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return Failed("替换旧文件", "错误 " + win::LastErrorText() + "（文件被占用或只读？旧文件保持不变）");
     temporary.Release();
-    if (!IsRegularFile(name) || !ReadsBackAs(name, target, argumentText)) return Failed("替换后读回", "内容不对");
+    if (!win::IsRegularFile(name) || !ReadsBackAs(name, target, argumentText)) return Failed("替换后读回", "内容不对");
     return true;
 }
