@@ -8,7 +8,9 @@ set(HELAN_PORTABLE_SOURCES
     install/folder_rules.cpp
     install/path_rules.cpp
     text/text.cpp
+    ui/png_decoder.cpp
     ui/resample.cpp
+    ui/scale.cpp
     ui/skin.cpp
 )
 
@@ -27,6 +29,7 @@ set(HELAN_WIN32_SOURCES
     ui/main_window.cpp
     ui/painter.cpp
     win/dll_safety.cpp
+    win/dpi.cpp
     win/folder_browser.cpp
     win/log.cpp
     win/message_pump.cpp
@@ -42,7 +45,8 @@ set(HELAN_RESOURCE_FILES
 )
 # res/skin.rc embeds the skin's pictures listed in ui/skin_pictures.h: rebuild
 # it when the list or one of the pictures changes.
-file(GLOB HELAN_SKIN_PICTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../res/pictures/*.png)
+file(GLOB HELAN_SKIN_PICTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../res/pictures/*.png
+     ${CMAKE_CURRENT_LIST_DIR}/../res/pictures/2x/*.png)
 set_source_files_properties(res/skin.rc PROPERTIES OBJECT_DEPENDS
     "${HELAN_SKIN_PICTURES};${CMAKE_CURRENT_LIST_DIR}/../ui/skin_pictures.h")
 
@@ -51,8 +55,10 @@ set(HELAN_NATIVE_TESTS
     tests/browser_command_test.cpp
     tests/folder_rules_test.cpp
     tests/path_rules_test.cpp
+    tests/png_decoder_test.cpp
     tests/program_folder_test.cpp
     tests/resample_test.cpp
+    tests/scale_test.cpp
     tests/skin_test.cpp
     tests/text_test.cpp
 )
