@@ -84,6 +84,7 @@ set(HELAN_WIN_TESTS
 set(HELAN_E2E_TESTS
     chooser_cancel
     chooser_confirm
+    display_scale
     dll_planting
     flow_back_keeps_text
     flow_browse_back_quick
