@@ -3,11 +3,14 @@
 #include <windows.h>
 
 #include "win/dll_safety.h"
+#include "win/dpi.h"
 #include "app/startup.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     // Before anything can load a DLL by name.
     RestrictDllSearch();
     PreloadSystemLibraries();
+    // Before the first window, OLE's included.
+    win::MakeProcessDpiAware();
     return RunProgram(instance, showCommand);
 }

@@ -9,7 +9,9 @@ set(HELAN_PORTABLE_SOURCES
     install/folder_rules.cpp
     install/path_rules.cpp
     text/text.cpp
+    ui/png_decoder.cpp
     ui/resample.cpp
+    ui/scale.cpp
     ui/skin.cpp
 )
 
@@ -34,6 +36,7 @@ set(HELAN_WIN32_SOURCES
     win/associations.cpp
     win/desktop_shell.cpp
     win/dll_safety.cpp
+    win/dpi.cpp
     win/folder_browser.cpp
     win/log.cpp
     win/message_pump.cpp
@@ -49,7 +52,8 @@ set(HELAN_RESOURCE_FILES
 )
 # res/skin.rc embeds the skin's pictures listed in ui/skin_pictures.h: rebuild
 # it when the list or one of the pictures changes.
-file(GLOB HELAN_SKIN_PICTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../res/pictures/*.png)
+file(GLOB HELAN_SKIN_PICTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../res/pictures/*.png
+     ${CMAKE_CURRENT_LIST_DIR}/../res/pictures/2x/*.png)
 set_source_files_properties(res/skin.rc PROPERTIES OBJECT_DEPENDS
     "${HELAN_SKIN_PICTURES};${CMAKE_CURRENT_LIST_DIR}/../ui/skin_pictures.h")
 
@@ -59,8 +63,10 @@ set(HELAN_NATIVE_TESTS
     tests/command_line_test.cpp
     tests/folder_rules_test.cpp
     tests/path_rules_test.cpp
+    tests/png_decoder_test.cpp
     tests/program_folder_test.cpp
     tests/resample_test.cpp
+    tests/scale_test.cpp
     tests/skin_test.cpp
     tests/text_test.cpp
 )
@@ -92,6 +98,7 @@ set(HELAN_E2E_TESTS
     chooser_confirm
     chooser_one_at_a_time
     command_line_interactive
+    display_scale
     dll_planting
     finish_boxes
     flow_back_keeps_text

@@ -110,6 +110,9 @@ add_executable(plain_window WIN32 bench/plain_window.cpp)
 # The progress page's 100 synchronous writes, timed on the real window.
 add_executable(progress_bench bench/progress_bench.cpp ${HELAN_RESOURCE_FILES})
 target_link_libraries(progress_bench PRIVATE helan_core)
+# The skin's pictures decoded by WIC and by the compiled-in decoder.
+add_executable(decode_bench bench/decode_bench.cpp ${HELAN_RESOURCE_FILES})
+target_link_libraries(decode_bench PRIVATE helan_core ole32 uuid)
 # A quick installation timed from the click to the finish page.
 add_executable(install_bench bench/install_bench.cpp ${HELAN_RESOURCE_FILES})
 target_link_libraries(install_bench PRIVATE helan_core)
@@ -145,3 +148,5 @@ endfunction()
 foreach(name IN LISTS HELAN_E2E_TESTS)
     helan_e2e_test(${name})
 endforeach()
+# Four scales, each with a prefix and a walk through the pages of its own.
+set_tests_properties(e2e.display_scale PROPERTIES TIMEOUT 600)

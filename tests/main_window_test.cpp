@@ -1,9 +1,10 @@
 // The main window under Wine: the real window with its real pictures,
 // rendered into a bitmap and checked pixel by pixel, driven with real mouse
-// messages.
+// messages, at 96 DPI and, through WM_DPICHANGED, at other scales.
 #include "ui/main_window.h"
 #include "ui/main_window_render.h"
 #include "ui/painter.h"
+#include "ui/scale.h"
 #include "ui/skin.h"
 
 #include <windows.h>
@@ -63,8 +64,10 @@ constexpr int kContainerLeft = 58, kContainerTop = 258, kContainerRight = 682, k
 // A rendering of the window: 0xRRGGBB per pixel.
 struct Frame {
     std::vector<uint32_t> pixels;
-    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * kWidth + x]; }
-    bool operator==(const Frame& o) const { return pixels == o.pixels; }
+    int width = kWidth;
+    int height = kHeight;
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    bool operator==(const Frame& o) const { return width == o.width && pixels == o.pixels; }
 };
 
 int Red(uint32_t c) { return (c >> 16) & 0xFF; }
@@ -81,11 +84,12 @@ struct Dib {
     HBITMAP bitmap = nullptr;
     HGDIOBJ old = nullptr;
     uint32_t* bits = nullptr;
-    Dib() {
+    int width, height;
+    explicit Dib(int w = kWidth, int h = kHeight) : width(w), height(h) {
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
@@ -103,15 +107,20 @@ struct Dib {
     Frame Take() const {
         GdiFlush();
         Frame f;
-        f.pixels.assign(bits, bits + kWidth * kHeight);
+        f.width = width;
+        f.height = height;
+        f.pixels.assign(bits, bits + width * height);
         for (uint32_t& p : f.pixels) p &= 0xFFFFFF;
         return f;
     }
 };
 
+// The whole client area, at whatever scale the window has.
 Frame Render() {
-    Dib dib;
-    for (int i = 0; i < kWidth * kHeight; ++i) dib.bits[i] = 0xFF00FF;  // unpainted shows magenta
+    RECT client = {0, 0, kWidth, kHeight};
+    if (ui::MainWindow()) GetClientRect(ui::MainWindow(), &client);
+    Dib dib(client.right, client.bottom);
+    for (int i = 0; i < dib.width * dib.height; ++i) dib.bits[i] = 0xFF00FF;  // unpainted shows magenta
     EXPECT_TRUE(ui::RenderMainWindow(dib.dc));
     return dib.Take();
 }
@@ -808,6 +817,271 @@ TEST(SkinPictures, EachDecodesAtItsDrawnSize) {
     EXPECT_TRUE(FAILED(ui::DecodePicture(notPng, sizeof notPng, 0, 0, &untouched)));
     EXPECT_FALSE(untouched.bitmap);
     EXPECT_EQ(untouched.width, 0);
+}
+
+// The window at other display scales. Wine has one DPI for every monitor,
+// so a change of scale comes as Windows sends it when the window moves to
+// another monitor: WM_DPICHANGED with the new DPI and a suggested rectangle.
+class ScaledWindowTest : public MainWindowTest {
+protected:
+    RECT work{};
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        MONITORINFO info = {};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info));
+        work = info.rcWork;
+    }
+    void ChangeDpi(int dpi, RECT suggested) {
+        SendMessageA(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    }
+    // The scale the window takes on this screen for a display of `dpi`.
+    ui::Scale ScaleFor(int dpi) const { return ui::Scale(ui::LayoutDpi(dpi, work.right - work.left, work.bottom - work.top)); }
+    RECT WindowRect() const {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        return r;
+    }
+    static int Centre(const ui::Scale& s, int from, int length) { return (s.ToDevice(from) + s.ToDevice(from + length)) / 2; }
+};
+
+TEST_F(ScaledWindowTest, AtEachScaleTheWindowItsControlsTheirClicksAndTheEditScale) {
+    for (int dpi : {120, 144, 168, 192}) {
+        ui::Scale scale = ScaleFor(dpi);
+        SCOPED_TRACE("display " + std::to_string(dpi) + " DPI, laid out at " + std::to_string(scale.dpi()));
+        int width = scale.ToDevice(kWidth), height = scale.ToDevice(kHeight);
+        RECT suggested = {work.left + 10, work.top + 20, work.left + 10 + width, work.top + 20 + height};
+        ChangeDpi(dpi, suggested);
+        RECT r = WindowRect(), client;
+        GetClientRect(hwnd, &client);
+        EXPECT_EQ(r.left, suggested.left);
+        EXPECT_EQ(r.top, suggested.top);
+        EXPECT_EQ(r.right - r.left, width);
+        EXPECT_EQ(r.bottom - r.top, height);
+        EXPECT_EQ(client.right, width);
+        EXPECT_EQ(client.bottom, height);
+        if (dpi == 144 && scale.dpi() == 144) {
+            EXPECT_EQ(width, 1107);
+            EXPECT_EQ(height, 672);
+        }
+
+        // A click at each button's scaled centre is that button's click; a
+        // check box's toggles it; the background still drags.
+        g_clicks.clear();
+        std::vector<ControlId> expected;
+        for (const Box& b : kBoxes) {
+            bool button = b.id == ControlId::超级按钮EX_快速安装 || b.id == ControlId::超级按钮EX_自定义安装 ||
+                          b.id == ControlId::选择按钮 || b.id == ControlId::选择按钮2 || b.id == ControlId::选择按钮1 ||
+                          b.id == ControlId::按钮EX1;
+            bool box = b.page == 4 && !button;
+            if (!button && !box) continue;
+            SCOPED_TRACE(b.name);
+            ui::SetCurrentPage(b.page);
+            int x = Centre(scale, b.left, b.width), y = Centre(scale, b.top, b.height);
+            EXPECT_EQ(HitTestAt(x, y), HTCLIENT);
+            bool wasChecked = ui::IsChecked(b.id);
+            Click(x, y);
+            if (button) expected.push_back(b.id);
+            if (box) {
+                EXPECT_NE(ui::IsChecked(b.id), wasChecked);
+            }
+            // Just outside the button's scaled box: nothing.
+            Click(scale.ToDevice(b.left) - 1, y);
+        }
+        EXPECT_TRUE(g_clicks == expected) << g_clicks.size() << " clicks";
+        EXPECT_EQ(HitTestAt(scale.ToDevice(20), scale.ToDevice(20)), HTCAPTION);
+        EXPECT_EQ(HitTestAt(Centre(scale, kClose.left, kClose.width), Centre(scale, kClose.top, kClose.height)), HTCLIENT);
+
+        // The EDIT: inside the scaled box, in the font's size at this scale.
+        ui::SetCurrentPage(3);
+        const Box& box = BoxOf(ControlId::编辑框EX_安装目录);
+        RECT e;
+        GetWindowRect(Edit(), &e);
+        MapWindowPoints(HWND_DESKTOP, hwnd, reinterpret_cast<POINT*>(&e), 2);
+        EXPECT_GE(e.left, scale.ToDevice(box.left + 5));
+        EXPECT_LE(e.right, scale.ToDevice(box.right() - 5));
+        EXPECT_GE(e.top, scale.ToDevice(box.top + 1));
+        EXPECT_LE(e.bottom, scale.ToDevice(box.bottom() - 1));
+        LOGFONTA font = {};
+        ASSERT_TRUE(GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Edit(), WM_GETFONT, 0, 0)), sizeof font, &font));
+        EXPECT_EQ(font.lfHeight, -scale.ToDevice(14));
+
+        // Every pixel painted; the progress bar fills its scaled width.
+        ui::SetCurrentPage(2);
+        ui::SetProgressPosition(42);
+        Frame frame = Render();
+        ASSERT_EQ(frame.width, width);
+        for (uint32_t p : frame.pixels) ASSERT_NE(p, 0xFF00FFu) << "a pixel was left unpainted";
+        const Box& bar = BoxOf(ControlId::进度条EX1);
+        int left = scale.ToDevice(bar.left), filled = (scale.ToDevice(bar.right()) - left) * 42 / 100;
+        int y = Centre(scale, bar.top, bar.height);
+        EXPECT_TRUE(IsFillBlue(frame.At(left, y))) << Hex(frame.At(left, y));
+        EXPECT_TRUE(IsFillBlue(frame.At(left + filled - 1, y))) << Hex(frame.At(left + filled - 1, y));
+        EXPECT_FALSE(IsFillBlue(frame.At(left + filled, y))) << Hex(frame.At(left + filled, y));
+        ui::SetProgressPosition(0);
+    }
+}
+
+TEST_F(ScaledWindowTest, BackAt96DpiItLooksAndSitsExactlyAsBefore) {
+    RECT original = WindowRect();
+    std::vector<Frame> before;
+    for (int page = 1; page <= 4; ++page) {
+        ui::SetCurrentPage(page);
+        before.push_back(Render());
+    }
+    ChangeDpi(144, {original.left, original.top, original.left + 1107, original.top + 672});
+    ui::SetCurrentPage(3);  // the EDIT is made at the new scale
+    ChangeDpi(96, original);
+    RECT after = WindowRect();
+    EXPECT_TRUE(EqualRect(&original, &after));
+    for (int page = 1; page <= 4; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        ui::SetCurrentPage(page);
+        EXPECT_TRUE(Render() == before[page - 1]);
+    }
+}
+
+TEST_F(ScaledWindowTest, AbsurdChangesAreClampedAndKeepTheWindowOnItsMonitor) {
+    struct Case {
+        const char* name;
+        int dpi;
+        RECT suggested;
+    };
+    const Case cases[] = {
+        {"no DPI, far off every monitor", 0, {-100000, -100000, -99000, -99000}},
+        {"72 DPI, upside down", 72, {500, 500, 100, 100}},
+        {"480 DPI, empty", 480, {10, 10, 10, 10}},
+        {"60000 DPI, the whole plane", 60000, {-2000000000, -2000000000, 2000000000, 2000000000}},
+        {"144 DPI, a thousand screens wide", 144, {work.left, work.top, work.left + 1000000, work.top + 672}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChangeDpi(c.dpi, c.suggested);
+        ui::Scale scale = ScaleFor(c.dpi);
+        RECT r = WindowRect();
+        EXPECT_EQ(r.right - r.left, scale.ToDevice(kWidth));
+        EXPECT_EQ(r.bottom - r.top, scale.ToDevice(kHeight));
+        EXPECT_LE(r.right - r.left, work.right - work.left) << "larger than the work area";
+        RECT visible;
+        EXPECT_TRUE(IntersectRect(&visible, &r, &work)) << "off the monitor: " << r.left << "," << r.top;
+        Frame frame = Render();
+        EXPECT_EQ(frame.width, r.right - r.left);
+        EXPECT_NE(frame.At(frame.width / 2, frame.height / 2), 0xFF00FFu);
+    }
+}
+
+// What the painter does without its pictures: a module with no resources at
+// all, and copies of the program file with pictures taken out.
+class MissingPicturesTest : public ::testing::Test {
+protected:
+    static std::string CopyWithout(const std::vector<int>& resources) {
+        char temp[MAX_PATH], path[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        GetTempFileNameA(temp, "hel", 0, path);
+        std::string exe = std::getenv("HELAN_SETUP_EXE") ? std::getenv("HELAN_SETUP_EXE") : "";
+        std::string windowsExe = "Z:" + exe;
+        for (char& c : windowsExe)
+            if (c == '/') c = '\\';
+        if (exe.empty() || !CopyFileA(windowsExe.c_str(), path, FALSE)) return {};
+        // Each resource in the language the resource compiler gave it.
+        std::vector<std::pair<int, WORD>> found;
+        {
+            handles::UniqueModule original(
+                LoadLibraryExA(windowsExe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+            for (int id : resources) {
+                std::pair<int, std::vector<std::pair<int, WORD>>*> context{id, &found};
+                EnumResourceLanguagesA(
+                    original.get(), MAKEINTRESOURCEA(10), MAKEINTRESOURCEA(id),
+                    [](HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR param) -> BOOL {
+                        auto* c = reinterpret_cast<std::pair<int, std::vector<std::pair<int, WORD>>*>*>(param);
+                        c->second->emplace_back(c->first, language);
+                        return TRUE;
+                    },
+                    reinterpret_cast<LONG_PTR>(&context));
+            }
+        }
+        HANDLE update = BeginUpdateResourceA(path, FALSE);
+        if (!update) return {};
+        // Wine keeps a resource that is deleted; one that is no PNG is as
+        // good as missing to the painter.
+        static char kNotAPicture[] = "not a picture";
+        for (const auto& [id, language] : found)
+            UpdateResourceA(update, MAKEINTRESOURCEA(10), MAKEINTRESOURCEA(id), language, kNotAPicture, sizeof kNotAPicture);
+        if (!EndUpdateResourceA(update, FALSE)) return {};
+        return path;
+    }
+    // Composes page 1 of `controls` at `dpi` from the pictures of `module`.
+    static handles::UniqueModule Load(const std::string& path, const std::vector<int>& gone) {
+        handles::UniqueModule module(
+            LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+        for (int id : gone) {
+            HRSRC found = FindResourceA(module.get(), MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10));
+            EXPECT_TRUE(!found || SizeofResource(module.get(), found) < 20) << id << " is still there";
+        }
+        return module;
+    }
+    static Frame Paint(ui::Painter& painter, const ui::skin::Controls& controls) {
+        ui::skin::InputMachine input;
+        ui::SkinView view{controls, 1, input, false};
+        RECT all = {0, 0, painter.DeviceWidth(), painter.DeviceHeight()};
+        painter.Compose(all, view);
+        Dib dib(all.right, all.bottom);
+        BitBlt(dib.dc, 0, 0, all.right, all.bottom, painter.BackBuffer(), 0, 0, SRCCOPY);
+        return dib.Take();
+    }
+};
+
+TEST_F(MissingPicturesTest, ThePainterFallsBackToTheOtherScaleOrLeavesThePictureOut) {
+    ui::skin::Controls controls = ui::skin::InitialControls();
+    using P = ui::skin::Picture;
+    // The program's own pictures at 144 DPI: the background from its 2x file.
+    ui::Painter complete;
+    ASSERT_TRUE(complete.Create(GetModuleHandleA(nullptr), controls, 144));
+    Frame full = Paint(complete, controls);
+    EXPECT_TRUE(complete.DecodeRemaining());
+
+    // Without the 2x background the 1x one is enlarged: the picture is
+    // there, a little softer, never a hole.
+    const std::vector<int> background2x = {ui::skin::ResourceOf(P::Background, 1)};
+    std::string without2x = CopyWithout(background2x);
+    ASSERT_FALSE(without2x.empty()) << GetLastError();
+    {
+        handles::UniqueModule module = Load(without2x, background2x);
+        ASSERT_TRUE(module);
+        ui::Painter painter;
+        ASSERT_TRUE(painter.Create(module.get(), controls, 144));
+        Frame frame = Paint(painter, controls);
+        EXPECT_TRUE(painter.DecodeRemaining());
+        EXPECT_FALSE(frame == full) << "still drawn from the 2x file";
+        int close = 0;
+        for (size_t i = 0; i < frame.pixels.size(); ++i)
+            close += std::abs(Red(frame.pixels[i]) - Red(full.pixels[i])) < 24 &&
+                     std::abs(Blue(frame.pixels[i]) - Blue(full.pixels[i])) < 24;
+        EXPECT_GT(close, static_cast<int>(frame.pixels.size() * 95 / 100)) << "not the same background";
+    }
+    DeleteFileA(without2x.c_str());
+
+    // Without either file of the quick-install faces' hover: everything
+    // else paints, and the painter says a picture is missing.
+    const std::vector<int> hover = {ui::skin::ResourceOf(P::QuickHover, 0), ui::skin::ResourceOf(P::QuickHover, 1)};
+    std::string withoutHover = CopyWithout(hover);
+    ASSERT_FALSE(withoutHover.empty());
+    {
+        handles::UniqueModule module = Load(withoutHover, hover);
+        ASSERT_TRUE(module);
+        ui::Painter painter;
+        ASSERT_TRUE(painter.Create(module.get(), controls, 144));
+        EXPECT_TRUE(Paint(painter, controls) == full);
+        EXPECT_FALSE(painter.DecodeRemaining());
+    }
+    DeleteFileA(withoutHover.c_str());
+
+    // A module without any picture: the plain ground, no crash.
+    ui::Painter bare;
+    ASSERT_TRUE(bare.Create(GetModuleHandleA("kernel32.dll"), controls, 120));
+    Frame ground = Paint(bare, controls);
+    EXPECT_EQ(ground.At(5, 5), 0xFDF3E8u) << Hex(ground.At(5, 5));
+    EXPECT_FALSE(bare.DecodeRemaining());
 }
 
 }  // namespace

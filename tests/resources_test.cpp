@@ -264,6 +264,27 @@ std::vector<std::map<std::string, std::string>> Elements(const std::string& xml,
     return out;
 }
 
+// The text of the first <tag ...>text</tag> element in `xml`, and its
+// xmlns attribute.
+struct TextElement {
+    std::string text, xmlns;
+    int count = 0;
+};
+TextElement ElementText(const std::string& xml, const std::string& tag) {
+    TextElement out;
+    for (size_t at = xml.find("<" + tag); at != std::string::npos; at = xml.find("<" + tag, at + 1)) {
+        char next = xml[at + 1 + tag.size()];
+        if (next != ' ' && next != '>') continue;  // <dpiAwareness> is not <dpiAware>
+        if (out.count++) continue;
+        size_t open = xml.find('>', at), close = xml.find("</" + tag + ">", open);
+        std::string start = xml.substr(at, open - at);
+        size_t ns = start.find("xmlns=\"");
+        if (ns != std::string::npos) out.xmlns = start.substr(ns + 7, start.find('"', ns + 7) - ns - 7);
+        if (close != std::string::npos) out.text = xml.substr(open + 1, close - open - 1);
+    }
+    return out;
+}
+
 TEST_F(ProgramFile, ManifestAsksForAdministratorAndCommonControls6) {
     EXPECT_EQ(ResourceNames(RT_MANIFEST), std::vector<std::string>{"#1"});
     std::vector<unsigned char> bytes = Resource(MAKEINTRESOURCEA(1), RT_MANIFEST);
@@ -289,6 +310,61 @@ TEST_F(ProgramFile, ManifestAsksForAdministratorAndCommonControls6) {
     };
     EXPECT_TRUE(identities[1] == controls) << "the Common-Controls dependency differs";
     EXPECT_NE(xml.find("<dependentAssembly>"), std::string::npos);
+
+    // Aware of each monitor's scale: Windows 10 1703 on reads dpiAwareness
+    // (the first value it knows), Windows 8.1 and 10 before it dpiAware's
+    // "true/pm", Windows 7 dpiAware's "true"; each in its own namespace,
+    // without which Windows ignores it.
+    struct Setting {
+        const char* tag;
+        const char* text;
+        const char* xmlns;
+    };
+    for (const Setting& s : {Setting{"dpiAware", "true/pm", "http://schemas.microsoft.com/SMI/2005/WindowsSettings"},
+                             Setting{"dpiAwareness", "PerMonitorV2, PerMonitor",
+                                     "http://schemas.microsoft.com/SMI/2016/WindowsSettings"}}) {
+        SCOPED_TRACE(s.tag);
+        TextElement e = ElementText(xml, s.tag);
+        EXPECT_EQ(e.count, 1);
+        EXPECT_EQ(e.text, s.text);
+        EXPECT_EQ(e.xmlns, s.xmlns);
+    }
+    TextElement settings = ElementText(xml, "windowsSettings");
+    EXPECT_NE(settings.text.find("<dpiAware "), std::string::npos) << "the settings lie outside <windowsSettings>";
+    TextElement application = ElementText(xml, "application");
+    EXPECT_EQ(application.xmlns, "urn:schemas-microsoft-com:asm.v3");
+    EXPECT_NE(application.text.find("<windowsSettings>"), std::string::npos);
+}
+
+// The manifest is honoured: the running program is aware of each monitor's
+// scale (Wine reads dpiAware and dpiAwareness from it as Windows does).
+TEST(ProgramProcess, IsDpiAwareFromItsManifest) {
+    std::string exe = EnvPath("HELAN_SETUP_EXE");
+    ASSERT_FALSE(exe.empty());
+    using GetAwarenessFn = HANDLE(WINAPI*)(HWND);
+    using AwarenessFromContextFn = int(WINAPI*)(HANDLE);
+    HMODULE user32 = GetModuleHandleA("user32.dll");
+    auto getContext = ProcAddress<GetAwarenessFn>(user32, "GetWindowDpiAwarenessContext");
+    auto awareness = ProcAddress<AwarenessFromContextFn>(user32, "GetAwarenessFromDpiAwarenessContext");
+    if (!getContext || !awareness) GTEST_SKIP() << "no per-window DPI awareness here";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        << GetLastError();
+    handles::UniqueHandle processHandle(process.hProcess), threadHandle(process.hThread);
+    HWND window = nullptr;
+    for (int i = 0; i < 200 && !window; ++i) {
+        Sleep(50);
+        window = FindWindowA("HelanSetupMainWindow", nullptr);
+    }
+    ASSERT_NE(window, nullptr) << "the program's window did not appear";
+    int value = awareness(getContext(window));
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(value, 2) << "DPI_AWARENESS_PER_MONITOR_AWARE";
 }
 
 std::vector<unsigned char> SourceIcon() {

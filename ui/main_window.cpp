@@ -1,9 +1,11 @@
 #include "ui/main_window.h"
 
+#include "win/dpi.h"
 #include "win/program_files.h"
 #include "ui/accessible.h"
 #include "ui/main_window_render.h"
 #include "ui/painter.h"
+#include "ui/scale.h"
 #include "ui/skin.h"
 #include "text/text.h"
 
@@ -21,15 +23,18 @@ constexpr char kWindowClass[] = "HelanSetupMainWindow";
 constexpr char kWindowTitle[] = "禾岚物流网安装程序";
 constexpr const char* kInitialFolder = kProgramFilesFolder;
 constexpr int kEditId = 100;
-// The EDIT sits inside the skin's edges, a little off the left one.
+// The EDIT sits inside the skin's edges, a little off the left one
+// (layout pixels, as all lengths here).
 constexpr int kEditInsetX = 7;
+constexpr int kEditInsetY = 2;
 // Posted to perform a control's click for a screen reader, outside its call.
 constexpr UINT kDefaultActionMessage = WM_APP + 1;
-// The focus ring: a 2-pixel rounded outline this far outside the control, in
-// a dark blue that reads on the orange picture and on the light ground.
-constexpr int kRingGap = 3;
-constexpr int kRingWidth = 2;
+// The focus ring's colour: a dark blue that reads on the orange picture and
+// on the light ground.
 constexpr COLORREF kRingColour = RGB(0x1A, 0x4B, 0x96);
+// Decodes the pictures the first frame did not need, once it is on the
+// screen: a timer fires only when the queue is empty.
+constexpr UINT_PTR kDecodeTimer = 1;
 
 struct MainWindowState {
     HWND hwnd = nullptr;
@@ -53,6 +58,8 @@ struct MainWindowState {
     int spaceDown = -1;  // the control Space went down on
     IAccessible* accessible = nullptr;
     std::unique_ptr<AccessibleHost> accessibleHost;
+    bool decodeScheduled = false;
+    // Paints at the window's DPI; a new DPI brings a new painter.
     Painter painter;
 };
 
@@ -60,18 +67,19 @@ struct MainWindowState {
 MainWindowState* g_state = nullptr;
 
 skin::Control& ControlOf(MainWindowState& s, ControlId id) { return s.controls[skin::IndexOf(id)]; }
+const skin::Control& ControlOf(const MainWindowState& s, ControlId id) { return s.controls[skin::IndexOf(id)]; }
 
-RECT ToRect(const skin::Rect& r) { return {r.left, r.top, r.right(), r.bottom()}; }
-
-// A control's area, with room for the focus ring around it.
-RECT RingArea(const skin::Control& c) {
-    RECT r = ToRect(c.rect);
-    InflateRect(&r, kRingGap + kRingWidth, kRingGap + kRingWidth);
-    return r;
+// Layout rectangles (96 DPI) on the screen, and screen points in the layout.
+RECT DeviceRect(const MainWindowState& s, const skin::Rect& r) { return s.painter.DeviceRect(r); }
+POINT LayoutPoint(const MainWindowState& s, int x, int y) {
+    return {s.painter.scale().ToLayout(x), s.painter.scale().ToLayout(y)};
+}
+POINT LayoutPoint(const MainWindowState& s, LPARAM lp) {
+    return LayoutPoint(s, static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)));
 }
 
 void InvalidateControl(MainWindowState& s, int index) {
-    RECT r = RingArea(s.controls[index]);
+    RECT r = s.painter.RingRect(s.controls[index].rect);
     InvalidateRect(s.hwnd, &r, FALSE);
 }
 
@@ -109,6 +117,7 @@ void RefreshHover(MainWindowState& s) {
     if (under && (under == s.hwnd || under == s.edit)) {
         POINT p = screen;
         ScreenToClient(s.hwnd, &p);
+        p = LayoutPoint(s, p.x, p.y);
         change = s.input.Move(s.controls, s.currentPage, p.x, p.y);
     } else {
         change = s.input.Leave();
@@ -270,6 +279,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             TrackLeave(hwnd, &s->editTrackingLeave);
             POINT p = {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
             MapWindowPoints(hwnd, s->hwnd, &p, 1);
+            p = LayoutPoint(*s, p.x, p.y);
             ApplyRedraw(*s, s->input.Move(s->controls, s->currentPage, p.x, p.y));
             break;
         }
@@ -281,28 +291,39 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return CallWindowProcA(original, hwnd, msg, wp, lp);
 }
 
-// One line of text, centred in the box's rim: the EDIT is as tall as the line.
-bool CreateEdit(MainWindowState& s) {
-    const skin::Control& box = ControlOf(s, ControlId::编辑框EX_安装目录);
-    HFONT font = s.painter.FontOf(box.font);
-    int lineHeight = 18;
+HFONT EditFont(const MainWindowState& s) {
+    return s.painter.FontOf(ControlOf(s, ControlId::编辑框EX_安装目录).font);
+}
+
+// One line of text, centred in the box's rim: the EDIT is as tall as the
+// line of its font. Device pixels.
+RECT EditRect(const MainWindowState& s) {
+    const Scale& scale = s.painter.scale();
+    RECT box = DeviceRect(s, ControlOf(s, ControlId::编辑框EX_安装目录).rect);
+    int lineHeight = scale.ToDevice(18);
     {
         handles::WindowDc dc(s.hwnd);
-        handles::SelectObjectScope select(dc.get(), font);
+        handles::SelectObjectScope select(dc.get(), EditFont(s));
         TEXTMETRICA metrics;
         if (GetTextMetricsA(dc.get(), &metrics)) lineHeight = metrics.tmHeight;
     }
-    int height = std::min(lineHeight, box.rect.height - 4);
+    int boxHeight = box.bottom - box.top;
+    int height = std::min(lineHeight, boxHeight - 2 * scale.ToDevice(kEditInsetY));
+    int top = box.top + (boxHeight - height) / 2;
+    return {box.left + scale.ToDevice(kEditInsetX), top, box.right - scale.ToDevice(kEditInsetX), top + height};
+}
+
+bool CreateEdit(MainWindowState& s) {
+    RECT r = EditRect(s);
     // A screen reader names an EDIT after the static text just before it:
     // the skin draws "安装到:" itself, so this one stays hidden.
-    CreateWindowExA(0, "STATIC", "安装到", WS_CHILD | SS_LEFT, box.rect.left, box.rect.top, 1, 1, s.hwnd, nullptr,
-                    s.instance, nullptr);
+    CreateWindowExA(0, "STATIC", "安装到", WS_CHILD | SS_LEFT, r.left, r.top, 1, 1, s.hwnd, nullptr, s.instance,
+                    nullptr);
     s.edit = CreateWindowExA(0, "EDIT", s.folderText.c_str(), WS_CHILD | WS_CLIPSIBLINGS | ES_LEFT | ES_AUTOHSCROLL,
-                             box.rect.left + kEditInsetX, box.rect.top + (box.rect.height - height) / 2,
-                             box.rect.width - 2 * kEditInsetX, height, s.hwnd,
+                             r.left, r.top, r.right - r.left, r.bottom - r.top, s.hwnd,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), s.instance, nullptr);
     if (!s.edit) return false;
-    SendMessageA(s.edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    SendMessageA(s.edit, WM_SETFONT, reinterpret_cast<WPARAM>(EditFont(s)), FALSE);
     SendMessageA(s.edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
     s.editProc =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrA(s.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
@@ -317,7 +338,7 @@ void ShowPage(MainWindowState& s, int page) {
     if (s.edit) ShowWindow(s.edit, editShown ? SW_SHOWNA : SW_HIDE);
     skin::InputChange change = s.input.Reset();
     ApplyCapture(s, change);
-    RECT container = ToRect(skin::kContainerRect);
+    RECT container = DeviceRect(s, skin::kContainerRect);
     InvalidateRect(s.hwnd, &container, FALSE);
     ApplyRedraw(s, change);  // the window's own buttons lie outside the container
     // Readers read the new page from its first control.
@@ -380,7 +401,7 @@ public:
         return s_.controls[row].kind == Kind::CheckBox && s_.controls[row].checked;
     }
     RECT ScreenRectOf(int row) const override {
-        RECT r = ToRect(s_.controls[row].rect);
+        RECT r = s_.painter.DeviceRect(s_.controls[row].rect);
         MapWindowPoints(s_.hwnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
         return r;
     }
@@ -400,13 +421,68 @@ void OnPaint(MainWindowState& s) {
                SRCCOPY);
     }
     EndPaint(s.hwnd, &ps);
+    if (!s.decodeScheduled) {
+        s.decodeScheduled = true;
+        SetTimer(s.hwnd, kDecodeTimer, USER_TIMER_MINIMUM, nullptr);
+    }
+}
+
+// The work area of a monitor (the screen's where there is none).
+RECT WorkArea(HMONITOR monitor) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (monitor && GetMonitorInfoA(monitor, &info)) return info.rcWork;
+    return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// The top-left corner that centres a width x height window in `work`.
+POINT Centred(const RECT& work, int width, int height) {
+    return {work.left + (work.right - work.left - width) / 2, work.top + (work.bottom - work.top - height) / 2};
+}
+
+// Lays the window out for a display of `displayDpi`: a new painter (fonts,
+// pictures, back buffer) if the scale changed, the EDIT's font and place,
+// and the window's size. It goes to `suggested`'s corner (WM_DPICHANGED)
+// where the window then still shows on that monitor's work area, else to
+// the centre of the work area.
+void ApplyDpi(MainWindowState& s, int displayDpi, const RECT* suggested) {
+    if (suggested && (suggested->right <= suggested->left || suggested->bottom <= suggested->top)) suggested = nullptr;
+    HMONITOR monitor = suggested ? MonitorFromRect(suggested, MONITOR_DEFAULTTONEAREST)
+                                 : MonitorFromWindow(s.hwnd, MONITOR_DEFAULTTONEAREST);
+    RECT work = WorkArea(monitor);
+    int dpi = LayoutDpi(displayDpi, work.right - work.left, work.bottom - work.top);
+    if (!s.painter.BackBuffer() || dpi != s.painter.scale().dpi()) {
+        Painter fresh;
+        fresh.Create(s.instance, s.controls, dpi);
+        // The EDIT lets go of the old font before the old painter deletes it.
+        if (s.edit) {
+            HFONT font = fresh.FontOf(ControlOf(s, ControlId::编辑框EX_安装目录).font);
+            SendMessageA(s.edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            // A new font brings the font's own margins back.
+            SendMessageA(s.edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+        }
+        s.painter = std::move(fresh);
+        s.decodeScheduled = false;
+    }
+    int width = s.painter.DeviceWidth(), height = s.painter.DeviceHeight();
+    POINT at = Centred(work, width, height);
+    if (suggested) {
+        RECT there = {suggested->left, suggested->top, suggested->left + width, suggested->top + height}, shown;
+        if (IntersectRect(&shown, &there, &work)) at = {suggested->left, suggested->top};
+    }
+    SetWindowPos(s.hwnd, nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (s.edit) {
+        RECT r = EditRect(s);
+        MoveWindow(s.edit, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+    }
+    InvalidateRect(s.hwnd, nullptr, FALSE);
 }
 
 // The whole window, the EDIT included, into a caller's DC.
 void PrintClient(MainWindowState& s, HDC dc, LPARAM flags) {
-    RECT all = {0, 0, skin::kWindowWidth, skin::kWindowHeight};
+    RECT all = {0, 0, s.painter.DeviceWidth(), s.painter.DeviceHeight()};
     Compose(s, all);
-    BitBlt(dc, 0, 0, skin::kWindowWidth, skin::kWindowHeight, s.painter.BackBuffer(), 0, 0, SRCCOPY);
+    BitBlt(dc, 0, 0, all.right, all.bottom, s.painter.BackBuffer(), 0, 0, SRCCOPY);
     if ((flags & PRF_CHILDREN) && s.edit && IsWindowVisible(s.edit)) {
         RECT r;
         GetWindowRect(s.edit, &r);
@@ -433,6 +509,7 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_NCHITTEST: {
             POINT p = {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
             ScreenToClient(hwnd, &p);
+            p = LayoutPoint(s, p.x, p.y);
             // The background drags the window; every control keeps the mouse.
             return skin::HitTest(s.controls, s.currentPage, p.x, p.y) >= 0 ? HTCLIENT : HTCAPTION;
         }
@@ -446,11 +523,12 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
                     return 0;
             }
             break;
-        case WM_MOUSEMOVE:
+        case WM_MOUSEMOVE: {
             TrackLeave(hwnd, &s.trackingLeave);
-            ApplyRedraw(s, s.input.Move(s.controls, s.currentPage, static_cast<short>(LOWORD(lp)),
-                                        static_cast<short>(HIWORD(lp))));
+            POINT p = LayoutPoint(s, lp);
+            ApplyRedraw(s, s.input.Move(s.controls, s.currentPage, p.x, p.y));
             return 0;
+        }
         case WM_NCMOUSEMOVE:
         case WM_MOUSELEAVE:
             if (msg == WM_MOUSELEAVE) s.trackingLeave = false;
@@ -458,7 +536,8 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
-            int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
+            POINT p = LayoutPoint(s, lp);
+            int x = p.x, y = p.y;
             int hit = skin::HitTest(s.controls, s.currentPage, x, y);
             if (hit >= 0 && s.controls[hit].kind == Kind::EditBox && s.edit) {
                 SetFocus(s.edit);  // the box's rim, around the EDIT itself
@@ -473,8 +552,8 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         case WM_LBUTTONUP: {
-            skin::InputChange change = s.input.Release(s.controls, s.currentPage, static_cast<short>(LOWORD(lp)),
-                                                       static_cast<short>(HIWORD(lp)));
+            POINT p = LayoutPoint(s, lp);
+            skin::InputChange change = s.input.Release(s.controls, s.currentPage, p.x, p.y);
             ApplyCapture(s, change);
             ApplyRedraw(s, change);
             if (change.activated >= 0) Activate(s, change.activated);  // last: see Activate
@@ -543,6 +622,16 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
             }
             return 0;
         }
+        case WM_TIMER:
+            if (wp != kDecodeTimer) break;
+            KillTimer(hwnd, kDecodeTimer);
+            s.painter.DecodeRemaining();
+            return 0;
+        case WM_DPICHANGED:
+            // The window moved to a monitor of another scale, or the scale
+            // changed: Windows suggests where the scaled window should go.
+            ApplyDpi(s, LOWORD(wp), reinterpret_cast<const RECT*>(lp));
+            return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;
@@ -556,7 +645,9 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!s || s->hwnd != hwnd) return DefWindowProcA(hwnd, msg, wp, lp);
     if (msg == WM_CREATE) {
         s->instance = reinterpret_cast<CREATESTRUCTA*>(lp)->hInstance;
-        s->painter.Create(s->instance, s->controls);  // a missing picture is left out, not fatal
+        // Made at 96 DPI on the monitor it opens on: now sized for that
+        // monitor's scale. A missing picture is left out, not fatal.
+        ApplyDpi(*s, win::DpiOfWindow(hwnd), nullptr);
         if (s->events.created) s->events.created();
         return 0;
     }
@@ -594,10 +685,13 @@ HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int sh
     state->events = events;
     g_state = state.release();  // owned by the window from here on, freed in WM_NCDESTROY
 
-    int left = (GetSystemMetrics(SM_CXSCREEN) - skin::kWindowWidth) / 2;
-    int top = (GetSystemMetrics(SM_CYSCREEN) - skin::kWindowHeight) / 2;
+    // On the monitor under the pointer, where the user started the program.
+    POINT pointer = {0, 0};
+    GetCursorPos(&pointer);
+    POINT at = Centred(WorkArea(MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY)), skin::kWindowWidth,
+                       skin::kWindowHeight);
     HWND hwnd = CreateWindowExA(0, kWindowClass, kWindowTitle, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
-                                left, top, skin::kWindowWidth, skin::kWindowHeight, nullptr, nullptr, instance,
+                                at.x, at.y, skin::kWindowWidth, skin::kWindowHeight, nullptr, nullptr, instance,
                                 nullptr);
     if (!hwnd) {
         // Creation failed before WM_NCCREATE or was refused in WM_CREATE

@@ -7,7 +7,8 @@ namespace ui {
 
 // Draws the whole main window, as it would show on the screen (the skin
 // and the edit control of the custom-install page), into `dc` at (0, 0):
-// 738 x 448 pixels. Returns false when there is no main window.
+// the window's client area at its display scale (738 x 448 pixels at
+// 96 DPI). Returns false when there is no main window.
 bool RenderMainWindow(HDC dc);
 
 }  // namespace ui

@@ -1,13 +1,10 @@
 #include "ui/painter.h"
 
 #include "build_config.h"
+#include "ui/png_decoder.h"
 #include "ui/resample.h"
 
-#include <initguid.h>  // defines the WIC GUIDs in this file, no import of windowscodecs
-#include <wincodec.h>
-
 #include <cstring>
-#include <vector>
 
 namespace ui {
 namespace {
@@ -20,13 +17,19 @@ constexpr COLORREF kGroundColour = RGB(0xFD, 0xF3, 0xE8);  // the picture's plai
 constexpr COLORREF kTrackColour = RGB(0xE9, 0xE4, 0xDE);
 constexpr COLORREF kEditColour = RGB(0xFF, 0xFF, 0xFF);
 constexpr int kCheckGap = 6;  // between a check box's box and its caption
+// The fonts' sizes in pixels at 96 DPI, by skin::Font.
+constexpr int kFontPixels[] = {0, 14, 16, 20};
 
 COLORREF ToColorRef(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 RECT ToRect(const skin::Rect& r) { return {r.left, r.top, r.right(), r.bottom()}; }
 
-bool Intersects(const RECT& a, const skin::Rect& b) {
-    return a.left < b.right() && b.left < a.right && a.top < b.bottom() && b.top < a.bottom;
+bool Intersects(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool InRun(skin::Picture id, skin::Picture first, skin::Picture last) {
+    return static_cast<int>(id) >= static_cast<int>(first) && static_cast<int>(id) <= static_cast<int>(last);
 }
 
 // A top-down 32-bit DIB section and its pixels.
@@ -41,104 +44,39 @@ handles::UniqueGdi<HBITMAP> MakeDib(int width, int height, void** bits) {
     return handles::UniqueGdi<HBITMAP>(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
 }
 
-// Pictures shown at another size than drawn are resized once, here: the
-// background fills the window, and a picture button's faces fill its box
-// (they are drawn for the box and stored at the sizes of their role).
-void TargetSize(skin::Picture id, int width, int height, const skin::Controls& controls, int* outWidth,
-                int* outHeight) {
-    const skin::Rect* box = nullptr;
-    int index = static_cast<int>(id);
-    if (id == skin::Picture::Background) {
-        *outWidth = skin::kWindowWidth;
-        *outHeight = skin::kWindowHeight;
-        return;
-    }
-    if (index >= static_cast<int>(skin::Picture::QuickNormal) && index <= static_cast<int>(skin::Picture::QuickPressed))
-        box = &controls[skin::IndexOf(ControlId::超级按钮EX_快速安装)].rect;
-    if (index >= static_cast<int>(skin::Picture::CustomNormal) &&
-        index <= static_cast<int>(skin::Picture::CustomPressed))
-        box = &controls[skin::IndexOf(ControlId::超级按钮EX_自定义安装)].rect;
-    if (box) {
-        *outWidth = box->width;
-        *outHeight = box->height;
-        return;
-    }
-    *outWidth = width;
-    *outHeight = height;
-}
-
 handles::UniqueGdi<HFONT> MakeFont(int pixels, const char* face) {
     return handles::UniqueGdi<HFONT>(CreateFontA(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                                                  DEFAULT_PITCH | FF_DONTCARE, face));
 }
 
+// An RCDATA resource's bytes, or null.
+const void* ResourceBytes(HINSTANCE instance, int id, DWORD* size) {
+    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10));
+    HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    *size = data ? SizeofResource(instance, found) : 0;
+    return *size ? data : nullptr;
+}
+
 }  // namespace
 
-static HRESULT CreateImagingFactory(handles::ComPtr<IWICImagingFactory>* factory) {
-    return CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IWICImagingFactory),
-                            factory->put_void());
-}
-
 HRESULT DecodePicture(const void* png, DWORD size, int width, int height, Picture* out) {
-    handles::ComPtr<IWICImagingFactory> factory;
-    HRESULT hr = CreateImagingFactory(&factory);
-    return FAILED(hr) ? hr : DecodePicture(factory.get(), png, size, width, height, out);
-}
-
-HRESULT DecodePicture(IWICImagingFactory* factory, const void* png, DWORD size, int width, int height,
-                      Picture* out) {
-    using handles::ComPtr;
-    HRESULT hr;
-    ComPtr<IWICStream> stream;
-    if (FAILED(hr = factory->CreateStream(stream.put()))) return hr;
-    if (FAILED(hr = stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(png)), size))) return hr;
-    // The PNG decoder itself: asking the factory to pick one by the stream's
-    // content walks every registered decoder in the registry first.
-    ComPtr<IWICBitmapDecoder> decoder;
-    hr = CoCreateInstance(CLSID_WICPngDecoder, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IWICBitmapDecoder),
-                          decoder.put_void());
-    if (SUCCEEDED(hr)) hr = decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand);
-    if (FAILED(hr)) {
-        ComPtr<IWICStream> again;  // the failed decoder may have read from the stream
-        if (FAILED(hr = factory->CreateStream(again.put()))) return hr;
-        if (FAILED(hr = again->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(png)), size))) return hr;
-        if (FAILED(hr = factory->CreateDecoderFromStream(again.get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                                         decoder.put())))
-            return hr;
-    }
-    ComPtr<IWICBitmapFrameDecode> frame;
-    if (FAILED(hr = decoder->GetFrame(0, frame.put()))) return hr;
-    ComPtr<IWICFormatConverter> converter;
-    if (FAILED(hr = factory->CreateFormatConverter(converter.put()))) return hr;
-    if (FAILED(hr = converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
-                                          nullptr, 0.0, WICBitmapPaletteTypeCustom)))
-        return hr;
-    UINT sourceWidth = 0, sourceHeight = 0;
-    if (FAILED(hr = converter->GetSize(&sourceWidth, &sourceHeight))) return hr;
-    if (sourceWidth == 0 || sourceHeight == 0 || sourceWidth > 4096 || sourceHeight > 4096) return E_INVALIDARG;
+    DecodedPng decoded = DecodePng(png, size);
+    if (!decoded) return E_INVALIDARG;
     if (width <= 0 || height <= 0) {
-        width = static_cast<int>(sourceWidth);
-        height = static_cast<int>(sourceHeight);
+        width = decoded.width;
+        height = decoded.height;
     }
-
+    // The background at 500 % is 3690 x 2240.
+    constexpr int kMaxShownSide = 4096;
+    if (width > kMaxShownSide || height > kMaxShownSide) return E_INVALIDARG;
     void* bits = nullptr;
     handles::UniqueGdi<HBITMAP> bitmap = MakeDib(width, height, &bits);
     if (!bitmap) return E_OUTOFMEMORY;
-    UINT sourceStride = sourceWidth * 4;
-    if (static_cast<int>(sourceWidth) == width && static_cast<int>(sourceHeight) == height) {
-        hr = converter->CopyPixels(nullptr, sourceStride, sourceStride * sourceHeight, static_cast<BYTE*>(bits));
-        if (FAILED(hr)) return hr;
-    } else {
-        // WIC's own scaler is nearest-neighbour only under Wine; resize here.
-        std::vector<uint8_t> pixels(static_cast<size_t>(sourceStride) * sourceHeight);
-        hr = converter->CopyPixels(nullptr, sourceStride, static_cast<UINT>(pixels.size()), pixels.data());
-        if (FAILED(hr)) return hr;
-        PixelView source{pixels.data(), static_cast<int>(sourceWidth), static_cast<int>(sourceHeight),
-                         static_cast<int>(sourceStride)};
-        PixelView dest{static_cast<uint8_t*>(bits), width, height, width * 4};
-        if (!ResizePremultiplied(source, dest)) return E_FAIL;
-    }
+    // Straight into the bitmap: no picture is ever held twice.
+    PixelView dest{static_cast<uint8_t*>(bits), width, height, width * 4};
+    if (!ResizePremultiplied(decoded.View(), dest)) return E_FAIL;
     GdiFlush();
     out->bitmap = std::move(bitmap);
     out->width = width;
@@ -146,45 +84,98 @@ HRESULT DecodePicture(IWICImagingFactory* factory, const void* png, DWORD size, 
     return S_OK;
 }
 
-bool Painter::Create(HINSTANCE instance, const skin::Controls& controls) {
+bool Painter::Create(HINSTANCE instance, const skin::Controls& controls, int dpi) {
+    instance_ = instance;
+    controls_ = &controls;
+    scale_ = Scale(dpi);
     void* bits = nullptr;
-    backBitmap_ = MakeDib(skin::kWindowWidth, skin::kWindowHeight, &bits);
+    backBitmap_ = MakeDib(DeviceWidth(), DeviceHeight(), &bits);
     backDc_.reset(CreateCompatibleDC(nullptr));
     pictureDc_.reset(CreateCompatibleDC(nullptr));
     if (!backBitmap_ || !backDc_ || !pictureDc_) return false;
     SelectObject(backDc_.get(), backBitmap_.get());
     SetBkMode(backDc_.get(), TRANSPARENT);
 
-    fonts_[static_cast<int>(skin::Font::YaHei14)] = MakeFont(14, "微软雅黑");
-    fonts_[static_cast<int>(skin::Font::YaHei16)] = MakeFont(16, "微软雅黑");
-    fonts_[static_cast<int>(skin::Font::YaHei20)] = MakeFont(20, "微软雅黑");
+    for (skin::Font font : {skin::Font::YaHei14, skin::Font::YaHei16, skin::Font::YaHei20}) {
+        int index = static_cast<int>(font);
+        fonts_[index] = MakeFont(scale_.ToDevice(kFontPixels[index]), "微软雅黑");
+    }
     editBrush_.reset(CreateSolidBrush(kEditColour));
     groundBrush_.reset(CreateSolidBrush(kGroundColour));
     trackBrush_.reset(CreateSolidBrush(kTrackColour));
+    return true;
+}
 
-    handles::ComPtr<IWICImagingFactory> factory;
-    if (FAILED(CreateImagingFactory(&factory))) return false;
+RECT Painter::DeviceRect(const skin::Rect& layout) const { return ToRect(scale_.ToDevice(layout)); }
+
+// What a picture covers on the screen. The background fills the window and
+// a picture button's faces fill its box (they are stored at the sizes of
+// their role); the edit box's pieces are made of two halves, each of which
+// scales on its own; every other picture is shown at its 1x size, scaled.
+void Painter::DeviceSize(skin::Picture id, int width1x, int height1x, int* width, int* height) const {
+    using P = skin::Picture;
+    const skin::Rect* box = nullptr;
+    if (InRun(id, P::QuickNormal, P::QuickPressed)) box = &(*controls_)[skin::IndexOf(ControlId::超级按钮EX_快速安装)].rect;
+    if (InRun(id, P::CustomNormal, P::CustomPressed))
+        box = &(*controls_)[skin::IndexOf(ControlId::超级按钮EX_自定义安装)].rect;
+    if (id == P::Background) {
+        *width = DeviceWidth();
+        *height = DeviceHeight();
+    } else if (box) {
+        skin::Rect device = scale_.ToDevice(*box);
+        *width = device.width;
+        *height = device.height;
+    } else if (InRun(id, P::EditVNormal, P::EditVFocus)) {
+        *width = 2 * scale_.ToDevice(width1x / 2);
+        *height = scale_.ToDevice(height1x);
+    } else if (InRun(id, P::EditHNormal, P::EditHFocus)) {
+        *width = scale_.ToDevice(width1x);
+        *height = 2 * scale_.ToDevice(height1x / 2);
+    } else {
+        *width = scale_.ToDevice(width1x);
+        *height = scale_.ToDevice(height1x);
+    }
+}
+
+bool Painter::Decode(skin::Picture id) {
+    int index = static_cast<int>(id);
+    decoded_[index] = true;
+    // Each scale's PNG and the 1x size, which the layout is drawn for.
+    const void* data[skin::kPictureScaleCount] = {};
+    DWORD sizes[skin::kPictureScaleCount] = {};
+    int available[skin::kPictureScaleCount];
+    int count = 0;
+    int width1x = 0, height1x = 0;
+    for (int s = 0; s < skin::kPictureScaleCount; ++s) {
+        data[s] = ResourceBytes(instance_, skin::ResourceOf(id, s), &sizes[s]);
+        int w = 0, h = 0;
+        if (!data[s] || !PngSize(data[s], sizes[s], &w, &h)) continue;
+        available[count++] = skin::kPictureDpis[s];
+        if (width1x == 0) {  // from the smallest scale there is
+            width1x = (w * skin::kPictureDpis[0] + skin::kPictureDpis[s] - 1) / skin::kPictureDpis[s];
+            height1x = (h * skin::kPictureDpis[0] + skin::kPictureDpis[s] - 1) / skin::kPictureDpis[s];
+        }
+    }
+    int chosen = ChoosePictureDpi(available, count, scale_.dpi());
+    if (chosen < 0) return false;
+    int s = 0;
+    while (skin::kPictureDpis[s] != chosen) ++s;
+    int width = 0, height = 0;
+    DeviceSize(id, width1x, height1x, &width, &height);
+    return SUCCEEDED(DecodePicture(data[s], sizes[s], width, height, &pictures_[index]));
+}
+
+const Picture& Painter::PictureOf(skin::Picture id) {
+    int index = static_cast<int>(id);
+    if (!decoded_[index] && instance_) Decode(id);
+    return pictures_[index];
+}
+
+bool Painter::DecodeRemaining() {
     bool complete = true;
     for (int i = 0; i < skin::kPictureCount; ++i) {
-        HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(skin::ResourceOf(static_cast<skin::Picture>(i))), MAKEINTRESOURCEA(10));
-        HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
-        const void* data = loaded ? LockResource(loaded) : nullptr;
-        DWORD size = found ? SizeofResource(instance, found) : 0;
-        if (!data || size == 0) {
-            complete = false;
-            continue;
-        }
-        // Read the PNG header for its size: IHDR width and height, big-endian.
-        int width = 0, height = 0;
-        if (size >= 24) {
-            const auto* b = static_cast<const unsigned char*>(data);
-            width = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
-            height = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
-        }
-        int targetWidth = 0, targetHeight = 0;
-        TargetSize(static_cast<skin::Picture>(i), width, height, controls, &targetWidth, &targetHeight);
-        if (FAILED(DecodePicture(factory.get(), data, size, targetWidth, targetHeight, &pictures_[i])))
-            complete = false;
+        if (!decoded_[i] && instance_) Decode(static_cast<skin::Picture>(i));
+        complete &= static_cast<bool>(pictures_[i].bitmap);
     }
     return complete;
 }
@@ -192,7 +183,7 @@ bool Painter::Create(HINSTANCE instance, const skin::Controls& controls) {
 HFONT Painter::FontOf(skin::Font font) const { return fonts_[static_cast<int>(font)].get(); }
 
 void Painter::Blend(skin::Picture id, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh) {
-    const Picture& p = pictures_[static_cast<int>(id)];
+    const Picture& p = PictureOf(id);
     if (!p.bitmap || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
     handles::SelectObjectScope select(pictureDc_.get(), p.bitmap.get());
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
@@ -200,7 +191,7 @@ void Painter::Blend(skin::Picture id, int sx, int sy, int sw, int sh, int dx, in
 }
 
 void Painter::BlendWhole(skin::Picture id, int dx, int dy, int dw, int dh) {
-    const Picture& p = pictures_[static_cast<int>(id)];
+    const Picture& p = PictureOf(id);
     Blend(id, 0, 0, p.width, p.height, dx, dy, dw, dh);
 }
 
@@ -217,8 +208,8 @@ void Painter::DrawCaption(const skin::Control& c, const RECT& box, UINT format) 
 void Painter::DrawEditEdges(const skin::Rect& r, Face face) {
     auto vertical = static_cast<skin::Picture>(static_cast<int>(skin::Picture::EditVNormal) + static_cast<int>(face));
     auto horizontal = static_cast<skin::Picture>(static_cast<int>(vertical) + skin::kSecondRun);
-    const Picture& v = pictures_[static_cast<int>(vertical)];
-    const Picture& h = pictures_[static_cast<int>(horizontal)];
+    const Picture& v = PictureOf(vertical);
+    const Picture& h = PictureOf(horizontal);
     int side = v.width / 2;  // each half of the vertical piece is one side
     int band = h.height / 2; // each half of the horizontal piece is one edge
     if (side <= 0 || band <= 0) return;
@@ -239,7 +230,8 @@ void Painter::DrawEditEdges(const skin::Rect& r, Face face) {
 
 void Painter::DrawControl(const skin::Control& c, Face face, const SkinView& view) {
     HDC dc = backDc_.get();
-    RECT box = ToRect(c.rect);
+    const skin::Rect d = scale_.ToDevice(c.rect);
+    RECT box = ToRect(d);
     auto faceOf = [&](int offset) {
         return static_cast<skin::Picture>(static_cast<int>(c.faces) + offset + static_cast<int>(face));
     };
@@ -248,14 +240,13 @@ void Painter::DrawControl(const skin::Control& c, Face face, const SkinView& vie
         case Kind::MinimiseButton:
         case Kind::CloseButton: {
             skin::Picture id = faceOf(0);
-            const Picture& p = pictures_[static_cast<int>(id)];
+            const Picture& p = PictureOf(id);
             // Faces fill their box; the window's buttons are centred in theirs.
-            BlendWhole(id, c.rect.left + (c.rect.width - p.width) / 2, c.rect.top + (c.rect.height - p.height) / 2,
-                       p.width, p.height);
+            BlendWhole(id, d.left + (d.width - p.width) / 2, d.top + (d.height - p.height) / 2, p.width, p.height);
             break;
         }
         case Kind::PushButton:
-            BlendWhole(faceOf(0), c.rect.left, c.rect.top, c.rect.width, c.rect.height);
+            BlendWhole(faceOf(0), d.left, d.top, d.width, d.height);
             DrawCaption(c, box, DT_CENTER);
             break;
         case Kind::Label:
@@ -268,35 +259,46 @@ void Painter::DrawControl(const skin::Control& c, Face face, const SkinView& vie
             break;
         case Kind::CheckBox: {
             skin::Picture id = faceOf(c.checked ? skin::kSecondRun : 0);
-            const Picture& p = pictures_[static_cast<int>(id)];
-            BlendWhole(id, c.rect.left, c.rect.top + (c.rect.height - p.height) / 2, p.width, p.height);
+            const Picture& p = PictureOf(id);
+            BlendWhole(id, d.left, d.top + (d.height - p.height) / 2, p.width, p.height);
             RECT text = box;
-            text.left += p.width + kCheckGap;
+            text.left += p.width + scale_.ToDevice(kCheckGap);
             DrawCaption(c, text, DT_LEFT);
             break;
         }
         case Kind::ProgressBar: {
             FillRect(dc, &box, trackBrush_.get());
-            int filled = skin::FilledWidth(c.rect.width, c.position);
-            BlendWhole(c.faces, c.rect.left, c.rect.top, filled, c.rect.height);
+            int filled = skin::FilledWidth(d.width, c.position);
+            BlendWhole(c.faces, d.left, d.top, filled, d.height);
             break;
         }
         case Kind::EditBox:
             FillRect(dc, &box, editBrush_.get());
-            DrawEditEdges(c.rect, view.editFocused ? Face::Focus : face == Face::Hover ? Face::Hover : Face::Normal);
+            DrawEditEdges(d, view.editFocused ? Face::Focus : face == Face::Hover ? Face::Hover : Face::Normal);
             break;
     }
 }
 
+// The focus ring at 96 DPI: a rounded outline 3 pixels clear of the
+// control, 2 wide, with corners of 8.
+constexpr int kRingGap = 3, kRingWidth = 2, kRingRound = 8;
+
+RECT Painter::RingRect(const skin::Rect& layout) const {
+    RECT r = DeviceRect(layout);
+    int out = scale_.ToDevice(kRingGap) + scale_.ToDevice(kRingWidth);
+    InflateRect(&r, out, out);
+    return r;
+}
+
 // Around the control, clear of it, so that it reads on any face.
 void Painter::DrawFocusRing(const skin::Control& c, COLORREF colour) {
-    constexpr int kGap = 3, kWidth = 2, kRound = 8;
     HDC dc = backDc_.get();
-    handles::UniqueGdi<HPEN> pen(CreatePen(PS_INSIDEFRAME, kWidth, colour));
+    handles::UniqueGdi<HPEN> pen(CreatePen(PS_INSIDEFRAME, scale_.ToDevice(kRingWidth), colour));
     handles::SelectObjectScope selectPen(dc, pen.get());
     handles::SelectObjectScope selectBrush(dc, GetStockObject(NULL_BRUSH));
-    RoundRect(dc, c.rect.left - kGap - kWidth, c.rect.top - kGap - kWidth, c.rect.right() + kGap + kWidth,
-              c.rect.bottom() + kGap + kWidth, kRound, kRound);
+    const RECT ring = RingRect(c.rect);
+    int round = scale_.ToDevice(kRingRound);
+    RoundRect(dc, ring.left, ring.top, ring.right, ring.bottom, round, round);
 }
 
 void Painter::Compose(const RECT& area, const SkinView& view) {
@@ -307,7 +309,7 @@ void Painter::Compose(const RECT& area, const SkinView& view) {
     handles::UniqueGdi<HRGN> clip(CreateRectRgnIndirect(&area));
     SelectClipRgn(dc, clip.get());
 
-    const Picture& background = pictures_[static_cast<int>(skin::Picture::Background)];
+    const Picture& background = PictureOf(skin::Picture::Background);
     if (background.bitmap) {
         handles::SelectObjectScope select(pictureDc_.get(), background.bitmap.get());
         BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, pictureDc_.get(), area.left,
@@ -316,17 +318,17 @@ void Painter::Compose(const RECT& area, const SkinView& view) {
         FillRect(dc, &area, groundBrush_.get());
     }
 
-    if (Intersects(area, skin::kAddressRect)) {
+    RECT address = DeviceRect(skin::kAddressRect);
+    if (Intersects(area, address)) {
         handles::SelectObjectScope font(dc, FontOf(skin::Font::YaHei14));
         SetTextColor(dc, RGB(0xFF, 0xFF, 0xFF));
-        RECT r = ToRect(skin::kAddressRect);
-        DrawTextA(dc, kSiteAddress, static_cast<int>(sizeof kSiteAddress - 1), &r,
+        DrawTextA(dc, kSiteAddress, static_cast<int>(sizeof kSiteAddress - 1), &address,
                   DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
 
     for (int i = 0; i < skin::kControlCount; ++i) {
         const skin::Control& c = view.controls[i];
-        if (!skin::IsShown(c, view.currentPage) || !Intersects(area, c.rect)) continue;
+        if (!skin::IsShown(c, view.currentPage) || !Intersects(area, DeviceRect(c.rect))) continue;
         skin::Face face = view.spacePressed == i ? skin::Face::Pressed : view.input.FaceOf(i);
         DrawControl(c, face, view);
     }

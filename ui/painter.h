@@ -1,16 +1,17 @@
 // The one painter of the main window. It owns every font, brush and decoded
 // picture and one back buffer the size of the window; the window composes
 // what changed into the back buffer and copies it to the screen in one blit.
+// It paints at one display scale: the layout's rectangles (96 DPI) go
+// through scale().ToDevice, and a new scale means a new painter.
 #pragma once
 
 #include "win/handles.h"
+#include "ui/scale.h"
 #include "ui/skin.h"
 
 #include <windows.h>
 
 #include <array>
-
-struct IWICImagingFactory;
 
 namespace ui {
 
@@ -32,11 +33,8 @@ struct Picture {
     int height = 0;
 };
 
-// Decodes a PNG held in memory with the Windows Imaging Component and, when
-// the size differs, resizes it smoothly to width x height (0 = as drawn).
-// COM must be initialised on the thread. Without a factory, makes its own.
-HRESULT DecodePicture(IWICImagingFactory* factory, const void* png, DWORD size, int width, int height,
-                      Picture* out);
+// Decodes a PNG held in memory and, when the size differs, resizes it
+// smoothly to width x height (0 = as drawn).
 HRESULT DecodePicture(const void* png, DWORD size, int width, int height, Picture* out);
 
 class Painter {
@@ -44,21 +42,42 @@ public:
     Painter() = default;
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
+    // A rescale makes a whole new painter and then moves it in, so that the
+    // old fonts outlive the moment the EDIT is given the new one.
+    Painter(Painter&&) = default;
+    Painter& operator=(Painter&&) = default;
 
-    // Makes the back buffer, the fonts and the brush, and decodes every
-    // picture from the RCDATA resources of `instance`. Returns false when a
-    // picture is missing or cannot be decoded; the painter still works and
-    // leaves that picture out.
-    bool Create(HINSTANCE instance, const skin::Controls& controls);
+    // Makes the back buffer, the fonts and the brushes for `dpi`. Pictures
+    // are decoded from the RCDATA resources of `instance` when first drawn
+    // (see DecodeRemaining). Returns false when the back buffer cannot be
+    // made; `controls` must outlive the painter.
+    bool Create(HINSTANCE instance, const skin::Controls& controls, int dpi);
 
-    // Composes `area` (window coordinates) into the back buffer.
+    // Decodes the pictures not drawn yet, so that a first hover shows at
+    // once. Returns false when a picture is missing or cannot be decoded;
+    // the painter still works and leaves that picture out.
+    bool DecodeRemaining();
+
+    // Composes `area` (device pixels) into the back buffer.
     void Compose(const RECT& area, const SkinView& view);
+
+    const Scale& scale() const { return scale_; }
+    // A layout rectangle on the screen: the one mapping the window and the
+    // painter use for drawing, invalidating and placing child windows.
+    RECT DeviceRect(const skin::Rect& layout) const;
+    // What the focus ring around a layout rectangle covers, in device pixels.
+    RECT RingRect(const skin::Rect& layout) const;
+    int DeviceWidth() const { return scale_.ToDevice(skin::kWindowWidth); }
+    int DeviceHeight() const { return scale_.ToDevice(skin::kWindowHeight); }
 
     HDC BackBuffer() const { return backDc_.get(); }
     HFONT FontOf(skin::Font font) const;
     HBRUSH EditBrush() const { return editBrush_.get(); }
 
 private:
+    const Picture& PictureOf(skin::Picture id);
+    bool Decode(skin::Picture id);
+    void DeviceSize(skin::Picture id, int width1x, int height1x, int* width, int* height) const;
     void Blend(skin::Picture id, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh);
     void BlendWhole(skin::Picture id, int dx, int dy, int dw, int dh);
     void DrawCaption(const skin::Control& c, const RECT& box, UINT format);
@@ -66,10 +85,14 @@ private:
     void DrawEditEdges(const skin::Rect& r, skin::Face face);
     void DrawFocusRing(const skin::Control& c, COLORREF colour);
 
+    HINSTANCE instance_ = nullptr;
+    const skin::Controls* controls_ = nullptr;
+    Scale scale_;
     handles::UniqueGdi<HBITMAP> backBitmap_;
     handles::UniqueDc backDc_;
     handles::UniqueDc pictureDc_;
     std::array<Picture, skin::kPictureCount> pictures_;
+    std::array<bool, skin::kPictureCount> decoded_{};  // tried, whether or not it worked
     std::array<handles::UniqueGdi<HFONT>, 4> fonts_;
     handles::UniqueGdi<HBRUSH> editBrush_;
     handles::UniqueGdi<HBRUSH> groundBrush_;

@@ -54,7 +54,7 @@ enum class Font { None, YaHei14, YaHei16, YaHei20 };
 
 // The pictures, in the order of the list in ui/skin_pictures.h.
 enum class Picture {
-#define HELAN_PICTURE_NAME(name, id, file) name,
+#define HELAN_PICTURE_NAME(name, id, file, id2x, file2x) name,
     HELAN_SKIN_PICTURES(HELAN_PICTURE_NAME)
 #undef HELAN_PICTURE_NAME
     Count,
@@ -62,14 +62,19 @@ enum class Picture {
 };
 constexpr int kPictureCount = static_cast<int>(Picture::Count);
 
-// Each picture's resource number, in the same order.
-constexpr int kPictureResources[] = {
-#define HELAN_PICTURE_ID(name, id, file) id,
+// The scales the pictures are drawn at, as DPIs: 1x and 2x.
+constexpr int kPictureDpis[] = {96, 192};
+constexpr int kPictureScaleCount = 2;
+
+// Each picture's resource number at each scale, in the same order.
+constexpr int kPictureResources[][kPictureScaleCount] = {
+#define HELAN_PICTURE_ID(name, id, file, id2x, file2x) {id, id2x},
     HELAN_SKIN_PICTURES(HELAN_PICTURE_ID)
 #undef HELAN_PICTURE_ID
 };
 static_assert(sizeof kPictureResources / sizeof kPictureResources[0] == kPictureCount, "one resource per picture");
-constexpr int ResourceOf(Picture picture) { return kPictureResources[static_cast<int>(picture)]; }
+// `scale` indexes kPictureDpis: 0 is the 1x picture, 1 the 2x one.
+constexpr int ResourceOf(Picture picture, int scale = 0) { return kPictureResources[static_cast<int>(picture)][scale]; }
 
 enum class Face { Normal = 0, Hover = 1, Pressed = 2, Focus = 2 };
 

@@ -3,6 +3,7 @@
 
 HELAN_PACKAGES=(
     cmake g++ make libgtest-dev libbenchmark-dev        # native build and tests
+    libstb-dev                                           # the skin's PNG decoder (stb_image.h)
     g++-mingw-w64-x86-64 g++-mingw-w64-i686              # cross compilers
     binutils-mingw-w64-x86-64 binutils-mingw-w64-i686    # windres, objdump
     wine wine64                                          # our Windows

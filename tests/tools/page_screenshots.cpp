@@ -20,11 +20,11 @@
 #include "win/handles.h"
 #include "ui/main_window.h"
 #include "ui/main_window_render.h"
+#include "ui/scale.h"
 #include "ui/skin.h"
 
 namespace {
 
-using ui::skin::kWindowHeight;
 using ui::skin::kWindowWidth;
 
 std::string WindowsPath(std::string path) {
@@ -34,12 +34,16 @@ std::string WindowsPath(std::string path) {
     return path;
 }
 
-// The window as it shows, 32-bit BGR top row first.
-bool RenderWindow(std::vector<uint32_t>* pixels) {
+// The window as it shows at its display scale, 32-bit BGR top row first.
+bool RenderWindow(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* height) {
+    RECT client;
+    if (!GetClientRect(hwnd, &client) || client.right <= 0 || client.bottom <= 0) return false;
+    *width = client.right;
+    *height = client.bottom;
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kWindowWidth;
-    info.bmiHeader.biHeight = -kWindowHeight;
+    info.bmiHeader.biWidth = *width;
+    info.bmiHeader.biHeight = -*height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -51,11 +55,11 @@ bool RenderWindow(std::vector<uint32_t>* pixels) {
     if (!ui::RenderMainWindow(dc.get())) return false;
     GdiFlush();
     const auto* first = static_cast<const uint32_t*>(bits);
-    pixels->assign(first, first + kWindowWidth * kWindowHeight);
+    pixels->assign(first, first + static_cast<size_t>(*width) * *height);
     return true;
 }
 
-HRESULT SavePng(std::vector<uint32_t>& pixels, const std::string& path) {
+HRESULT SavePng(std::vector<uint32_t>& pixels, int width, int height, const std::string& path) {
     using handles::ComPtr;
     ComPtr<IWICImagingFactory> factory;
     HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
@@ -74,22 +78,27 @@ HRESULT SavePng(std::vector<uint32_t>& pixels, const std::string& path) {
     ComPtr<IWICBitmapFrameEncode> frame;
     if (FAILED(hr = encoder->CreateNewFrame(frame.put(), nullptr))) return hr;
     if (FAILED(hr = frame->Initialize(nullptr))) return hr;
-    if (FAILED(hr = frame->SetSize(kWindowWidth, kWindowHeight))) return hr;
+    if (FAILED(hr = frame->SetSize(width, height))) return hr;
     WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
     if (FAILED(hr = frame->SetPixelFormat(&format))) return hr;
-    if (FAILED(hr = frame->WritePixels(kWindowHeight, kWindowWidth * 4, kWindowWidth * kWindowHeight * 4,
+    if (FAILED(hr = frame->WritePixels(height, width * 4, width * height * 4,
                                        reinterpret_cast<BYTE*>(pixels.data()))))
         return hr;
     if (FAILED(hr = frame->Commit())) return hr;
     return encoder->Commit();
 }
 
-// A click of the mouse at window coordinates, as the window receives it.
-void Click(HWND hwnd, int x, int y) {
+// A click of the mouse at layout coordinates (96 DPI), at the window's
+// scale, as the window receives it.
+void Click(HWND hwnd, int layoutX, int layoutY) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const ui::Scale scale(MulDiv(client.right, ui::kLayoutDpi, kWindowWidth));
+    int x = scale.ToDevice(layoutX), y = scale.ToDevice(layoutY);
     SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
     SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(0, kWindowHeight / 2));  // off every control again
+    SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(0, client.bottom / 2));  // off every control again
 }
 
 int SavePages(const std::string& folder) {
@@ -114,7 +123,8 @@ int SavePages(const std::string& folder) {
         }
         std::string path = folder + "\\page" + std::to_string(ui::PageNumber(page)) + ".png";
         std::vector<uint32_t> pixels;
-        HRESULT hr = RenderWindow(&pixels) ? SavePng(pixels, path) : E_FAIL;
+        int width = 0, height = 0;
+        HRESULT hr = RenderWindow(hwnd, &pixels, &width, &height) ? SavePng(pixels, width, height, path) : E_FAIL;
         if (FAILED(hr)) {
             std::fprintf(stderr, "%s: 0x%08lx\n", path.c_str(), static_cast<unsigned long>(hr));
             status = 1;
