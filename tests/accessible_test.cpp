@@ -291,4 +291,41 @@ TEST_F(AccessibleTest, TheFolderBoxTakesTheFocusAndEnterInstalls) {
     EXPECT_EQ(g_clicks[1], ControlId::选择按钮);
 }
 
+// Keys typed while the program works without taking input (the
+// installation) wait in the queue. When the finish page shows, an Enter
+// among them must not press its 完成安装 unseen; nor may a held Enter's
+// repeats press it. A fresh Enter on the page does.
+TEST_F(AccessibleTest, KeysQueuedBeforeAPageShowsOrHeldDownDoNotPressIt) {
+    if (GetFocus() != hwnd) GTEST_SKIP() << "no keyboard focus for the window here";
+    for (bool hardware : {false, true}) {
+        SCOPED_TRACE(hardware ? "from the keyboard" : "posted");
+        ui::SetCurrentPage(2);
+        Pump();
+        g_clicks.clear();
+        if (hardware) {
+            INPUT inputs[2] = {};
+            for (INPUT& input : inputs) {
+                input.type = INPUT_KEYBOARD;
+                input.ki.wVk = VK_RETURN;
+            }
+            inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+            ASSERT_EQ(SendInput(2, inputs, sizeof inputs[0]), 2u) << GetLastError();
+            if (!(HIWORD(GetQueueStatus(QS_KEY)) & QS_KEY)) GTEST_SKIP() << "no keyboard input queued here";
+        } else {
+            PostMessageA(hwnd, WM_KEYDOWN, VK_RETURN, 1);
+            PostMessageA(hwnd, WM_KEYUP, VK_RETURN, 0xC0000001);
+        }
+        ui::SetCurrentPage(4);
+        Pump();
+        EXPECT_TRUE(g_clicks.empty());
+        EXPECT_EQ(ui::CurrentPage(), 4);
+    }
+    // Held down: the repeats (the key was already down) press nothing.
+    for (int i = 0; i < 3; ++i) SendMessageA(hwnd, WM_KEYDOWN, VK_RETURN, 0x40000001);
+    Pump();
+    EXPECT_TRUE(g_clicks.empty());
+    Key(VK_RETURN);
+    EXPECT_EQ(g_clicks, std::vector<ControlId>{ControlId::按钮EX1});
+}
+
 }  // namespace

@@ -215,9 +215,13 @@ void Activate(MainWindowState& s, int index) {
 
 // Keys the window itself handles: Tab, Enter, Space and Esc. True when the
 // key was taken. Runs the click last (see Activate).
-bool HandleKeyDown(MainWindowState& s, WPARAM key) {
+bool HandleKeyDown(MainWindowState& s, WPARAM key, LPARAM flags) {
     if (key != VK_TAB && key != VK_RETURN && key != VK_SPACE && key != VK_ESCAPE) return false;
     ShowFocusCues(s);
+    // A held Enter presses once: its repeats must not walk on through the
+    // pages that its first press brings up.
+    constexpr LPARAM kRepeat = 1 << 30;  // the key was already down
+    if (key == VK_RETURN && (flags & kRepeat)) return true;
     bool boxFocused = s.focus >= 0 && s.controls[s.focus].kind == Kind::EditBox;
     switch (key) {
         case VK_TAB:
@@ -259,7 +263,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_KEYDOWN:
             if (wp == VK_TAB || wp == VK_RETURN || wp == VK_ESCAPE) {
-                HandleKeyDown(*s, wp);
+                HandleKeyDown(*s, wp, lp);
                 return 0;
             }
             ShowFocusCues(*s);
@@ -330,6 +334,13 @@ bool CreateEdit(MainWindowState& s) {
     return true;
 }
 
+// Key presses, releases and the characters made of them, still queued.
+void DiscardQueuedKeys() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    }
+}
+
 void ShowPage(MainWindowState& s, int page) {
     bool editShown = page == ControlOf(s, ControlId::编辑框EX_安装目录).page;
     if (editShown && !s.edit) CreateEdit(s);
@@ -338,6 +349,7 @@ void ShowPage(MainWindowState& s, int page) {
     if (s.edit) ShowWindow(s.edit, editShown ? SW_SHOWNA : SW_HIDE);
     skin::InputChange change = s.input.Reset();
     ApplyCapture(s, change);
+    if (s.spaceDown >= 0) s.spaceDown = -1;  // its release belongs to the page before
     RECT container = DeviceRect(s, skin::kContainerRect);
     InvalidateRect(s.hwnd, &container, FALSE);
     ApplyRedraw(s, change);  // the window's own buttons lie outside the container
@@ -345,10 +357,12 @@ void ShowPage(MainWindowState& s, int page) {
     NotifyAccessible(s.hwnd, EVENT_OBJECT_REORDER, -1);
     FocusControl(s, skin::InitialFocus(page));
     UpdateWindow(s.hwnd);
-    // Clicks queued before this page was painted were aimed at the one
-    // before it (the installation works between its waits without taking
-    // input); dispatched now, they would hit this page's buttons unseen.
+    // Clicks and keys queued before this page was painted were aimed at the
+    // one before it (the installation works between its waits without
+    // taking input); dispatched now, they would press this page's buttons
+    // unseen: an Enter typed during the installation would end it.
     DiscardQueuedMouseInput();
+    DiscardQueuedKeys();
 }
 
 // The window as screen readers see it.
@@ -576,7 +590,7 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
             return reinterpret_cast<LRESULT>(s.painter.EditBrush());
         }
         case WM_KEYDOWN:
-            if (HandleKeyDown(s, wp)) return 0;  // last: see Activate
+            if (HandleKeyDown(s, wp, lp)) return 0;  // last: see Activate
             break;
         case WM_KEYUP:
             if (HandleKeyUp(s, wp)) return 0;  // last: see Activate
