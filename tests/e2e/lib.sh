@@ -188,6 +188,11 @@ e2e_find_window() {
         done
         sleep 0.1
     done
+    # What the display holds instead, for whoever reads the failure.
+    e2e_screenshot no-main-window
+    for id in $(xdotool search --class helansetup.exe 2>/dev/null || true); do
+        xwininfo -id "$id" | grep -E 'xwininfo|Map State|Width|Height' >&2
+    done
     fail "the main window did not appear"
 }
 
