@@ -10,6 +10,12 @@ key() {
     xdotool key --window "$E2E_WINDOW" --clearmodifiers "$@"
     sleep 0.4
 }
+# A key that ends the program: the window may be gone before the key's
+# release reaches it, which xdotool reports as an X error. The exit code
+# checked after it tells whether the key did its job.
+last_key() {
+    xdotool key --window "$E2E_WINDOW" --clearmodifiers "$@" 2>/dev/null || true
+}
 
 # The pixels around 快速安装 (where the ring goes, outside the button).
 ring_area() { import -window root -crop "252x76+$((E2E_X + 244))+$((E2E_Y + 336))" -depth 8 rgb:- | md5sum; }
@@ -29,7 +35,7 @@ key Return
 e2e_wait_page 4
 e2e_screenshot page4-keyboard
 e2e_check_installed "$(e2e_drive_c)/windows/禾岚物流网" 'C:\windows\禾岚物流网\'
-key Return
+last_key Return
 e2e_wait_exit "$E2E_PID"
 check_eq "$E2E_EXIT" 0 "exit code after Enter on 完成安装"
 
@@ -50,6 +56,6 @@ e2e_expect_page 3
 key Return       # Enter in the box presses 安 装
 e2e_wait_page 4
 e2e_check_installed "$(e2e_drive_c)/KeyboardApps" 'C:\KeyboardApps\'
-key Return
+last_key Return
 e2e_wait_exit "$E2E_PID"
 check_eq "$E2E_EXIT" 0 "exit code after the custom path by keyboard"
