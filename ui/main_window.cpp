@@ -349,7 +349,7 @@ void ShowPage(MainWindowState& s, int page) {
     if (s.edit) ShowWindow(s.edit, editShown ? SW_SHOWNA : SW_HIDE);
     skin::InputChange change = s.input.Reset();
     ApplyCapture(s, change);
-    if (s.spaceDown >= 0) s.spaceDown = -1;  // its release belongs to the page before
+    s.spaceDown = -1;  // its release belongs to the page before
     RECT container = DeviceRect(s, skin::kContainerRect);
     InvalidateRect(s.hwnd, &container, FALSE);
     ApplyRedraw(s, change);  // the window's own buttons lie outside the container

@@ -82,23 +82,17 @@ for dpi in 96 120 144 192; do
     echo "ok: the focus ring at its place at $dpi DPI"
     shot ring
 
+    click 自定义安装 545 369 136 30
+    wait_page 3
+    park
+    shot page3
+    click 返回 218 391 150 40
+    wait_page 1
     if [ "$dpi" == 144 ]; then
-        click 自定义安装 545 369 136 30
-        wait_page 3
-        park
-        shot page3
-        click 返回 218 391 150 40
-        wait_page 1
         click 快速安装 250 342 240 64
         wait_page 4 20
         e2e_check_installed "$(e2e_drive_c)/windows/禾岚物流网" 'C:\windows\禾岚物流网\'
     else
-        click 自定义安装 545 369 136 30
-        wait_page 3
-        park
-        shot page3
-        click 返回 218 391 150 40
-        wait_page 1
         click 自定义安装 545 369 136 30
         wait_page 3
         click 安装 370 391 150 40
