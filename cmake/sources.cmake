@@ -9,10 +9,13 @@ set(HELAN_PORTABLE_SOURCES
     install/folder_rules.cpp
     install/path_rules.cpp
     text/text.cpp
+    ui/placement.cpp
     ui/png_decoder.cpp
     ui/resample.cpp
     ui/scale.cpp
     ui/skin.cpp
+    win/file_names.cpp
+    win/message_text.cpp
 )
 
 # The program's Win32 code, everything but WinMain (app/main.cpp), so that
@@ -61,8 +64,11 @@ set_source_files_properties(res/skin.rc PROPERTIES OBJECT_DEPENDS
 set(HELAN_NATIVE_TESTS
     tests/browser_command_test.cpp
     tests/command_line_test.cpp
+    tests/file_names_test.cpp
     tests/folder_rules_test.cpp
+    tests/message_text_test.cpp
     tests/path_rules_test.cpp
+    tests/placement_test.cpp
     tests/png_decoder_test.cpp
     tests/program_folder_test.cpp
     tests/resample_test.cpp
