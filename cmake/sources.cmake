@@ -43,7 +43,9 @@ set(HELAN_WIN32_SOURCES
     win/folder_browser.cpp
     win/log.cpp
     win/message_pump.cpp
+    win/safe_file.cpp
     win/shell_library.cpp
+    win/shortcut_file.cpp
     win/system_info.cpp
 )
 
@@ -91,6 +93,7 @@ set(HELAN_WIN_TESTS
     tests/main_window_test.cpp
     tests/product_shortcuts_test.cpp
     tests/resources_test.cpp
+    tests/safe_file_test.cpp
     tests/shortcut_test.cpp
     tests/special_folders_test.cpp
     tests/startup_test.cpp

@@ -130,6 +130,11 @@ TEST(FileNames, FinalPathsAndNtPaths) {
     }
     EXPECT_EQ(NtPathOf(L"C:\\a\\b.txt"), L"\\??\\C:\\a\\b.txt");
     EXPECT_EQ(NtPathOf(L"\\\\server\\share\\b.txt"), L"\\??\\UNC\\server\\share\\b.txt");
+    EXPECT_EQ(LongPathOf(L"C:\\a\\b.txt"), L"\\\\?\\C:\\a\\b.txt");
+    EXPECT_EQ(LongPathOf(L"\\\\server\\share\\b.txt"), L"\\\\?\\UNC\\server\\share\\b.txt");
+    // Each form of a path comes back to the plain one.
+    for (const wchar_t* plain : {L"C:\\a\\b.txt", L"\\\\server\\share\\b.txt"})
+        EXPECT_EQ(PlainFromFinalPath(LongPathOf(plain)), plain);
 }
 
 TEST(FileNames, TemporaryNamesCarryTheProcessAndAreRecognised) {

@@ -135,6 +135,12 @@ std::wstring NtPathOf(std::wstring_view plainPath) {
     return L"\\??\\" + std::wstring(plainPath);
 }
 
+std::wstring LongPathOf(std::wstring_view plainPath) {
+    if (plainPath.size() >= 2 && plainPath[0] == L'\\' && plainPath[1] == L'\\')
+        return L"\\\\?\\UNC\\" + std::wstring(plainPath.substr(2));
+    return L"\\\\?\\" + std::wstring(plainPath);
+}
+
 std::wstring TemporaryName(unsigned long pid, unsigned long n, std::wstring_view extension) {
     return std::wstring(kTemporaryPrefix) + Digits(pid) + L"-" + Digits(n) + std::wstring(extension);
 }

@@ -44,6 +44,11 @@ std::wstring PlainFromFinalPath(std::wstring_view finalPath);
 // "C:\a" -> "\??\C:\a", "\\s\h\a" -> "\??\UNC\s\h\a".
 std::wstring NtPathOf(std::wstring_view plainPath);
 
+// The "\\?\" form of a plain path, which Windows opens as it stands and at
+// any length: "C:\a" -> "\\?\C:\a", "\\s\h\a" -> "\\?\UNC\s\h\a". Safe for plain
+// paths only, in which Windows would have changed nothing.
+std::wstring LongPathOf(std::wstring_view plainPath);
+
 // ASCII letters compared without case: how the writer matches its own
 // prefixes and extensions (Windows compares every letter so; the Windows
 // side compares whole paths with CompareStringOrdinal).
