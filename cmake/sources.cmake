@@ -41,11 +41,13 @@ set(HELAN_WIN32_SOURCES
     win/dll_safety.cpp
     win/dpi.cpp
     win/folder_browser.cpp
+    win/leftovers.cpp
     win/log.cpp
     win/message_pump.cpp
     win/safe_file.cpp
     win/shell_library.cpp
     win/shortcut_file.cpp
+    win/single_instance.cpp
     win/system_info.cpp
 )
 
@@ -89,12 +91,14 @@ set(HELAN_WIN_TESTS
     tests/handles_test.cpp
     tests/folder_chooser_test.cpp
     tests/installation_test.cpp
+    tests/leftovers_test.cpp
     tests/log_test.cpp
     tests/main_window_test.cpp
     tests/product_shortcuts_test.cpp
     tests/resources_test.cpp
     tests/safe_file_test.cpp
     tests/shortcut_test.cpp
+    tests/single_instance_test.cpp
     tests/special_folders_test.cpp
     tests/startup_test.cpp
     tests/text_test.cpp

@@ -107,7 +107,7 @@ set_tests_properties(win.safe_file_test.full_disk PROPERTIES TIMEOUT 300 SKIP_RE
 add_executable(safety_probe tests/tools/safety_probe.cpp)
 target_link_libraries(safety_probe PRIVATE helan_core)
 target_link_options(safety_probe PRIVATE -municode)
-foreach(name safe_file_test)
+foreach(name safe_file_test leftovers_test single_instance_test)
     add_dependencies(win_${name} safety_probe)
 endforeach()
 # Both write to the desktop of the one shared prefix, and the shortcut tests

@@ -1,6 +1,10 @@
 // A second copy of the program's safety pieces, for the Win32 tests that
 // need another process.
 //
+//   safety_probe instance <mutex name>
+//       Takes the single-instance mark: exit code 0 when acquired (it then
+//       prints "acquired" and holds it until killed), 1618 when another copy
+//       holds it, 1 when it failed.
 //   safety_probe pending <path>
 //       Starts writing <path> through the checked writer: prints the
 //       temporary file's path once some bytes are in it, then waits to be
@@ -11,6 +15,7 @@
 #include <string>
 
 #include "win/safe_file.h"
+#include "win/single_instance.h"
 
 namespace {
 
@@ -28,6 +33,13 @@ void Say(const std::wstring& line) {
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3) return 2;
     std::wstring mode = argv[1];
+    if (mode == L"instance") {
+        win::SingleInstance instance = win::AcquireSingleInstance(argv[2]);
+        if (instance.state == win::InstanceState::HeldElsewhere) return ERROR_INSTALL_ALREADY_RUNNING;
+        if (instance.state != win::InstanceState::Acquired) return 1;
+        Say(L"acquired");
+        Sleep(INFINITE);
+    }
     if (mode == L"pending") {
         win::PendingFile file;
         const char bytes[] = "half of a file";
