@@ -37,6 +37,7 @@ set(HELAN_WIN32_SOURCES
     ui/main_window.cpp
     ui/painter.cpp
     win/associations.cpp
+    win/deadline_call.cpp
     win/desktop_shell.cpp
     win/dll_safety.cpp
     win/dpi.cpp
@@ -86,6 +87,7 @@ set(HELAN_NATIVE_TESTS
 set(HELAN_WIN_TESTS
     tests/accessible_test.cpp
     tests/automation_test.cpp
+    tests/deadline_call_test.cpp
     tests/default_browser_test.cpp
     tests/desktop_shell_test.cpp
     tests/handles_test.cpp
