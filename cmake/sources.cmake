@@ -96,6 +96,7 @@ set(HELAN_WIN_TESTS
     tests/leftovers_test.cpp
     tests/log_test.cpp
     tests/main_window_test.cpp
+    tests/painter_test.cpp
     tests/product_shortcuts_test.cpp
     tests/resources_test.cpp
     tests/safe_file_test.cpp
