@@ -138,4 +138,5 @@ set(HELAN_E2E_TESTS
     skin_page_one
     window_fails
     window_opens
+    window_small_screen
 )
