@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cwchar>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -108,9 +110,18 @@ TEST_F(SafeFileTest, WritesWholeFilesOverWhatWasThereAndLeavesNoTemporaryFile) {
         {"the long form", L"\\\\?\\" + folder.path() + L"\\long.lnk", folder / L"long.lnk", nullptr, 500},
         {"names in another case", L"c:" + folder.path().substr(2) + L"\\Case.TXT", folder / L"Case.TXT", nullptr, 9},
     };
+    // A folder named by its short (8.3) name, as %TEMP% often is
+    // ("C:\Users\ADMINI~1\..."), is no link.
+    wchar_t shortName[MAX_PATH] = L"";
+    DWORD shortLength = GetShortPathNameW(folder.path().c_str(), shortName, MAX_PATH);
+    ASSERT_TRUE(shortLength > 0 && shortLength < MAX_PATH);
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({"the folder by its short name", std::wstring(shortName) + L"\\short.txt", folder / L"short.txt",
+                   nullptr, 10});
+    std::printf("the folder's short name: %s\n", Narrow(shortName).c_str());
     std::vector<std::wstring> expected;
     char seed = 'a';
-    for (const Case& c : cases) {
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         if (c.before) {
             ASSERT_TRUE(planted::WriteBytes(c.file, c.before));
@@ -120,10 +131,37 @@ TEST_F(SafeFileTest, WritesWholeFilesOverWhatWasThereAndLeavesNoTemporaryFile) {
         EXPECT_TRUE(result) << Describe(result);
         EXPECT_TRUE(SameBytes(ReadBytes(c.file), bytes));
         EXPECT_EQ(planted::LinkCount(c.file), 1u);
-        std::wstring name = c.file.substr(c.file.rfind(L'\\') + 1);
+        std::wstring name = c.file.substr(folder.path().size() + 1);
         if (std::find(expected.begin(), expected.end(), name) == expected.end()) expected.push_back(name);
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Names(folder.path()), expected) << "a temporary file was left";
+    }
+    ExpectVictimsUntouched();
+}
+
+// Past MAX_PATH, whole; or, where the system cannot name a file that long
+// by its handle (Wine 8), refused: never written unchecked.
+TEST_F(SafeFileTest, APathPastMaxPathIsWrittenWholeOrRefusedWithNothingLeft) {
+    const std::wstring deepFolder = folder / std::wstring(200, L'd');
+    const std::wstring deep = deepFolder + L"\\" + std::wstring(100, L'e') + L".bin";
+    ASSERT_TRUE(CreateDirectoryW(planted::AnyLength(deepFolder).c_str(), nullptr));
+    ASSERT_GT(deep.size(), static_cast<size_t>(MAX_PATH));
+    HANDLE probe = CreateFileW(planted::AnyLength(deepFolder + L"\\" + std::wstring(100, L'p')).c_str(),
+                               GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(probe, INVALID_HANDLE_VALUE);
+    static wchar_t name[40000];
+    const bool nameable = GetFinalPathNameByHandleW(probe, name, 40000, VOLUME_NAME_DOS) != 0;
+    CloseHandle(probe);
+
+    const std::string bytes = Payload(4000, 'l');
+    FileResult result = win::WriteWholeFile(deep, bytes.data(), bytes.size());
+    if (nameable) {
+        EXPECT_TRUE(result) << Describe(result);
+        EXPECT_TRUE(SameBytes(ReadBytes(deep), bytes));
+    } else {
+        std::printf("this system cannot name a file past MAX_PATH by its handle: refused\n");
+        EXPECT_EQ(result.refusal, FileRefusal::NotVerifiable) << Describe(result);
+        EXPECT_TRUE(Names(planted::AnyLength(deepFolder)).empty()) << "a temporary file was left";
     }
     ExpectVictimsUntouched();
 }

@@ -31,25 +31,22 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
            CSTR_EQUAL;
 }
 
+// Empty, with the last error set, when the system cannot name the file.
 std::wstring FinalPathOf(HANDLE file) {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        DWORD length = GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                                 FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0) return {};
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            return buffer;
-        }
-        buffer.resize(length + 1);
-    }
-    return {};
+    std::wstring buffer(kMaxWrittenPath + 64, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length >= buffer.size()) return {};
+    buffer.resize(length);
+    return buffer;
 }
 
 // `plain` with its folder in long form, as final paths name it: a folder
-// given by its short name ("C:\PROGRA~1\") is no link.
+// given by its short name ("C:\ADMINI~1\") is no link. The "\\?\" form only
+// where it is needed: Wine expands no short name in it.
 std::wstring WithLongFolder(const std::wstring& plain) {
-    std::wstring folder = LongPathOf(std::wstring(FolderOf(plain)));
+    std::wstring folder(FolderOf(plain));
+    if (folder.size() >= MAX_PATH) folder = LongPathOf(folder);
     DWORD length = GetLongPathNameW(folder.c_str(), nullptr, 0);
     if (length == 0) return plain;
     std::wstring longFolder(length, L'\0');
@@ -154,6 +151,7 @@ std::wstring DescribeFileResult(const FileResult& result) {
         case FileRefusal::OpenFailed: text = L"无法打开或创建文件"; break;
         case FileRefusal::NotDiskFile: text = L"该名称不是普通文件（文件夹或设备）"; break;
         case FileRefusal::Redirected: text = L"该名称经链接指向别处：" + result.foundPath; break;
+        case FileRefusal::NotVerifiable: text = L"无法确认该名称指向的实际文件"; break;
         case FileRefusal::HardLinked: text = L"该文件另有名称（硬链接，共 " + std::to_wstring(result.links) + L" 个）"; break;
         case FileRefusal::WriteFailed: text = L"写入失败"; break;
         case FileRefusal::RenameFailed: text = L"无法替换原有文件"; break;
@@ -168,7 +166,7 @@ FileResult CheckHeldFile(HANDLE file, const std::wstring& plainPath) {
     if (!GetFileInformationByHandle(file, &info)) return LastError(FileRefusal::OpenFailed);
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Refused(FileRefusal::NotDiskFile, ERROR_BAD_FILE_TYPE);
     std::wstring finalPath = FinalPathOf(file);
-    if (finalPath.empty()) return LastError(FileRefusal::Redirected);
+    if (finalPath.empty()) return LastError(FileRefusal::NotVerifiable);
     std::wstring found = PlainFromFinalPath(finalPath);
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !SamePath(found, WithLongFolder(plainPath))) {
         FileResult result = Refused(FileRefusal::Redirected, kErrorRedirected);

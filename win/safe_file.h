@@ -24,6 +24,7 @@ enum class FileRefusal {
     OpenFailed,    // the temporary file, or the log, could not be opened or made
     NotDiskFile,   // the name leads to a folder, a device or a pipe
     Redirected,    // the name leads elsewhere: a symbolic link, a junction or a mount point
+    NotVerifiable, // the system cannot say where the name leads (Wine, past MAX_PATH)
     HardLinked,    // the file has other names, which a write would change too
     WriteFailed,   // a write, the flush or the truncation failed (a full disk)
     RenameFailed,  // the finished file could not take the final name (held open, a folder there)
