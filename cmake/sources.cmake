@@ -9,10 +9,13 @@ set(HELAN_PORTABLE_SOURCES
     install/folder_rules.cpp
     install/path_rules.cpp
     text/text.cpp
+    ui/placement.cpp
     ui/png_decoder.cpp
     ui/resample.cpp
     ui/scale.cpp
     ui/skin.cpp
+    win/file_names.cpp
+    win/message_text.cpp
 )
 
 # The program's Win32 code, everything but WinMain (app/main.cpp), so that
@@ -34,13 +37,18 @@ set(HELAN_WIN32_SOURCES
     ui/main_window.cpp
     ui/painter.cpp
     win/associations.cpp
+    win/deadline_call.cpp
     win/desktop_shell.cpp
     win/dll_safety.cpp
     win/dpi.cpp
     win/folder_browser.cpp
+    win/leftovers.cpp
     win/log.cpp
     win/message_pump.cpp
+    win/safe_file.cpp
     win/shell_library.cpp
+    win/shortcut_file.cpp
+    win/single_instance.cpp
     win/system_info.cpp
 )
 
@@ -61,8 +69,11 @@ set_source_files_properties(res/skin.rc PROPERTIES OBJECT_DEPENDS
 set(HELAN_NATIVE_TESTS
     tests/browser_command_test.cpp
     tests/command_line_test.cpp
+    tests/file_names_test.cpp
     tests/folder_rules_test.cpp
+    tests/message_text_test.cpp
     tests/path_rules_test.cpp
+    tests/placement_test.cpp
     tests/png_decoder_test.cpp
     tests/program_folder_test.cpp
     tests/resample_test.cpp
@@ -76,16 +87,21 @@ set(HELAN_NATIVE_TESTS
 set(HELAN_WIN_TESTS
     tests/accessible_test.cpp
     tests/automation_test.cpp
+    tests/deadline_call_test.cpp
     tests/default_browser_test.cpp
     tests/desktop_shell_test.cpp
     tests/handles_test.cpp
     tests/folder_chooser_test.cpp
     tests/installation_test.cpp
+    tests/leftovers_test.cpp
     tests/log_test.cpp
     tests/main_window_test.cpp
+    tests/painter_test.cpp
     tests/product_shortcuts_test.cpp
     tests/resources_test.cpp
+    tests/safe_file_test.cpp
     tests/shortcut_test.cpp
+    tests/single_instance_test.cpp
     tests/special_folders_test.cpp
     tests/startup_test.cpp
     tests/text_test.cpp
@@ -122,4 +138,5 @@ set(HELAN_E2E_TESTS
     skin_page_one
     window_fails
     window_opens
+    window_small_screen
 )

@@ -89,13 +89,26 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # The accessible tree is read as a screen reader reads it, through oleacc
 # (uuid first: otherwise IID_IAccessible is the import stub's bytes).
 set(helan_accessible_test_libraries uuid oleacc)
+# A full disk is a tmpfs mounted as a drive, which needs root: its own entry
+# (below), which shows as skipped where nothing can be mounted.
+set(helan_safe_file_test_arguments --gtest_filter=-FullDiskTest.*)
 foreach(source IN LISTS HELAN_WIN_TESTS)
     get_filename_component(name ${source} NAME_WE)
     add_executable(win_${name} ${source} ${HELAN_RESOURCE_FILES})
     target_link_libraries(win_${name} PRIVATE helan_core gtest_main ${helan_${name}_libraries})
-    add_test(NAME win.${name} COMMAND win_${name})
+    add_test(NAME win.${name} COMMAND win_${name} ${helan_${name}_arguments})
     set_tests_properties(win.${name} PROPERTIES TIMEOUT 300
         ENVIRONMENT "HELAN_SETUP_EXE=$<TARGET_FILE:HelanSetup>;HELAN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endforeach()
+add_test(NAME win.safe_file_test.full_disk COMMAND win_safe_file_test --gtest_filter=FullDiskTest.*)
+set_tests_properties(win.safe_file_test.full_disk PROPERTIES TIMEOUT 300 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+# The tests of the checked writer, the leftovers and the single instance
+# need a second process: safety_probe.exe, beside them.
+add_executable(safety_probe tests/tools/safety_probe.cpp)
+target_link_libraries(safety_probe PRIVATE helan_core)
+target_link_options(safety_probe PRIVATE -municode)
+foreach(name safe_file_test leftovers_test single_instance_test)
+    add_dependencies(win_${name} safety_probe)
 endforeach()
 # Both write to the desktop of the one shared prefix, and the shortcut tests
 # compare its listing before and after a write: never side by side.

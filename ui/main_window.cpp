@@ -5,6 +5,7 @@
 #include "ui/accessible.h"
 #include "ui/main_window_render.h"
 #include "ui/painter.h"
+#include "ui/placement.h"
 #include "ui/scale.h"
 #include "ui/skin.h"
 #include "text/text.h"
@@ -449,9 +450,14 @@ RECT WorkArea(HMONITOR monitor) {
     return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-// The top-left corner that centres a width x height window in `work`.
-POINT Centred(const RECT& work, int width, int height) {
-    return {work.left + (work.right - work.left - width) / 2, work.top + (work.bottom - work.top - height) / 2};
+// The top-left corner of a width x height window on `work`: centred, or,
+// on a smaller screen, with the band down to the close button's bottom edge
+// (`titleHeight`) on it, the close button first: the user can still move the
+// window and close it.
+POINT Placed(const RECT& work, int width, int height, int titleHeight) {
+    Origin at =
+        PlaceOnWorkArea({work.left, work.top, work.right, work.bottom}, width, height, {0, 0, width, titleHeight});
+    return {at.x, at.y};
 }
 
 // Lays the window out for a display of `displayDpi`: a new painter (fonts,
@@ -479,7 +485,7 @@ void ApplyDpi(MainWindowState& s, int displayDpi, const RECT* suggested) {
         s.decodeScheduled = false;
     }
     int width = s.painter.DeviceWidth(), height = s.painter.DeviceHeight();
-    POINT at = Centred(work, width, height);
+    POINT at = Placed(work, width, height, DeviceRect(s, s.controls[skin::kCloseButton].rect).bottom);
     if (suggested) {
         RECT there = {suggested->left, suggested->top, suggested->left + width, suggested->top + height}, shown;
         if (IntersectRect(&shown, &there, &work)) at = {suggested->left, suggested->top};
@@ -702,8 +708,8 @@ HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int sh
     // On the monitor under the pointer, where the user started the program.
     POINT pointer = {0, 0};
     GetCursorPos(&pointer);
-    POINT at = Centred(WorkArea(MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY)), skin::kWindowWidth,
-                       skin::kWindowHeight);
+    POINT at = Placed(WorkArea(MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY)), skin::kWindowWidth,
+                      skin::kWindowHeight, g_state->controls[skin::kCloseButton].rect.bottom());
     HWND hwnd = CreateWindowExA(0, kWindowClass, kWindowTitle, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
                                 at.x, at.y, skin::kWindowWidth, skin::kWindowHeight, nullptr, nullptr, instance,
                                 nullptr);

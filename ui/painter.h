@@ -43,9 +43,15 @@ public:
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
     // A rescale makes a whole new painter and then moves it in, so that the
-    // old fonts outlive the moment the EDIT is given the new one.
+    // old fonts outlive the moment the EDIT is given the new one. The back
+    // bitmap is selected into the back DC, and Windows refuses to delete a
+    // bitmap that is selected: the DC must go first, both when a painter is
+    // replaced (members are assigned in the order they are declared) and
+    // when it ends (members are destroyed in the reverse order, hence the
+    // destructor).
     Painter(Painter&&) = default;
     Painter& operator=(Painter&&) = default;
+    ~Painter() { backDc_.reset(); }
 
     // Makes the back buffer, the fonts and the brushes for `dpi`. Pictures
     // are decoded from the RCDATA resources of `instance` when first drawn
@@ -88,8 +94,8 @@ private:
     HINSTANCE instance_ = nullptr;
     const skin::Controls* controls_ = nullptr;
     Scale scale_;
+    handles::UniqueDc backDc_;  // before backBitmap_: see the move above
     handles::UniqueGdi<HBITMAP> backBitmap_;
-    handles::UniqueDc backDc_;
     handles::UniqueDc pictureDc_;
     std::array<Picture, skin::kPictureCount> pictures_;
     std::array<bool, skin::kPictureCount> decoded_{};  // tried, whether or not it worked

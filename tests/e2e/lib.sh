@@ -23,13 +23,14 @@ trap e2e_cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 check_eq() { [ "$1" == "$2" ] || fail "$3: expected '$2', got '$1'"; echo "ok: $3 = $1"; }
 
-# A fresh Wine prefix of this test's own, and a private X display.
+# A fresh Wine prefix of this test's own, and a private X display of
+# E2E_SCREEN (default 1366x768).
 e2e_setup() {
     rm -rf "$E2E_OUT"
     mkdir -p "$E2E_OUT"
     helan_wine_prefix_copy "$E2E_BUILD/wine/template" "$E2E_OUT/prefix"
     helan_wine_env "$E2E_OUT/prefix"
-    helan_display_start 1366x768
+    helan_display_start "${E2E_SCREEN:-1366x768}"
 }
 
 # Starts the program in the background; sets E2E_PID, E2E_WINDOW and the

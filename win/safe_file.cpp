@@ -1,0 +1,285 @@
+#include "win/safe_file.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "win/file_names.h"
+
+namespace win {
+namespace {
+
+constexpr int kTemporaryAttempts = 100;
+constexpr int kFreshLogAttempts = 20;
+constexpr DWORD kWriteChunk = 1 << 20;
+
+FileResult Refused(FileRefusal why, DWORD error) {
+    FileResult result;
+    result.refusal = why;
+    result.error = error;
+    return result;
+}
+
+// Read the error before anything else can change it.
+FileResult LastError(FileRefusal why) { return Refused(why, GetLastError()); }
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+    if (a.size() > INT_MAX || b.size() > INT_MAX) return false;
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+// Empty, with the last error set, when the system cannot name the file.
+std::wstring FinalPathOf(HANDLE file) {
+    std::wstring buffer(kMaxWrittenPath + 64, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                             FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0 || length >= buffer.size()) return {};
+    buffer.resize(length);
+    return buffer;
+}
+
+// `plain` with its folder in long form, as final paths name it: a folder
+// given by its short name ("C:\ADMINI~1\") is no link. The "\\?\" form only
+// where it is needed: Wine expands no short name in it.
+std::wstring WithLongFolder(const std::wstring& plain) {
+    std::wstring folder(FolderOf(plain));
+    if (folder.size() >= MAX_PATH) folder = LongPathOf(folder);
+    DWORD length = GetLongPathNameW(folder.c_str(), nullptr, 0);
+    if (length == 0) return plain;
+    std::wstring longFolder(length, L'\0');
+    length = GetLongPathNameW(folder.c_str(), longFolder.data(), length);
+    if (length == 0 || length >= longFolder.size()) return plain;
+    longFolder.resize(length);
+    if (longFolder.back() != L'\\') longFolder += L'\\';
+    return PlainFromFinalPath(longFolder) + std::wstring(NameOf(plain));
+}
+
+bool SetDeleteOnClose(HANDLE file, bool remove) {
+    FILE_DISPOSITION_INFO disposition = {static_cast<BOOLEAN>(remove)};
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+bool RenameByHandle(HANDLE file, const std::wstring& plainTarget) {
+    const std::wstring target = NtPathOf(plainTarget);
+    const size_t nameBytes = target.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(rename->FileName, target.data(), nameBytes);
+    return SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()));
+}
+
+std::wstring Hex(unsigned long value) {
+    static const wchar_t kDigits[] = L"0123456789ABCDEF";
+    std::wstring out(8, L'0');
+    for (int i = 7; i >= 0 && value != 0; --i, value >>= 4) out[static_cast<size_t>(i)] = kDigits[value & 0xF];
+    return out;
+}
+
+// Opens the log at `plain`: the existing file (not followed through a link
+// where Windows lets it be opened as itself), else a new one; or only a new
+// one when `onlyNew`. Emptied once checked.
+FileResult OpenLogAt(const std::wstring& plain, bool onlyNew, handles::UniqueFile* out) {
+    const std::wstring path = LongPathOf(plain);
+    constexpr DWORD kAccess = GENERIC_WRITE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+    handles::UniqueFile file;
+    bool made = false;
+    FileResult result = Refused(FileRefusal::OpenFailed, ERROR_FILE_EXISTS);
+    // Existing first, so that a dangling link is never followed into making
+    // its target; a name that appears between the two is looked at again.
+    for (int round = 0; round < 2 && !file; ++round) {
+        if (!onlyNew) {
+            file.reset(CreateFileW(path.c_str(), kAccess, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+            if (file) break;
+            DWORD error = GetLastError();
+            if (error != ERROR_FILE_NOT_FOUND) return Refused(FileRefusal::OpenFailed, error);
+        }
+        file.reset(CreateFileW(path.c_str(), kAccess | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        made = static_cast<bool>(file);
+        if (file) break;
+        result = LastError(FileRefusal::OpenFailed);
+        if (onlyNew || (result.error != ERROR_FILE_EXISTS && result.error != ERROR_ALREADY_EXISTS)) return result;
+    }
+    if (!file) return result;
+    FileResult check = CheckHeldFile(file.get(), plain);
+    if (!check) {
+        // A file just made is ours to take back; one that was there is left
+        // exactly as it was.
+        if (made) SetDeleteOnClose(file.get(), true);
+        return check;
+    }
+    LARGE_INTEGER start = {};
+    if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get()))
+        return LastError(FileRefusal::WriteFailed);
+    *out = std::move(file);
+    return {};
+}
+
+// A fresh log beside `plain`, made new.
+bool OpenFreshLogBeside(const std::wstring& plain, OpenedLog* log) {
+    const std::wstring folder(FolderOf(plain));
+    const std::wstring_view name = NameOf(plain);
+    for (unsigned long attempt = 1; attempt <= kFreshLogAttempts; ++attempt) {
+        std::wstring candidate = folder + FreshName(name, GetCurrentProcessId(), attempt);
+        if (!PlainFilePath(candidate)) return false;  // too long for a fresh name
+        FileResult result = OpenLogAt(candidate, true, &log->file);
+        if (result) {
+            log->path = candidate;
+            return true;
+        }
+        if (result.refusal != FileRefusal::OpenFailed ||
+            (result.error != ERROR_FILE_EXISTS && result.error != ERROR_ALREADY_EXISTS))
+            return false;  // not a taken name: the folder itself refuses
+    }
+    return false;
+}
+
+}  // namespace
+
+std::wstring DescribeFileResult(const FileResult& result) {
+    std::wstring text;
+    switch (result.refusal) {
+        case FileRefusal::None: return L"成功";
+        case FileRefusal::NotPlainPath: text = L"不是驱动器或共享文件夹上的文件路径"; break;
+        case FileRefusal::OpenFailed: text = L"无法打开或创建文件"; break;
+        case FileRefusal::NotDiskFile: text = L"该名称不是普通文件（文件夹或设备）"; break;
+        case FileRefusal::Redirected: text = L"该名称经链接指向别处：" + result.foundPath; break;
+        case FileRefusal::NotVerifiable: text = L"无法确认该名称指向的实际文件"; break;
+        case FileRefusal::HardLinked: text = L"该文件另有名称（硬链接，共 " + std::to_wstring(result.links) + L" 个）"; break;
+        case FileRefusal::WriteFailed: text = L"写入失败"; break;
+        case FileRefusal::RenameFailed: text = L"无法替换原有文件"; break;
+        case FileRefusal::NotSaved: return L"无法生成文件内容，错误 0x" + Hex(result.error);
+    }
+    return text + L"，错误 " + std::to_wstring(result.error) + L" (0x" + Hex(result.error) + L")";
+}
+
+FileResult CheckHeldFile(HANDLE file, const std::wstring& plainPath) {
+    if (GetFileType(file) != FILE_TYPE_DISK) return Refused(FileRefusal::NotDiskFile, ERROR_BAD_FILE_TYPE);
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (!GetFileInformationByHandle(file, &info)) return LastError(FileRefusal::OpenFailed);
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Refused(FileRefusal::NotDiskFile, ERROR_BAD_FILE_TYPE);
+    std::wstring finalPath = FinalPathOf(file);
+    if (finalPath.empty()) return LastError(FileRefusal::NotVerifiable);
+    std::wstring found = PlainFromFinalPath(finalPath);
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !SamePath(found, WithLongFolder(plainPath))) {
+        FileResult result = Refused(FileRefusal::Redirected, kErrorRedirected);
+        result.foundPath = found;
+        return result;
+    }
+    if (info.nNumberOfLinks != 1) {
+        FileResult result = Refused(FileRefusal::HardLinked, ERROR_TOO_MANY_LINKS);
+        result.links = info.nNumberOfLinks;
+        return result;
+    }
+    return {};
+}
+
+FileResult PendingFile::Create(const std::wstring& finalPath) {
+    Discard();
+    std::optional<std::wstring> plain = PlainFilePath(finalPath);
+    if (!plain) return Refused(FileRefusal::NotPlainPath, ERROR_BAD_PATHNAME);
+    finalPath_ = WithLongFolder(*plain);
+    const std::wstring folder(FolderOf(finalPath_));
+    const std::wstring_view extension = ExtensionOf(NameOf(finalPath_));
+    static LONG counter = 0;
+    FileResult result = Refused(FileRefusal::OpenFailed, ERROR_FILE_EXISTS);
+    for (int attempt = 0; attempt < kTemporaryAttempts && !file_; ++attempt) {
+        std::wstring candidate =
+            folder + TemporaryName(GetCurrentProcessId(), static_cast<unsigned long>(InterlockedIncrement(&counter)),
+                                   extension);
+        if (!PlainFilePath(candidate)) return Refused(FileRefusal::NotPlainPath, ERROR_BAD_PATHNAME);
+        file_.reset(CreateFileW(LongPathOf(candidate).c_str(), GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file_) {
+            temporaryPath_ = candidate;
+            break;
+        }
+        result = LastError(FileRefusal::OpenFailed);
+        // A name someone else took (a file, a link, a folder): the next one.
+        if (result.error != ERROR_FILE_EXISTS && result.error != ERROR_ALREADY_EXISTS &&
+            result.error != ERROR_ACCESS_DENIED)
+            return result;
+    }
+    if (!file_) return result;
+    // Until Commit, the file goes with its handle, however the program ends.
+    if (!SetDeleteOnClose(file_.get(), true)) return Fail(LastError(FileRefusal::OpenFailed));
+    FileResult check = CheckHeldFile(file_.get(), temporaryPath_);
+    return check ? check : Fail(check);
+}
+
+FileResult PendingFile::Write(const void* data, size_t size) {
+    if (!file_) return Refused(FileRefusal::WriteFailed, ERROR_INVALID_HANDLE);
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, kWriteChunk));
+        DWORD written = 0;
+        if (!WriteFile(file_.get(), bytes, chunk, &written, nullptr)) return Fail(LastError(FileRefusal::WriteFailed));
+        if (written == 0) return Fail(Refused(FileRefusal::WriteFailed, ERROR_WRITE_FAULT));
+        bytes += written;
+        size -= written;
+    }
+    return {};
+}
+
+FileResult PendingFile::Commit() {
+    if (!file_) return Refused(FileRefusal::WriteFailed, ERROR_INVALID_HANDLE);
+    if (!FlushFileBuffers(file_.get())) return Fail(LastError(FileRefusal::WriteFailed));
+    FileResult check = CheckHeldFile(file_.get(), temporaryPath_);
+    if (!check) return Fail(check);
+    if (!SetDeleteOnClose(file_.get(), false)) return Fail(LastError(FileRefusal::RenameFailed));
+    if (!RenameByHandle(file_.get(), finalPath_)) return Fail(LastError(FileRefusal::RenameFailed));
+    // Where it went: a folder swapped for a link meanwhile would have taken
+    // it elsewhere, and it is then taken back.
+    FileResult landed = CheckHeldFile(file_.get(), finalPath_);
+    if (!landed) return Fail(landed);
+    file_.reset();
+    temporaryPath_.clear();
+    return {};
+}
+
+void PendingFile::Discard() {
+    if (file_) SetDeleteOnClose(file_.get(), true);
+    file_.reset();
+    temporaryPath_.clear();
+}
+
+FileResult PendingFile::Fail(FileResult result) {
+    Discard();
+    return result;
+}
+
+FileResult WriteWholeFile(const std::wstring& path, const void* data, size_t size) {
+    PendingFile file;
+    FileResult result = file.Create(path);
+    if (result) result = file.Write(data, size);
+    if (result) result = file.Commit();
+    return result;
+}
+
+OpenedLog OpenLogFile(const std::wstring& path, const std::wstring& fallbackPath) {
+    OpenedLog log;
+    std::optional<std::wstring> asked = PlainFilePath(path);
+    log.asked = asked ? OpenLogAt(*asked, false, &log.file) : Refused(FileRefusal::NotPlainPath, ERROR_BAD_PATHNAME);
+    if (log.file) {
+        log.path = *asked;
+        return log;
+    }
+    if (asked && OpenFreshLogBeside(*asked, &log)) return log;
+    std::optional<std::wstring> fallback = PlainFilePath(fallbackPath);
+    if (!fallback) return log;
+    if (!(asked && SamePath(*asked, *fallback)) && OpenLogAt(*fallback, false, &log.file)) {
+        log.path = *fallback;
+        return log;
+    }
+    OpenFreshLogBeside(*fallback, &log);
+    return log;
+}
+
+}  // namespace win
