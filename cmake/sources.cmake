@@ -7,7 +7,12 @@ set(HELAN_PORTABLE_SOURCES
     app/program_folder.cpp
     install/browser_command.cpp
     install/folder_rules.cpp
+    install/folder_trust.cpp
+    install/install_record.cpp
     install/path_rules.cpp
+    install/path_safety.cpp
+    install/removal_rules.cpp
+    install/uninstall_entry.cpp
     text/text.cpp
     ui/png_decoder.cpp
     ui/resample.cpp
@@ -62,13 +67,18 @@ set(HELAN_NATIVE_TESTS
     tests/browser_command_test.cpp
     tests/command_line_test.cpp
     tests/folder_rules_test.cpp
+    tests/folder_trust_test.cpp
+    tests/install_record_test.cpp
     tests/path_rules_test.cpp
+    tests/path_safety_test.cpp
     tests/png_decoder_test.cpp
     tests/program_folder_test.cpp
+    tests/removal_rules_test.cpp
     tests/resample_test.cpp
     tests/scale_test.cpp
     tests/skin_test.cpp
     tests/text_test.cpp
+    tests/uninstall_entry_test.cpp
 )
 
 # Win32 tests, run under Wine: one GoogleTest program per file, linked with
