@@ -35,6 +35,7 @@ set(HELAN_WIN32_SOURCES
     install/removal.cpp
     install/shortcut.cpp
     install/special_folders.cpp
+    install/uninstall_registry.cpp
     ui/accessible.cpp
     ui/main_window.cpp
     ui/painter.cpp
@@ -99,6 +100,7 @@ set(HELAN_WIN_TESTS
     tests/special_folders_test.cpp
     tests/startup_test.cpp
     tests/text_test.cpp
+    tests/uninstall_registry_test.cpp
 )
 
 # End-to-end tests: tests/e2e/<name>.sh drives the real program in a real
