@@ -34,6 +34,7 @@ set(HELAN_WIN32_SOURCES
     install/product_shortcuts.cpp
     install/removal.cpp
     install/shortcut.cpp
+    install/shell_folder_identity.cpp
     install/special_folders.cpp
     install/uninstall_registry.cpp
     ui/accessible.cpp
@@ -102,6 +103,13 @@ set(HELAN_WIN_TESTS
     tests/text_test.cpp
     tests/uninstall_registry_test.cpp
 )
+
+# Win32 tests that need a drive letter standing for the user's profile
+# folder, made by tests/support/with_drive_alias.sh for the run.
+set(HELAN_WIN_ALIAS_TESTS
+    tests/shell_folder_identity_test.cpp
+)
+set(helan_shell_folder_identity_test_libraries uuid shell32 ole32)
 
 # End-to-end tests: tests/e2e/<name>.sh drives the real program in a real
 # window on a private X display.

@@ -97,6 +97,20 @@ foreach(source IN LISTS HELAN_WIN_TESTS)
     set_tests_properties(win.${name} PROPERTIES TIMEOUT 300
         ENVIRONMENT "HELAN_SETUP_EXE=$<TARGET_FILE:HelanSetup>;HELAN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endforeach()
+foreach(source IN LISTS HELAN_WIN_ALIAS_TESTS)
+    get_filename_component(name ${source} NAME_WE)
+    add_executable(win_${name} ${source} ${HELAN_RESOURCE_FILES})
+    target_link_libraries(win_${name} PRIVATE helan_core gtest_main ${helan_${name}_libraries})
+    add_test(NAME win.${name}
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/support/with_drive_alias.sh ${CMAKE_BINARY_DIR}
+                     $<TARGET_FILE:win_${name}>)
+    set_tests_properties(win.${name} PROPERTIES TIMEOUT 300)
+endforeach()
+# A skipped case shows as skipped, never as passed.
+foreach(source IN LISTS HELAN_WIN_ALIAS_TESTS)
+    get_filename_component(name ${source} NAME_WE)
+    set_tests_properties(win.${name} PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+endforeach()
 # Both write to the desktop of the one shared prefix, and the shortcut tests
 # compare its listing before and after a write: never side by side.
 set_tests_properties(win.installation_test win.shortcut_test PROPERTIES RESOURCE_LOCK wine-desktop)
