@@ -49,6 +49,23 @@ std::wstring ShortName(const std::wstring& path) {
     return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();
 }
 
+// Removes `folder` with everything in it (links are not followed: a test
+// folder holds none).
+void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..") continue;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(folder + L"\\" + name);
+            else DeleteFileW((folder + L"\\" + name).c_str());
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
 std::wstring Parent(const std::wstring& path) { return path.substr(0, path.rfind(L'\\')); }
 
 std::wstring Name(const std::wstring& path) { return path.substr(path.rfind(L'\\') + 1); }
@@ -128,14 +145,15 @@ TEST_F(ShellFolderIdentity, ADriveLetterThatStandsForTheProfile) {
 
 // A folder that merely lives in a shell folder, or beside one, is none.
 TEST_F(ShellFolderIdentity, OtherFoldersAreNot) {
-    const std::wstring tag = std::to_wstring(GetCurrentProcessId());
+    const std::wstring tag = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount());
     const std::wstring made[] = {KnownFolder(FOLDERID_Desktop) + L"\\helan-inside-" + tag,
                                  KnownFolder(FOLDERID_Documents) + L"\\Documents",
                                  L"C:\\Tools-" + tag,
                                  KnownFolder(FOLDERID_Windows) + L"\\禾岚物流网-" + tag};
     for (const std::wstring& folder : made) {
         SCOPED_TRACE(Shown(folder));
-        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << GetLastError();
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
+            << GetLastError();
         EXPECT_FALSE(folders_->IsShellFolder(folder));
         EXPECT_FALSE(folders_->IsShellFolder(folder + L"\\"));
         EXPECT_FALSE(folders_->IsShellFolder(ShortName(folder)));
@@ -152,8 +170,9 @@ TEST_F(ShellFolderIdentity, OtherFoldersAreNot) {
 
 // Another user's folders, known from the profile list only.
 TEST_F(ShellFolderIdentity, FoldersOfAnotherProfile) {
-    const std::wstring tag = std::to_wstring(GetCurrentProcessId());
-    const std::wstring sid = L"S-1-5-21-1000-2000-3000-" + tag;
+    // Wine gives out the same process IDs run after run: the time too.
+    const std::wstring tag = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount());
+    const std::wstring sid = L"S-1-5-21-1000-2000-3000-" + std::to_wstring(GetTickCount() % 100000);
     const std::wstring other = KnownFolder(FOLDERID_UserProfiles) + L"\\helan-other-" + tag;
     const std::wstring key = std::wstring(L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\") + sid;
     const std::wstring own = KnownFolder(FOLDERID_Profile);
@@ -161,17 +180,15 @@ TEST_F(ShellFolderIdentity, FoldersOfAnotherProfile) {
                                   KnownFolder(FOLDERID_Programs).substr(own.size())};
     struct Cleanup {
         std::wstring key, other;
-        std::vector<std::wstring> folders;
         ~Cleanup() {
             RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), KEY_WOW64_64KEY, 0);
-            for (auto it = folders.rbegin(); it != folders.rend(); ++it) RemoveDirectoryW(it->c_str());
+            RemoveTree(other);
         }
-    } cleanup{key, other, {}};
+    } cleanup{key, other};
     const DWORD bytes = static_cast<DWORD>((other.size() + 1) * sizeof(wchar_t));
     ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, key.c_str(), L"ProfileImagePath", REG_EXPAND_SZ, other.c_str(), bytes),
               ERROR_SUCCESS);
-    auto make = [&cleanup](const std::wstring& folder) {
-        cleanup.folders.push_back(folder);
+    auto make = [](const std::wstring& folder) {
         return SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr) == ERROR_SUCCESS;
     };
     ASSERT_TRUE(make(other));

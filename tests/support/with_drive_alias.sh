@@ -10,11 +10,9 @@ shift
 wine_run=$build/wine-run
 "$wine_run" cmd /c exit >/dev/null 2>&1  # the prefix exists from here on
 prefix=${HELAN_WINEPREFIX:-$build/wine/prefix}
-profile=
-for dir in "$prefix"/drive_c/users/*/; do
-    [ "$(basename "$dir")" != Public ] && profile=$dir && break
-done
-[ -n "$profile" ] || { echo "no user profile in $prefix" >&2; exit 1; }
+# Wine names the profile folder after the Unix user.
+profile=$prefix/drive_c/users/$(id -un)
+[ -d "$profile" ] || { echo "no profile folder $profile" >&2; exit 1; }
 letter=
 for l in p q r s t u v w x y; do
     [ -e "$prefix/dosdevices/$l:" ] || [ -L "$prefix/dosdevices/$l:" ] || { letter=$l; break; }
