@@ -31,8 +31,10 @@ set(HELAN_WIN32_SOURCES
     install/automation.cpp
     install/default_browser.cpp
     install/installation.cpp
+    install/installer_copy.cpp
     install/product_shortcuts.cpp
     install/removal.cpp
+    install/self_removal.cpp
     install/shortcut.cpp
     install/shell_folder_identity.cpp
     install/special_folders.cpp
@@ -93,10 +95,12 @@ set(HELAN_WIN_TESTS
     tests/handles_test.cpp
     tests/folder_chooser_test.cpp
     tests/installation_test.cpp
+    tests/installer_copy_test.cpp
     tests/log_test.cpp
     tests/main_window_test.cpp
     tests/product_shortcuts_test.cpp
     tests/resources_test.cpp
+    tests/self_removal_test.cpp
     tests/shortcut_test.cpp
     tests/special_folders_test.cpp
     tests/startup_test.cpp

@@ -48,6 +48,7 @@ enum class TrustVerdict {
     OwnerNotTrusted,  // an owner may rewrite the access list
     NoAccessList,     // a null access list lets anyone in
     WritableByOthers, // an entry lets someone else change it
+    NotLocal,         // a network or device path, or behind a link: not judged at all
 };
 
 struct TrustJudgement {

@@ -56,6 +56,7 @@ const char* Name(TrustVerdict v) {
         case TrustVerdict::OwnerNotTrusted: return "OwnerNotTrusted";
         case TrustVerdict::NoAccessList: return "NoAccessList";
         case TrustVerdict::WritableByOthers: return "WritableByOthers";
+        case TrustVerdict::NotLocal: return "NotLocal";
     }
     return "?";
 }
