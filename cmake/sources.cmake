@@ -51,6 +51,7 @@ set(HELAN_WIN32_SOURCES
     win/message_pump.cpp
     win/shell_library.cpp
     win/system_info.cpp
+    win/version_info.cpp
 )
 
 # Resource scripts of the program (icon, version, manifest, skin pictures);
@@ -106,6 +107,7 @@ set(HELAN_WIN_TESTS
     tests/startup_test.cpp
     tests/text_test.cpp
     tests/uninstall_registry_test.cpp
+    tests/version_info_test.cpp
 )
 
 # Win32 tests that need a drive letter standing for the user's profile
