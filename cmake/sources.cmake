@@ -34,6 +34,7 @@ set(HELAN_WIN32_SOURCES
     install/installer_copy.cpp
     install/product_shortcuts.cpp
     install/removal.cpp
+    install/removal_facts.cpp
     install/self_removal.cpp
     install/shortcut.cpp
     install/shell_folder_identity.cpp
@@ -100,6 +101,7 @@ set(HELAN_WIN_TESTS
     tests/log_test.cpp
     tests/main_window_test.cpp
     tests/product_shortcuts_test.cpp
+    tests/removal_facts_test.cpp
     tests/resources_test.cpp
     tests/self_removal_test.cpp
     tests/shortcut_test.cpp
@@ -116,6 +118,7 @@ set(HELAN_WIN_ALIAS_TESTS
     tests/shell_folder_identity_test.cpp
 )
 set(helan_shell_folder_identity_test_libraries uuid shell32 ole32)
+set(helan_removal_facts_test_libraries uuid shell32 ole32)
 
 # End-to-end tests: tests/e2e/<name>.sh drives the real program in a real
 # window on a private X display.
