@@ -144,6 +144,9 @@ target_link_libraries(progress_bench PRIVATE helan_core)
 # The skin's pictures decoded by WIC and by the compiled-in decoder.
 add_executable(decode_bench bench/decode_bench.cpp ${HELAN_RESOURCE_FILES})
 target_link_libraries(decode_bench PRIVATE helan_core ole32 uuid)
+# Gathering the shell folders by identity, and one question, as removal asks.
+add_executable(shell_folders_bench bench/shell_folders_bench.cpp)
+target_link_libraries(shell_folders_bench PRIVATE helan_core ole32)
 # A quick installation timed from the click to the finish page.
 add_executable(install_bench bench/install_bench.cpp ${HELAN_RESOURCE_FILES})
 target_link_libraries(install_bench PRIVATE helan_core)

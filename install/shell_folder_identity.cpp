@@ -174,9 +174,8 @@ std::optional<std::wstring> FullPathOf(const std::wstring& typed) {
     return full;
 }
 
-std::optional<FileId> LocalFileIdOf(const std::wstring& path) {
-    const PathKind kind = ClassifyPath(path);
-    if ((kind != PathKind::Local && kind != PathKind::DriveRoot) || !IsLocalDrive(path[0])) return std::nullopt;
+// The identity of what `path` opens, on a drive already known to be local.
+static std::optional<FileId> IdOnLocalDrive(const std::wstring& path) {
     // Backup semantics open a folder; no access right is asked but the
     // attributes, so nothing is locked for anyone.
     handles::UniqueFile file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
@@ -186,6 +185,12 @@ std::optional<FileId> LocalFileIdOf(const std::wstring& path) {
     if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
     return FileId{info.dwVolumeSerialNumber,
                   (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::optional<FileId> LocalFileIdOf(const std::wstring& path) {
+    const PathKind kind = ClassifyPath(path);
+    if ((kind != PathKind::Local && kind != PathKind::DriveRoot) || !IsLocalDrive(path[0])) return std::nullopt;
+    return IdOnLocalDrive(path);
 }
 
 bool HasLinkAlong(const std::wstring& path) {
@@ -224,7 +229,15 @@ void ShellFolders::Add(const std::wstring& path) {
         if (SamePathText(known, path)) return;
     paths_.push_back(path);
     // One that is on a server or cannot be opened counts by its spelling.
-    if (std::optional<FileId> id = LocalFileIdOf(path)) ids_.push_back(*id);
+    if (std::optional<FileId> id = IdOf(path)) ids_.push_back(*id);
+}
+
+std::optional<FileId> ShellFolders::IdOf(const std::wstring& path) const {
+    const PathKind kind = ClassifyPath(path);
+    if (kind != PathKind::Local && kind != PathKind::DriveRoot) return std::nullopt;
+    signed char& local = localDrives_[static_cast<size_t>((path[0] | 0x20) - L'a')];
+    if (local == 0) local = IsLocalDrive(path[0]) ? 1 : -1;
+    return local > 0 ? IdOnLocalDrive(path) : std::nullopt;
 }
 
 bool ShellFolders::IsShellFolder(const std::wstring& path) const {
@@ -233,7 +246,7 @@ bool ShellFolders::IsShellFolder(const std::wstring& path) const {
     const std::wstring spelled = WithoutFinalSeparator(*full);
     for (const std::wstring& known : paths_)
         if (SamePathText(known, spelled)) return true;
-    std::optional<FileId> id = LocalFileIdOf(spelled);
+    std::optional<FileId> id = IdOf(spelled);
     if (!id) return false;
     for (const FileId& known : ids_)
         if (known == *id) return true;

@@ -6,6 +6,7 @@
 // from its text, before anything could open it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,9 +55,13 @@ public:
 
 private:
     void Add(const std::wstring& path);
+    std::optional<FileId> IdOf(const std::wstring& path) const;
 
     std::vector<std::wstring> paths_;
     std::vector<FileId> ids_;
+    // Whether each drive letter is local (1), not (-1) or not asked yet (0):
+    // each answer costs a round trip to the mount manager.
+    mutable std::array<signed char, 26> localDrives_{};
 };
 
 }  // namespace install
