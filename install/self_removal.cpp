@@ -17,10 +17,13 @@ constexpr int kFolderAttempts = 16;
 // SYSTEM and Administrators, nobody else, and nothing inherited from %TEMP%.
 constexpr wchar_t kPrivateFolder[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 
+// The Windows folder's Temp, not the user's %TEMP%: there the user (whose
+// unelevated programs run as he does) could rename our folder away and put
+// his own in its place; here he may add things, but take nothing away.
 std::wstring TempFolder() {
-    wchar_t temp[MAX_PATH + 1];
-    DWORD length = GetTempPathW(ARRAYSIZE(temp), temp);
-    return length > 0 && length < ARRAYSIZE(temp) ? std::wstring(temp, length) : std::wstring();
+    wchar_t windows[MAX_PATH];
+    UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(windows, length) + L"\\Temp\\" : std::wstring();
 }
 
 std::wstring WithoutFinalSeparator(std::wstring path) {
@@ -28,8 +31,9 @@ std::wstring WithoutFinalSeparator(std::wstring path) {
     return path;
 }
 
-// A new folder of our own under the temporary folder, ending in "\"; a
-// name someone made first is passed over.
+// A new folder of our own under the Windows folder's Temp, ending in "\",
+// that only administrators can change; a name someone made first is passed
+// over.
 std::wstring MakePrivateFolder() {
     const std::wstring temp = TempFolder();
     PSECURITY_DESCRIPTOR descriptor = nullptr;
@@ -45,6 +49,10 @@ std::wstring MakePrivateFolder() {
         else if (GetLastError() != ERROR_ALREADY_EXISTS) break;
     }
     LocalFree(descriptor);
+    if (!made.empty() && CheckAdminOnly(made).judgement.verdict != TrustVerdict::AdminOnly) {
+        RemoveDirectoryW(made.c_str());
+        made.clear();
+    }
     return made;
 }
 
@@ -94,11 +102,17 @@ std::optional<DWORD> RunRemovalFromTemporaryCopy(const std::wstring& switches) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     handles::UniqueHandle readEnd, writeEnd, self;
     PROCESS_INFORMATION process{};
-    bool started = SUCCEEDED(WriteCopyOfFile(RunningProgram(), program)) &&
-                   CreatePipe(readEnd.put(), writeEnd.put(), &inherit, sizeof(DWORD)) &&
-                   SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0) &&
-                   DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), self.put(),
-                                   SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, TRUE, 0);
+    // Held open without delete sharing until the second phase runs: the
+    // file that starts is the one written.
+    handles::UniqueFile held;
+    bool started = SUCCEEDED(WriteCopyOfFile(RunningProgram(), program));
+    if (started) {
+        held.reset(CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        started = held && CreatePipe(readEnd.put(), writeEnd.put(), &inherit, sizeof(DWORD)) &&
+                  SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0) &&
+                  DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), self.put(),
+                                  SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, TRUE, 0);
+    }
     if (started) {
         HANDLE inherited[] = {self.get(), writeEnd.get()};
         const std::wstring line = L"\"" + program + L"\" " + kSecondPhaseSwitch +
@@ -106,6 +120,7 @@ std::optional<DWORD> RunRemovalFromTemporaryCopy(const std::wstring& switches) {
                                   HandleText(writeEnd.get()) + (switches.empty() ? L"" : L" " + switches);
         started = Start(program, line, folder, inherited, ARRAYSIZE(inherited), &process);
     }
+    held.reset();
     if (!started) {
         DeleteFileW(program.c_str());
         RemoveDirectoryW(folder.c_str());

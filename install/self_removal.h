@@ -3,7 +3,7 @@
 // two phases:
 //
 //   1. The copy puts a second copy of itself into a new folder of its own
-//      under the temporary folder (only administrators may change it),
+//      in the Windows folder's Temp (only administrators may change it),
 //      starts it with the same switches and waits for its report.
 //   2. The second copy removes the installation and reports how that ended
 //      (the exit code); the first phase exits with that code at once, so
@@ -35,7 +35,7 @@ inline constexpr wchar_t kSecondPhaseSwitch[] = L"/REMOVALCOPY=";
 inline constexpr wchar_t kTemporaryCopyPrefix[] = L"HelanSetup-";
 
 // The first phase: starts a copy of the running program from a new folder
-// under the temporary folder with kSecondPhaseSwitch and `switches` behind
+// in the Windows folder's Temp with kSecondPhaseSwitch and `switches` behind
 // it, and waits for the removal's exit code (ERROR_INSTALL_FAILURE, 1603,
 // when it ended without a report). Nothing when the second phase could not
 // be started: the removal then runs in this process, and the copy can only

@@ -1,8 +1,9 @@
 // Removal that takes the program's own copy: the first phase hands over to
 // a copy of itself in a folder of its own, passes its exit code on, and is
-// deleted with its folder once it has ended; the second copy goes at the
-// next start of Windows, which Wine's "wineboot -r" stands for here. Runs in
-// a prefix of its own (HELAN_WINEPREFIX), since it restarts it.
+// deleted with its folder once it has ended; the second copy (in the
+// Windows folder's Temp) goes at the next start of Windows, which Wine's
+// "wineboot -r" stands for here. Runs in a prefix of its own
+// (HELAN_WINEPREFIX), since it restarts it.
 #include "install/self_removal.h"
 
 #include <windows.h>
@@ -147,12 +148,16 @@ TEST(SelfRemoval, TheCopyGoesAfterExitAndTheSecondCopyAtTheNextStart) {
     ASSERT_TRUE(WaitFor([&] { return Exists(marker + L"\\done.txt"); }, 30000));
     EXPECT_EQ(ReadText(marker + L"\\done.txt"), L"reported=1 ended=1 deleted=1 scheduled=1");
 
-    // The second copy, in a folder of its own under %TEMP%, waits for the
+    // The second copy, in a folder of its own, waits for the
     // next start of Windows: first the file, then its folder.
     const std::wstring second = ReadText(marker + L"\\second.txt");
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    ASSERT_EQ(second.rfind(std::wstring(temp) + install::kTemporaryCopyPrefix, 0), 0u) << Shown(second);
+    wchar_t windows[MAX_PATH];
+    GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    std::wstring expectedStart = std::wstring(windows) + L"\\TEMP\\" + install::kTemporaryCopyPrefix;
+    std::wstring secondUpper = second;
+    CharUpperBuffW(expectedStart.data(), static_cast<DWORD>(expectedStart.size()));
+    CharUpperBuffW(secondUpper.data(), static_cast<DWORD>(secondUpper.size()));
+    ASSERT_EQ(secondUpper.rfind(expectedStart, 0), 0u) << Shown(second);
     const std::wstring secondFolder = second.substr(0, second.rfind(L'\\'));
     const std::vector<std::wstring> pending = PendingDeletions();
     const std::vector<std::wstring> expected = {L"\\??\\" + second, L"", L"\\??\\" + secondFolder, L""};

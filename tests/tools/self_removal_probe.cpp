@@ -2,8 +2,8 @@
 // through the same two phases:
 //
 //   self_removal_probe <marker folder>
-//       The first phase: runs a copy of itself from a folder of its own under
-//       the temporary folder and exits with the code that copy reports.
+//       The first phase: runs a copy of itself from a folder of its own in
+//       the Windows folder's Temp and exits with the code that copy reports.
 //   <copy> /REMOVALCOPY=<...> <marker folder> <first phase's file>
 //       The second phase: writes its own path to <marker>\second.txt,
 //       reports 4321, waits for the first phase to end, deletes the first
