@@ -7,7 +7,12 @@ set(HELAN_PORTABLE_SOURCES
     app/program_folder.cpp
     install/browser_command.cpp
     install/folder_rules.cpp
+    install/folder_trust.cpp
+    install/install_record.cpp
     install/path_rules.cpp
+    install/path_safety.cpp
+    install/removal_rules.cpp
+    install/uninstall_entry.cpp
     text/text.cpp
     ui/placement.cpp
     ui/png_decoder.cpp
@@ -29,10 +34,15 @@ set(HELAN_WIN32_SOURCES
     install/automation.cpp
     install/default_browser.cpp
     install/installation.cpp
+    install/installer_copy.cpp
     install/product_shortcuts.cpp
     install/removal.cpp
+    install/removal_facts.cpp
+    install/self_removal.cpp
     install/shortcut.cpp
+    install/shell_folder_identity.cpp
     install/special_folders.cpp
+    install/uninstall_registry.cpp
     ui/accessible.cpp
     ui/main_window.cpp
     ui/painter.cpp
@@ -50,6 +60,7 @@ set(HELAN_WIN32_SOURCES
     win/shortcut_file.cpp
     win/single_instance.cpp
     win/system_info.cpp
+    win/version_info.cpp
 )
 
 # Resource scripts of the program (icon, version, manifest, skin pictures);
@@ -71,15 +82,20 @@ set(HELAN_NATIVE_TESTS
     tests/command_line_test.cpp
     tests/file_names_test.cpp
     tests/folder_rules_test.cpp
+    tests/folder_trust_test.cpp
+    tests/install_record_test.cpp
     tests/message_text_test.cpp
     tests/path_rules_test.cpp
+    tests/path_safety_test.cpp
     tests/placement_test.cpp
     tests/png_decoder_test.cpp
     tests/program_folder_test.cpp
+    tests/removal_rules_test.cpp
     tests/resample_test.cpp
     tests/scale_test.cpp
     tests/skin_test.cpp
     tests/text_test.cpp
+    tests/uninstall_entry_test.cpp
 )
 
 # Win32 tests, run under Wine: one GoogleTest program per file, linked with
@@ -90,22 +106,35 @@ set(HELAN_WIN_TESTS
     tests/deadline_call_test.cpp
     tests/default_browser_test.cpp
     tests/desktop_shell_test.cpp
-    tests/handles_test.cpp
     tests/folder_chooser_test.cpp
+    tests/handles_test.cpp
     tests/installation_test.cpp
+    tests/installer_copy_test.cpp
     tests/leftovers_test.cpp
     tests/log_test.cpp
     tests/main_window_test.cpp
     tests/painter_test.cpp
     tests/product_shortcuts_test.cpp
+    tests/removal_facts_test.cpp
     tests/resources_test.cpp
     tests/safe_file_test.cpp
+    tests/self_removal_test.cpp
     tests/shortcut_test.cpp
     tests/single_instance_test.cpp
     tests/special_folders_test.cpp
     tests/startup_test.cpp
     tests/text_test.cpp
+    tests/uninstall_registry_test.cpp
+    tests/version_info_test.cpp
 )
+
+# Win32 tests that need a drive letter standing for the user's profile
+# folder, made by tests/support/with_drive_alias.sh for the run.
+set(HELAN_WIN_ALIAS_TESTS
+    tests/shell_folder_identity_test.cpp
+)
+set(helan_shell_folder_identity_test_libraries uuid shell32 ole32)
+set(helan_removal_facts_test_libraries uuid shell32 ole32)
 
 # End-to-end tests: tests/e2e/<name>.sh drives the real program in a real
 # window on a private X display.

@@ -110,6 +110,37 @@ target_link_options(safety_probe PRIVATE -municode)
 foreach(name safe_file_test leftovers_test single_instance_test)
     add_dependencies(win_${name} safety_probe)
 endforeach()
+foreach(source IN LISTS HELAN_WIN_ALIAS_TESTS)
+    get_filename_component(name ${source} NAME_WE)
+    add_executable(win_${name} ${source} ${HELAN_RESOURCE_FILES})
+    target_link_libraries(win_${name} PRIVATE helan_core gtest_main ${helan_${name}_libraries})
+    add_test(NAME win.${name}
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/support/with_drive_alias.sh ${CMAKE_BINARY_DIR}
+                     $<TARGET_FILE:win_${name}>)
+    set_tests_properties(win.${name} PROPERTIES TIMEOUT 300)
+endforeach()
+# Stands in for the program in the tests of its copy and of self-removal.
+add_executable(self_removal_probe tests/tools/self_removal_probe.cpp)
+target_link_libraries(self_removal_probe PRIVATE helan_core)
+target_link_options(self_removal_probe PRIVATE -municode)
+foreach(name installer_copy_test self_removal_test)
+    add_dependencies(win_${name} self_removal_probe)
+    set_tests_properties(win.${name} PROPERTIES
+        ENVIRONMENT "HELAN_SELF_REMOVAL_PROBE=$<TARGET_FILE:self_removal_probe>;HELAN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endforeach()
+# The copy's folder lies in the quick installation's folder, which the
+# installation test makes and removes.
+set_tests_properties(win.installer_copy_test PROPERTIES RESOURCE_LOCK wine-desktop)
+# Restarts its prefix (wineboot -r): a prefix of its own.
+set_property(TEST win.self_removal_test APPEND PROPERTY ENVIRONMENT
+             "HELAN_WINEPREFIX=${CMAKE_BINARY_DIR}/wine/self-removal-prefix")
+# A skipped case shows as skipped, never as passed.
+foreach(source IN LISTS HELAN_WIN_ALIAS_TESTS)
+    get_filename_component(name ${source} NAME_WE)
+    set_tests_properties(win.${name} PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+endforeach()
+set_tests_properties(win.installer_copy_test win.self_removal_test win.uninstall_registry_test PROPERTIES
+                     SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 # Both write to the desktop of the one shared prefix, and the shortcut tests
 # compare its listing before and after a write: never side by side.
 set_tests_properties(win.installation_test win.shortcut_test PROPERTIES RESOURCE_LOCK wine-desktop)
@@ -126,6 +157,9 @@ target_link_libraries(progress_bench PRIVATE helan_core)
 # The skin's pictures decoded by WIC and by the compiled-in decoder.
 add_executable(decode_bench bench/decode_bench.cpp ${HELAN_RESOURCE_FILES})
 target_link_libraries(decode_bench PRIVATE helan_core ole32 uuid)
+# Gathering the shell folders by identity, and one question, as removal asks.
+add_executable(shell_folders_bench bench/shell_folders_bench.cpp)
+target_link_libraries(shell_folders_bench PRIVATE helan_core ole32)
 # A quick installation timed from the click to the finish page.
 add_executable(install_bench bench/install_bench.cpp ${HELAN_RESOURCE_FILES})
 target_link_libraries(install_bench PRIVATE helan_core)

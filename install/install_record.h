@@ -1,0 +1,82 @@
+// The record of what installations made, so that removal takes exactly that
+// and nothing else: the folders they created (never those that were there),
+// the icon files, each shortcut with the target and arguments it was written
+// with, the scope, and the copy of the program that removes it all.
+//
+// It is a small UTF-16 text file (with a byte-order mark, so Notepad shows
+// it) kept beside that copy, in a folder only administrators can change:
+// removal runs elevated and must not take orders from a file that any
+// program of the user could rewrite, as values under HKCU could be.
+//
+//   HelanSetupRecord=1
+//   Scope=CurrentUser                      (or AllUsers)
+//   InstallFolder=D:\Apps\禾岚物流网\      (folders end in "\")
+//   Folder=D:\Apps\                        (one line per folder created, outermost first)
+//   Folder=D:\Apps\禾岚物流网\              (made inside the one above)
+//   Icon=D:\Apps\禾岚物流网\禾岚物流网.ico
+//   Shortcut=<path>\t<target>\t<arguments> (tab-separated: no path holds a tab)
+//   Copy=C:\Windows\禾岚物流网\Uninstall\AllUsers\HelanSetup.exe
+//   End
+//
+// A record that lacks its first or last line (cut short, or not a record at
+// all) is no record. A line that names no place this program could have
+// made (another file name, a network, device or relative path, a drive
+// root) is dropped; a line of an unknown key is passed over, for later
+// versions. Portable: no Windows calls.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace install {
+
+enum class RecordScope { CurrentUser, AllUsers };
+
+struct RecordedShortcut {
+    std::wstring path;       // the .lnk file
+    std::wstring target;     // the browser it starts
+    std::wstring arguments;  // the address it opens
+};
+
+struct InstallRecord {
+    RecordScope scope = RecordScope::CurrentUser;
+    std::wstring installFolder;                // the latest installation's, ending in "\"
+    std::vector<std::wstring> createdFolders;  // each ending in "\", in the order they were made
+    std::vector<std::wstring> iconFiles;
+    std::vector<RecordedShortcut> shortcuts;
+    std::wstring installerCopy;
+
+    bool operator==(const InstallRecord& other) const;
+};
+
+// What a parse passed over, for the log.
+struct RecordProblems {
+    int droppedLines = 0;  // a known key whose value this program could not have written
+    int unknownLines = 0;  // a key of a later version, or no key at all
+};
+
+// The record as text, CRLF line ends. Values that would not parse back
+// (see ParseRecord) are left out, so what is written is what is read.
+std::wstring RecordText(const InstallRecord& record);
+
+// The record a text holds; nothing when it is not a whole record.
+std::optional<InstallRecord> ParseRecord(std::wstring_view text, RecordProblems* problems = nullptr);
+
+// A later installation added to the record of the earlier ones: folders,
+// icons and shortcuts are kept from both (a shortcut written again takes its
+// latest target and arguments), all-users wins over the current user, and
+// the latest install folder and copy are kept.
+InstallRecord MergeRecords(const InstallRecord& earlier, const InstallRecord& latest);
+
+// The file's bytes: UTF-16LE with a byte-order mark.
+std::string RecordFileBytes(std::wstring_view text);
+
+// The text of a record file; nothing for a file without the byte-order
+// mark, with an odd number of bytes, or larger than kMaxRecordBytes.
+std::optional<std::wstring> RecordFileText(std::string_view bytes);
+
+inline constexpr size_t kMaxRecordBytes = 1 << 20;
+
+}  // namespace install

@@ -1,0 +1,277 @@
+#include "install/installer_copy.h"
+
+#include <aclapi.h>
+#include <sddl.h>
+
+#include "install/path_safety.h"
+#include "install/product_files.h"
+#include "install/shell_folder_identity.h"
+#include "win/handles.h"
+
+namespace install {
+namespace {
+
+constexpr DWORD kChunk = 1 << 16;
+
+struct LocalFreeOwner {
+    void* memory;
+    ~LocalFreeOwner() { LocalFree(memory); }
+};
+
+std::wstring SidText(PSID sid) {
+    LPWSTR text = nullptr;
+    if (!sid || !ConvertSidToStringSidW(sid, &text)) return {};
+    LocalFreeOwner owner{text};
+    return text;
+}
+
+std::wstring CurrentUserSid() {
+    handles::UniqueHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put())) return {};
+    alignas(TOKEN_USER) BYTE buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    DWORD size = 0;
+    if (!GetTokenInformation(token.get(), TokenUser, buffer, sizeof buffer, &size)) return {};
+    return SidText(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid);
+}
+
+std::wstring SystemWindowsFolder() {
+    wchar_t windows[MAX_PATH];
+    UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(windows, length) : std::wstring();
+}
+
+// A path as the security functions take it: a root keeps its "\".
+std::wstring WithoutFinalSeparator(std::wstring path) {
+    if (path.size() > 3 && path.back() == L'\\') path.pop_back();
+    return path;
+}
+
+AceFact FactOf(const ACE_HEADER* header) {
+    AceFact fact;
+    fact.inheritOnly = (header->AceFlags & INHERIT_ONLY_ACE) != 0;
+    switch (header->AceType) {
+        case ACCESS_ALLOWED_ACE_TYPE:
+        case ACCESS_DENIED_ACE_TYPE: {
+            auto* ace = reinterpret_cast<const ACCESS_ALLOWED_ACE*>(header);
+            fact.type = header->AceType == ACCESS_ALLOWED_ACE_TYPE ? AceFact::Type::Allow : AceFact::Type::Deny;
+            fact.mask = ace->Mask;
+            fact.sid = SidText(const_cast<DWORD*>(&ace->SidStart));
+            return fact;
+        }
+        case ACCESS_DENIED_OBJECT_ACE_TYPE:
+        case ACCESS_DENIED_CALLBACK_ACE_TYPE:
+        case ACCESS_DENIED_CALLBACK_OBJECT_ACE_TYPE:
+            fact.type = AceFact::Type::Deny;
+            return fact;
+        default:
+            // An allowing entry of a layout not read here: it may let anyone
+            // do anything, as far as this check knows.
+            fact.type = AceFact::Type::OtherAllow;
+            fact.mask = 0xFFFFFFFF;
+            fact.sid = L"(unread)";
+            return fact;
+    }
+}
+
+// Judges `folder` and every folder above it against `trusted`.
+TrustCheck JudgeAlong(const std::wstring& folder, const std::vector<std::wstring>& trusted) {
+    TrustCheck check{JudgeObject(ReadSecurityFacts(folder), trusted), folder};
+    for (std::wstring above = std::wstring(FolderOf(WithoutFinalSeparator(folder)));
+         check.judgement.verdict == TrustVerdict::AdminOnly && !above.empty();
+         above = above.size() > 3 ? std::wstring(FolderOf(WithoutFinalSeparator(above))) : std::wstring())
+        check = {JudgeAncestor(ReadSecurityFacts(above), trusted), above};
+    return check;
+}
+
+std::vector<std::wstring> Trusted() { return TrustedPrincipals(ReadSecurityFacts(SystemWindowsFolder())); }
+
+HRESULT LastError() { return HRESULT_FROM_WIN32(GetLastError()); }
+
+HRESULT WriteAll(HANDLE file, const void* data, DWORD size) {
+    DWORD written = 0;
+    if (!WriteFile(file, data, size, &written, nullptr)) return LastError();
+    return written == size ? S_OK : HRESULT_FROM_WIN32(ERROR_WRITE_FAULT);
+}
+
+// Streams `source` into the new file `target`.
+HRESULT CopyBytes(const std::wstring& source, HANDLE target) {
+    handles::UniqueFile in(CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!in) return LastError();
+    std::vector<BYTE> buffer(kChunk);
+    for (;;) {
+        DWORD read = 0;
+        if (!ReadFile(in.get(), buffer.data(), kChunk, &read, nullptr)) return LastError();
+        if (read == 0) return S_OK;
+        if (HRESULT hr = WriteAll(target, buffer.data(), read); FAILED(hr)) return hr;
+    }
+}
+
+// Puts `fresh` in the place of `target`. A target that cannot be replaced
+// because it runs is renamed first and goes at the next start of Windows.
+HRESULT Replace(const std::wstring& fresh, const std::wstring& target) {
+    if (MoveFileExW(fresh.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return S_OK;
+    const DWORD error = GetLastError(), attributes = GetFileAttributesW(target.c_str());
+    // Only a plain file that is in use is put aside: never a folder or a link.
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+        return HRESULT_FROM_WIN32(error);
+    const std::wstring aside = target + L"." + std::to_wstring(GetTickCount()) + L".old";
+    if (!MoveFileExW(target.c_str(), aside.c_str(), 0)) return LastError();
+    MoveFileExW(aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    return MoveFileExW(fresh.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) ? S_OK : LastError();
+}
+
+// Writes `target` through a new file beside it, from `fill`: the target is
+// either the old file or the whole new one, never half of it.
+template <typename Fill>
+HRESULT WriteWhole(const std::wstring& target, Fill fill) {
+    const std::wstring fresh = target + L".new";
+    HRESULT hr = S_OK;
+    {
+        handles::UniqueFile out(
+            CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!out) return LastError();
+        hr = fill(out.get());
+        if (SUCCEEDED(hr) && !FlushFileBuffers(out.get())) hr = LastError();
+    }
+    if (SUCCEEDED(hr)) hr = Replace(fresh, target);
+    if (FAILED(hr)) DeleteFileW(fresh.c_str());
+    return hr;
+}
+
+// Makes each missing folder along `folder`, outermost first; those made go
+// to `created`. False (with the error) when one cannot be made.
+bool MakeFoldersAlong(const std::wstring& folder, std::vector<std::wstring>* created) {
+    for (size_t end = folder.find(L'\\', 3); end != std::wstring::npos; end = folder.find(L'\\', end + 1)) {
+        const std::wstring part = folder.substr(0, end + 1);
+        if (CreateDirectoryW(part.c_str(), nullptr)) created->push_back(part);
+        else if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    }
+    return true;
+}
+
+void RemoveMade(const std::vector<std::wstring>& created) {
+    for (auto it = created.rbegin(); it != created.rend(); ++it) RemoveDirectoryW(it->c_str());
+}
+
+}  // namespace
+
+std::wstring CopyFolderFor(RecordScope scope) {
+    const std::wstring windows = SystemWindowsFolder();
+    const std::wstring owner = scope == RecordScope::AllUsers ? std::wstring(L"AllUsers") : CurrentUserSid();
+    if (windows.empty() || owner.empty()) return {};
+    return windows + L"\\" + product::kFolder + L"\\Uninstall\\" + owner + L"\\";
+}
+
+SecurityFacts ReadSecurityFacts(const std::wstring& path) {
+    SecurityFacts facts;
+    const PathKind kind = ClassifyPath(path);
+    if (kind != PathKind::Local && kind != PathKind::DriveRoot) return facts;
+    PSID owner = nullptr;
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(WithoutFinalSeparator(path).c_str(), SE_FILE_OBJECT,
+                              OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr, &dacl, nullptr,
+                              &descriptor) != ERROR_SUCCESS)
+        return facts;
+    LocalFreeOwner descriptorOwner{descriptor};
+    facts.read = true;
+    facts.owner = SidText(owner);
+    facts.hasDacl = dacl != nullptr;
+    for (DWORD i = 0; dacl && i < dacl->AceCount; ++i) {
+        void* ace = nullptr;
+        if (!GetAce(dacl, i, &ace)) return SecurityFacts{};  // an access list not read whole is not read
+        facts.aces.push_back(FactOf(static_cast<const ACE_HEADER*>(ace)));
+    }
+    return facts;
+}
+
+TrustCheck CheckAdminOnly(const std::wstring& folder) {
+    if (ClassifyPath(folder) != PathKind::Local || HasLinkAlong(folder))
+        return {{TrustVerdict::NotLocal, {}}, folder};
+    return JudgeAlong(folder, Trusted());
+}
+
+PlacedCopy PlaceInstallerCopy(RecordScope scope, const std::wstring& program) {
+    PlacedCopy placed;
+    const std::wstring folder = CopyFolderFor(scope);
+    if (folder.empty()) return placed;
+    placed.copy = folder + product::kInstallerCopy;
+    if (!MakeFoldersAlong(folder, &placed.createdFolders)) {
+        placed.result = LastError();
+        RemoveMade(placed.createdFolders);
+        placed.createdFolders.clear();
+        return placed;
+    }
+    placed.trust = CheckAdminOnly(folder);
+    if (placed.trust.judgement.verdict == TrustVerdict::AdminOnly) {
+        std::optional<FileId> running = LocalFileIdOf(program), copy = LocalFileIdOf(placed.copy);
+        placed.result = running && copy && *running == *copy
+                            ? S_OK
+                            : WriteCopyOfFile(program, placed.copy);
+    } else {
+        placed.result = E_ACCESSDENIED;
+    }
+    // The copy itself must not have gained entries of its own.
+    if (SUCCEEDED(placed.result)) {
+        TrustJudgement file = JudgeObject(ReadSecurityFacts(placed.copy), Trusted());
+        if (file.verdict != TrustVerdict::AdminOnly) {
+            placed.trust = {file, placed.copy};
+            placed.result = E_ACCESSDENIED;
+            DeleteFileW(placed.copy.c_str());
+        }
+    }
+    if (FAILED(placed.result)) {
+        RemoveMade(placed.createdFolders);
+        placed.createdFolders.clear();
+    }
+    return placed;
+}
+
+HRESULT WriteRecordFile(const std::wstring& folder, const InstallRecord& record) {
+    const std::string bytes = RecordFileBytes(RecordText(record));
+    if (bytes.size() > kMaxRecordBytes) return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
+    return WriteWhole(folder + product::kRecordFile, [&bytes](HANDLE out) {
+        return WriteAll(out, bytes.data(), static_cast<DWORD>(bytes.size()));
+    });
+}
+
+std::optional<InstallRecord> ReadRecordFile(const std::wstring& folder, RecordProblems* problems) {
+    const std::wstring path = folder + product::kRecordFile;
+    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    LARGE_INTEGER size{};
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file || !GetFileSizeEx(file.get(), &size) || !GetFileInformationByHandle(file.get(), &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+        size.QuadPart > static_cast<LONGLONG>(kMaxRecordBytes))
+        return std::nullopt;
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    if (!bytes.empty() && (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+                           read != bytes.size()))
+        return std::nullopt;
+    std::optional<std::wstring> text = RecordFileText(bytes);
+    return text ? ParseRecord(*text, problems) : std::nullopt;
+}
+
+HRESULT WriteCopyOfFile(const std::wstring& source, const std::wstring& target) {
+    return WriteWhole(target, [&source](HANDLE out) { return CopyBytes(source, out); });
+}
+
+std::wstring RunningProgram() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        if (path.size() > kMaxPathLength) return {};
+        path.resize(path.size() * 2);
+    }
+}
+
+}  // namespace install

@@ -1,0 +1,18 @@
+// The names of what an installation makes, as UTF-16 texts.
+#pragma once
+
+namespace install::product {
+
+inline constexpr wchar_t kName[] = L"禾岚物流网";
+inline constexpr wchar_t kIconFile[] = L"禾岚物流网.ico";
+inline constexpr wchar_t kSiteShortcut[] = L"禾岚物流网.lnk";
+inline constexpr wchar_t kPortalShortcut[] = L"禾岚物流云管理.lnk";
+// The folder of the quick installation (in the Windows folder) and of the
+// Start-menu shortcuts.
+inline constexpr wchar_t kFolder[] = L"禾岚物流网";
+// The copy of the program that removes the installation, and the record of
+// what the installations made, side by side in one folder.
+inline constexpr wchar_t kInstallerCopy[] = L"HelanSetup.exe";
+inline constexpr wchar_t kRecordFile[] = L"HelanSetup-record.txt";
+
+}  // namespace install::product

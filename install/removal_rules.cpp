@@ -1,0 +1,143 @@
+#include "install/removal_rules.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "install/path_safety.h"
+#include "install/product_files.h"
+
+namespace install {
+namespace {
+
+// The verdict for what stands at a path that is not a plain file; nothing
+// for a plain file, whose content decides.
+std::optional<Verdict> FileVerdictOf(Presence presence) {
+    switch (presence) {
+        case Presence::Missing: return Verdict::Absent;
+        case Presence::Folder: return Verdict::NotOurs;
+        case Presence::Link: return Verdict::Link;
+        case Presence::Unreadable: return Verdict::Unreadable;
+        case Presence::File: break;
+    }
+    return std::nullopt;
+}
+
+size_t Depth(std::wstring_view path) { return static_cast<size_t>(std::count(path.begin(), path.end(), L'\\')); }
+
+void AddFolderStep(std::vector<RemovalStep>& steps, std::wstring_view folder) {
+    if (PathRefusal(folder) != Verdict::Remove || !EndsWithSeparator(folder)) return;
+    for (const RemovalStep& step : steps)
+        if (step.kind == RemovalStep::Kind::Folder && SamePathText(step.path, folder)) return;
+    steps.push_back({RemovalStep::Kind::Folder, std::wstring(folder)});
+}
+
+// Folder steps of `folders`, each once, deepest first; folders of one depth
+// keep their order.
+std::vector<RemovalStep> FolderSteps(const std::vector<std::wstring>& folders) {
+    std::vector<RemovalStep> steps;
+    for (const std::wstring& folder : folders) AddFolderStep(steps, folder);
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const RemovalStep& a, const RemovalStep& b) { return Depth(a.path) > Depth(b.path); });
+    return steps;
+}
+
+}  // namespace
+
+Verdict PathRefusal(std::wstring_view path) {
+    switch (ClassifyPath(path)) {
+        case PathKind::Local: return Verdict::Remove;
+        case PathKind::DriveRoot: return Verdict::DriveRoot;
+        case PathKind::Network:
+        case PathKind::Device: return Verdict::NetworkOrDevice;
+        case PathKind::NotAbsolute:
+        case PathKind::Malformed: break;
+    }
+    return Verdict::Malformed;
+}
+
+Verdict JudgeRecordedShortcut(const RecordedShortcut& recorded, const ShortcutReading& reading) {
+    if (Verdict refusal = PathRefusal(recorded.path); refusal != Verdict::Remove) return refusal;
+    if (std::optional<Verdict> verdict = FileVerdictOf(reading.presence)) return *verdict;
+    if (!reading.loaded || !reading.targetIsRecorded || reading.arguments != recorded.arguments)
+        return Verdict::NotOurs;
+    return Verdict::Remove;
+}
+
+Verdict JudgeFoundShortcut(std::wstring_view path, const ShortcutReading& reading, const OurAddresses& addresses) {
+    if (Verdict refusal = PathRefusal(path); refusal != Verdict::Remove) return refusal;
+    if (std::optional<Verdict> verdict = FileVerdictOf(reading.presence)) return *verdict;
+    std::wstring_view name = FileNameOf(path);
+    const std::wstring* address = SamePathText(name, product::kSiteShortcut)     ? &addresses.site
+                                  : SamePathText(name, product::kPortalShortcut) ? &addresses.portal
+                                                                                 : nullptr;
+    if (!address || address->empty() || !reading.loaded || reading.arguments != *address) return Verdict::NotOurs;
+    if (!MayReadIcon(reading.iconFile) || !reading.iconIsProductIcon) return Verdict::NotOurs;
+    return Verdict::Remove;
+}
+
+bool MayReadIcon(std::wstring_view iconFile) {
+    return PathRefusal(iconFile) == Verdict::Remove && SamePathText(FileNameOf(iconFile), product::kIconFile);
+}
+
+Verdict JudgeIconFile(std::wstring_view path, const IconReading& reading) {
+    if (Verdict refusal = PathRefusal(path); refusal != Verdict::Remove) return refusal;
+    if (!SamePathText(FileNameOf(path), product::kIconFile)) return Verdict::NotOurs;
+    if (std::optional<Verdict> verdict = FileVerdictOf(reading.presence)) return *verdict;
+    return reading.holdsProductIcon ? Verdict::Remove : Verdict::NotOurs;
+}
+
+Verdict JudgeFolder(std::wstring_view path, bool haveRecord, bool recordedAsCreated, const FolderReading& reading) {
+    if (Verdict refusal = PathRefusal(path); refusal != Verdict::Remove) return refusal;
+    switch (reading.presence) {
+        case Presence::Missing: return Verdict::Absent;
+        case Presence::File: return Verdict::NotOurs;
+        case Presence::Link: return Verdict::Link;
+        case Presence::Unreadable: return Verdict::Unreadable;
+        case Presence::Folder: break;
+    }
+    if (reading.shellFolder) return Verdict::ShellFolder;
+    if (haveRecord ? !recordedAsCreated : !reading.heldOnlyOurs) return Verdict::NotOurs;
+    return reading.empty ? Verdict::Remove : Verdict::NotEmpty;
+}
+
+std::vector<RemovalStep> PlanFromRecord(const InstallRecord& record) {
+    std::vector<RemovalStep> steps;
+    for (const RecordedShortcut& shortcut : record.shortcuts)
+        steps.push_back({RemovalStep::Kind::Shortcut, shortcut.path});
+    for (const std::wstring& icon : record.iconFiles) steps.push_back({RemovalStep::Kind::IconFile, icon});
+    for (RemovalStep& step : FolderSteps(record.createdFolders)) steps.push_back(std::move(step));
+    return steps;
+}
+
+std::vector<std::wstring> ShortcutsToLookFor(const std::vector<std::wstring>& desktops,
+                                             const std::vector<std::wstring>& programsFolders) {
+    std::vector<std::wstring> paths;
+    auto addBoth = [&paths](const std::wstring& folder) {
+        if (PathRefusal(folder) != Verdict::Remove || !EndsWithSeparator(folder)) return;
+        paths.push_back(folder + product::kSiteShortcut);
+        paths.push_back(folder + product::kPortalShortcut);
+    };
+    for (const std::wstring& desktop : desktops) addBoth(desktop);
+    for (const std::wstring& programs : programsFolders) addBoth(programs + product::kFolder + L"\\");
+    return paths;
+}
+
+std::vector<RemovalStep> PlanWithoutRecord(const std::vector<std::wstring>& programsFolders,
+                                           const std::vector<std::wstring>& installFolders) {
+    std::vector<RemovalStep> steps;
+    std::vector<std::wstring> folders;
+    for (const std::wstring& programs : programsFolders)
+        if (EndsWithSeparator(programs)) folders.push_back(programs + product::kFolder + L"\\");
+    for (const std::wstring& folder : installFolders) {
+        if (PathRefusal(folder) != Verdict::Remove || !EndsWithSeparator(folder)) continue;
+        bool seen = false;
+        for (const RemovalStep& step : steps) seen = seen || SamePathText(FolderOf(step.path), folder);
+        if (seen) continue;
+        steps.push_back({RemovalStep::Kind::IconFile, folder + product::kIconFile});
+        folders.push_back(folder);
+    }
+    for (RemovalStep& step : FolderSteps(folders)) steps.push_back(std::move(step));
+    return steps;
+}
+
+}  // namespace install

@@ -1,0 +1,182 @@
+#include "install/self_removal.h"
+
+#include <sddl.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "install/installer_copy.h"
+#include "install/path_safety.h"
+#include "install/product_files.h"
+#include "install/shell_folder_identity.h"
+
+namespace install {
+namespace {
+
+constexpr int kFolderAttempts = 16;
+// SYSTEM and Administrators, nobody else, and nothing inherited from %TEMP%.
+constexpr wchar_t kPrivateFolder[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
+
+// The Windows folder's Temp, not the user's %TEMP%: there the user (whose
+// unelevated programs run as he does) could rename our folder away and put
+// his own in its place; here he may add things, but take nothing away.
+std::wstring TempFolder() {
+    wchar_t windows[MAX_PATH];
+    UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(windows, length) + L"\\Temp\\" : std::wstring();
+}
+
+std::wstring WithoutFinalSeparator(std::wstring path) {
+    if (path.size() > 3 && path.back() == L'\\') path.pop_back();
+    return path;
+}
+
+// A new folder of our own under the Windows folder's Temp, ending in "\",
+// that only administrators can change; a name someone made first is passed
+// over.
+std::wstring MakePrivateFolder() {
+    const std::wstring temp = TempFolder();
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (temp.empty() ||
+        !ConvertStringSecurityDescriptorToSecurityDescriptorW(kPrivateFolder, SDDL_REVISION_1, &descriptor, nullptr))
+        return {};
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+    std::wstring made;
+    for (int attempt = 0; attempt < kFolderAttempts && made.empty(); ++attempt) {
+        std::wstring folder = temp + kTemporaryCopyPrefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(GetTickCount() + static_cast<DWORD>(attempt)) + L"\\";
+        if (CreateDirectoryW(folder.c_str(), &attributes)) made = folder;
+        else if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    LocalFree(descriptor);
+    if (!made.empty() && CheckAdminOnly(made).judgement.verdict != TrustVerdict::AdminOnly) {
+        RemoveDirectoryW(made.c_str());
+        made.clear();
+    }
+    return made;
+}
+
+std::wstring HandleText(HANDLE handle) { return std::to_wstring(reinterpret_cast<std::uintptr_t>(handle)); }
+
+// Starts `program` with `line`, passing on exactly `inherited`.
+bool Start(const std::wstring& program, std::wstring line, const std::wstring& folder, HANDLE* inherited,
+           size_t count, PROCESS_INFORMATION* process) {
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<BYTE> list(size);
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list.data());
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    DWORD flags = 0;
+    // Where the list cannot be had, the two handles are still the only
+    // inheritable ones the program makes.
+    if (size && InitializeProcThreadAttributeList(attributes, 1, 0, &size)) {
+        if (UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                                      count * sizeof(HANDLE), nullptr, nullptr)) {
+            startup.lpAttributeList = attributes;
+            flags = EXTENDED_STARTUPINFO_PRESENT;
+        }
+    }
+    BOOL started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                                  folder.c_str(), &startup.StartupInfo, process);
+    if (size && startup.lpAttributeList) DeleteProcThreadAttributeList(attributes);
+    return started != FALSE;
+}
+
+bool ParseNumber(std::wstring_view text, std::uint64_t* value) {
+    if (text.empty() || text.size() > 19) return false;
+    *value = 0;
+    for (wchar_t c : text) {
+        if (c < L'0' || c > L'9') return false;
+        *value = *value * 10 + static_cast<std::uint64_t>(c - L'0');
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<DWORD> RunRemovalFromTemporaryCopy(const std::wstring& switches) {
+    const std::wstring folder = MakePrivateFolder();
+    if (folder.empty()) return std::nullopt;
+    const std::wstring program = folder + product::kInstallerCopy;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    handles::UniqueHandle readEnd, writeEnd, self;
+    PROCESS_INFORMATION process{};
+    // Held open without delete sharing until the second phase runs: the
+    // file that starts is the one written.
+    handles::UniqueFile held;
+    bool started = SUCCEEDED(WriteCopyOfFile(RunningProgram(), program));
+    if (started) {
+        held.reset(CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        started = held && CreatePipe(readEnd.put(), writeEnd.put(), &inherit, sizeof(DWORD)) &&
+                  SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0) &&
+                  DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), self.put(),
+                                  SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, TRUE, 0);
+    }
+    if (started) {
+        HANDLE inherited[] = {self.get(), writeEnd.get()};
+        const std::wstring line = L"\"" + program + L"\" " + kSecondPhaseSwitch +
+                                  std::to_wstring(GetCurrentProcessId()) + L"," + HandleText(self.get()) + L"," +
+                                  HandleText(writeEnd.get()) + (switches.empty() ? L"" : L" " + switches);
+        started = Start(program, line, folder, inherited, ARRAYSIZE(inherited), &process);
+    }
+    held.reset();
+    if (!started) {
+        DeleteFileW(program.c_str());
+        RemoveDirectoryW(folder.c_str());
+        return std::nullopt;
+    }
+    handles::UniqueHandle child(process.hProcess), thread(process.hThread);
+    // Only the second phase holds the pipe's writing end now: when it ends
+    // without a report, the read below ends too.
+    writeEnd.reset();
+    self.reset();
+    DWORD exitCode = 0, read = 0;
+    if (ReadFile(readEnd.get(), &exitCode, sizeof exitCode, &read, nullptr) && read == sizeof exitCode) return exitCode;
+    return ERROR_INSTALL_FAILURE;
+}
+
+std::optional<FirstPhase> FirstPhase::FromSwitchValue(std::wstring_view value) {
+    const size_t first = value.find(L','), second = value.find(L',', first + 1);
+    if (first == std::wstring_view::npos || second == std::wstring_view::npos) return std::nullopt;
+    std::uint64_t id = 0, process = 0, pipe = 0;
+    if (!ParseNumber(value.substr(0, first), &id) || !ParseNumber(value.substr(first + 1, second - first - 1), &process) ||
+        !ParseNumber(value.substr(second + 1), &pipe) || id == 0 || id > 0xFFFFFFFFu || id == GetCurrentProcessId())
+        return std::nullopt;
+    HANDLE processHandle = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(process));
+    HANDLE pipeHandle = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(pipe));
+    // Both must be what the first phase gave: its process, and a pipe.
+    if (!process || !pipe || GetProcessId(processHandle) != id || GetFileType(pipeHandle) != FILE_TYPE_PIPE)
+        return std::nullopt;
+    return FirstPhase(processHandle, pipeHandle);
+}
+
+bool FirstPhase::Report(DWORD exitCode) {
+    if (!pipe_) return false;
+    DWORD written = 0;
+    bool reported = WriteFile(pipe_.get(), &exitCode, sizeof exitCode, &written, nullptr) && written == sizeof exitCode;
+    pipe_.reset();
+    return reported;
+}
+
+bool FirstPhase::WaitUntilEnded(DWORD milliseconds) {
+    return WaitForSingleObject(process_.get(), milliseconds) == WAIT_OBJECT_0;
+}
+
+bool ScheduleDeletionAtReboot(const std::wstring& path) {
+    return MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
+}
+
+bool ScheduleOwnDeletion() {
+    const std::wstring self = RunningProgram();
+    const std::wstring folder = WithoutFinalSeparator(std::wstring(FolderOf(self)));
+    const std::wstring_view name = FileNameOf(folder);
+    if (self.empty() || name.substr(0, std::wstring_view(kTemporaryCopyPrefix).size()) != kTemporaryCopyPrefix)
+        return false;
+    std::optional<FileId> parent = LocalFileIdOf(std::wstring(FolderOf(folder)));
+    std::optional<FileId> temp = LocalFileIdOf(TempFolder());
+    if (!parent || !temp || !(*parent == *temp)) return false;
+    return ScheduleDeletionAtReboot(self) && ScheduleDeletionAtReboot(folder);
+}
+
+}  // namespace install

@@ -1,0 +1,256 @@
+#include "install/shell_folder_identity.h"
+
+#include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include "install/path_safety.h"
+#include "win/handles.h"
+
+namespace install {
+namespace {
+
+constexpr wchar_t kProfileList[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+constexpr wchar_t kUserShellFolders[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+constexpr int kSubstDepth = 4;
+// Spelled out here rather than taken from uuid.lib, which the program does
+// not link.
+constexpr CLSID kKnownFolderManager = {0x4df0c730, 0xdf9d, 0x4ae3, {0x91, 0x53, 0xaa, 0x6b, 0x82, 0xe9, 0x79, 0x5a}};
+constexpr IID kIKnownFolderManager = {0x8be2d872, 0x86aa, 0x4d47, {0xb7, 0x76, 0x32, 0xcc, 0xa4, 0x0c, 0x70, 0x18}};
+constexpr KNOWNFOLDERID kProfileFolder = {0x5e6c858f, 0x0e22, 0x4760, {0x9a, 0xfe, 0xea, 0x33, 0x17, 0xb6, 0x71, 0x73}};
+
+bool StartsWith(const std::wstring& text, const wchar_t* head) { return text.rfind(head, 0) == 0; }
+
+// A drive letter whose files are on this machine: no network drive, no
+// alias of a network path, no letter without a drive.
+bool IsLocalDrive(wchar_t letter, int depth = 0) {
+    const wchar_t root[] = {letter, L':', L'\\', 0};
+    const UINT type = GetDriveTypeW(root);
+    if (type == DRIVE_REMOTE || type == DRIVE_NO_ROOT_DIR || type == DRIVE_UNKNOWN) return false;
+    const wchar_t device[] = {letter, L':', 0};
+    wchar_t target[1024];
+    if (!QueryDosDeviceW(device, target, ARRAYSIZE(target))) return true;  // the type above stands
+    const std::wstring first = target;
+    if (StartsWith(first, L"\\??\\UNC\\") || StartsWith(first, L"\\Device\\Mup") ||
+        first.find(L"Redirector") != std::wstring::npos)
+        return false;
+    // subst and DefineDosDevice name a path: that path's drive decides.
+    if (!StartsWith(first, L"\\??\\")) return true;
+    const std::wstring aliased = first.substr(4);
+    const PathKind kind = ClassifyPath(aliased + (EndsWithSeparator(aliased) ? L"" : L"\\"));
+    if (kind != PathKind::Local && kind != PathKind::DriveRoot) return false;
+    return depth < kSubstDepth && IsLocalDrive(aliased[0], depth + 1);
+}
+
+std::wstring Expanded(const std::wstring& text) {
+    DWORD size = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
+    if (size == 0) return {};
+    std::wstring out(size, L'\0');
+    size = ExpandEnvironmentStringsW(text.c_str(), out.data(), size);
+    if (size == 0 || size > out.size()) return {};
+    out.resize(size - 1);
+    return out;
+}
+
+std::wstring ReadText(HKEY key, const wchar_t* subkey, const wchar_t* name) {
+    DWORD type = 0, bytes = 0;
+    if (RegGetValueW(key, subkey, name, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, &type, nullptr, &bytes) !=
+            ERROR_SUCCESS ||
+        bytes == 0)
+        return {};
+    std::wstring text(bytes / sizeof(wchar_t), L'\0');
+    if (RegGetValueW(key, subkey, name, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, &type, text.data(),
+                     &bytes) != ERROR_SUCCESS)
+        return {};
+    text.resize(wcsnlen(text.c_str(), text.size()));
+    return text;
+}
+
+std::wstring WithoutFinalSeparator(std::wstring path) {
+    if (path.size() > 3 && path.back() == L'\\') path.pop_back();
+    return path;
+}
+
+// The path of each known folder the shell registers, for the current user.
+std::vector<std::wstring> KnownFolderPaths(std::wstring* profile) {
+    std::vector<std::wstring> paths;
+    handles::ComPtr<IKnownFolderManager> manager;
+    if (FAILED(CoCreateInstance(kKnownFolderManager, nullptr, CLSCTX_INPROC_SERVER, kIKnownFolderManager,
+                                manager.put_void())))
+        return paths;
+    KNOWNFOLDERID* ids = nullptr;
+    UINT count = 0;
+    if (FAILED(manager->GetFolderIds(&ids, &count))) return paths;
+    handles::UniqueCoTaskMem idsOwner(ids);
+    for (UINT i = 0; i < count; ++i) {
+        handles::ComPtr<IKnownFolder> folder;
+        PWSTR path = nullptr;
+        if (FAILED(manager->GetFolder(ids[i], folder.put())) ||
+            FAILED(folder->GetPath(KF_FLAG_DONT_VERIFY, &path)) || !path)
+            continue;
+        handles::UniqueCoTaskMem pathOwner(path);
+        paths.push_back(WithoutFinalSeparator(path));
+        if (IsEqualGUID(ids[i], kProfileFolder)) *profile = paths.back();
+    }
+    return paths;
+}
+
+struct Profile {
+    std::wstring sid;  // empty for the default and the public profile
+    std::wstring folder;
+};
+
+// Every profile folder the machine lists, with the default and public
+// ones, and the folder that holds them.
+std::vector<Profile> Profiles(std::wstring* profilesFolder) {
+    std::vector<Profile> profiles;
+    *profilesFolder = WithoutFinalSeparator(Expanded(ReadText(HKEY_LOCAL_MACHINE, kProfileList, L"ProfilesDirectory")));
+    for (const wchar_t* name : {L"Default", L"Public"}) {
+        std::wstring folder = Expanded(ReadText(HKEY_LOCAL_MACHINE, kProfileList, name));
+        if (!folder.empty()) profiles.push_back({L"", WithoutFinalSeparator(folder)});
+    }
+    handles::UniqueKey list;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProfileList, 0, KEY_READ | KEY_WOW64_64KEY, list.put()) != ERROR_SUCCESS)
+        return profiles;
+    for (DWORD index = 0;; ++index) {
+        wchar_t sid[256];
+        DWORD length = ARRAYSIZE(sid);
+        LSTATUS status = RegEnumKeyExW(list.get(), index, sid, &length, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS) break;
+        if (status != ERROR_SUCCESS) continue;
+        std::wstring folder = Expanded(ReadText(list.get(), sid, L"ProfileImagePath"));
+        if (!folder.empty()) profiles.push_back({sid, WithoutFinalSeparator(folder)});
+    }
+    return profiles;
+}
+
+// The folders a profile whose hive is loaded (a user signed in, or a
+// service) has moved elsewhere.
+std::vector<std::wstring> RedirectedFolders(const Profile& profile) {
+    std::vector<std::wstring> paths;
+    handles::UniqueKey key;
+    const std::wstring subkey = profile.sid + L"\\" + kUserShellFolders;
+    if (profile.sid.empty() || RegOpenKeyExW(HKEY_USERS, subkey.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS)
+        return paths;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[256];
+        DWORD length = ARRAYSIZE(name);
+        LSTATUS status = RegEnumValueW(key.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS) break;
+        if (status != ERROR_SUCCESS) continue;
+        std::wstring value = ReadText(key.get(), nullptr, name);
+        // %USERPROFILE% is that user's, not ours.
+        if (StartsWith(value, L"%USERPROFILE%")) value = profile.folder + value.substr(13);
+        value = Expanded(value);
+        if (!value.empty()) paths.push_back(WithoutFinalSeparator(value));
+    }
+    return paths;
+}
+
+std::wstring TempFolder() {
+    wchar_t temp[MAX_PATH + 1];
+    DWORD length = GetTempPathW(ARRAYSIZE(temp), temp);
+    return length > 0 && length < ARRAYSIZE(temp) ? WithoutFinalSeparator(temp) : std::wstring();
+}
+
+std::wstring WindowsTemp() {
+    wchar_t windows[MAX_PATH];
+    UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(windows) + L"\\Temp" : std::wstring();
+}
+
+}  // namespace
+
+std::optional<std::wstring> FullPathOf(const std::wstring& typed) {
+    if (typed.empty()) return std::nullopt;
+    DWORD size = GetFullPathNameW(typed.c_str(), 0, nullptr, nullptr);
+    if (size == 0 || size > kMaxPathLength + 1) return std::nullopt;
+    std::wstring full(size, L'\0');
+    DWORD length = GetFullPathNameW(typed.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return std::nullopt;
+    full.resize(length);
+    return full;
+}
+
+// The identity of what `path` opens, on a drive already known to be local.
+static std::optional<FileId> IdOnLocalDrive(const std::wstring& path) {
+    // Backup semantics open a folder; no access right is asked but the
+    // attributes, so nothing is locked for anyone.
+    handles::UniqueFile file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+    return FileId{info.dwVolumeSerialNumber,
+                  (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+std::optional<FileId> LocalFileIdOf(const std::wstring& path) {
+    const PathKind kind = ClassifyPath(path);
+    if ((kind != PathKind::Local && kind != PathKind::DriveRoot) || !IsLocalDrive(path[0])) return std::nullopt;
+    return IdOnLocalDrive(path);
+}
+
+bool HasLinkAlong(const std::wstring& path) {
+    for (size_t end = path.find(L'\\', 3); ; end = path.find(L'\\', end + 1)) {
+        const std::wstring part = path.substr(0, end);
+        const DWORD attributes = GetFileAttributesW(part.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
+        if (end == std::wstring::npos || end + 1 >= path.size()) return false;
+    }
+}
+
+ShellFolders ShellFolders::Collect() {
+    ShellFolders folders;
+    std::wstring ownProfile, profilesFolder;
+    const std::vector<std::wstring> known = KnownFolderPaths(&ownProfile);
+    for (const std::wstring& path : known) folders.Add(path);
+    const std::vector<Profile> profiles = Profiles(&profilesFolder);
+    folders.Add(profilesFolder);
+    for (const Profile& profile : profiles) {
+        folders.Add(profile.folder);
+        // Our own folders' places below our profile, below each other one.
+        for (const std::wstring& path : known)
+            if (!ownProfile.empty() && path.size() > ownProfile.size() + 1 &&
+                SamePathText(std::wstring_view(path).substr(0, ownProfile.size() + 1), ownProfile + L"\\"))
+                folders.Add(profile.folder + path.substr(ownProfile.size()));
+        for (const std::wstring& path : RedirectedFolders(profile)) folders.Add(path);
+    }
+    folders.Add(TempFolder());
+    folders.Add(WindowsTemp());
+    return folders;
+}
+
+void ShellFolders::Add(const std::wstring& path) {
+    if (path.empty()) return;
+    for (const std::wstring& known : paths_)
+        if (SamePathText(known, path)) return;
+    paths_.push_back(path);
+    // One that is on a server or cannot be opened counts by its spelling.
+    if (std::optional<FileId> id = IdOf(path)) ids_.push_back(*id);
+}
+
+std::optional<FileId> ShellFolders::IdOf(const std::wstring& path) const {
+    const PathKind kind = ClassifyPath(path);
+    if (kind != PathKind::Local && kind != PathKind::DriveRoot) return std::nullopt;
+    signed char& local = localDrives_[static_cast<size_t>((path[0] | 0x20) - L'a')];
+    if (local == 0) local = IsLocalDrive(path[0]) ? 1 : -1;
+    return local > 0 ? IdOnLocalDrive(path) : std::nullopt;
+}
+
+bool ShellFolders::IsShellFolder(const std::wstring& path) const {
+    std::optional<std::wstring> full = FullPathOf(path);
+    if (!full) return false;
+    const std::wstring spelled = WithoutFinalSeparator(*full);
+    for (const std::wstring& known : paths_)
+        if (SamePathText(known, spelled)) return true;
+    std::optional<FileId> id = IdOf(spelled);
+    if (!id) return false;
+    for (const FileId& known : ids_)
+        if (known == *id) return true;
+    return false;
+}
+
+}  // namespace install

@@ -1,0 +1,67 @@
+// Whether a folder is one of the system's or the shell's, whatever the
+// spelling: "..", an 8.3 short name, a drive letter that stands for another
+// folder (subst, DefineDosDevice), another case. Folders are compared by
+// what the file system says they are (volume serial number and file index
+// of a handle), never by their names. A network or device path is refused
+// from its text, before anything could open it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace install {
+
+struct FileId {
+    std::uint32_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileId& o) const { return volume == o.volume && index == o.index; }
+};
+
+// `typed` made whole as Windows would resolve it ("..", ".", "/", doubled
+// separators, trailing dots and spaces), from the text alone: nothing is
+// opened. Nothing when Windows cannot make it whole.
+std::optional<std::wstring> FullPathOf(const std::wstring& typed);
+
+// The identity of what stands at `path` (whole, as FullPathOf gives it),
+// following links as Windows opens it. Nothing for a path that is not local
+// (see ClassifyPath), on a drive letter that is a network drive or stands
+// for a network path, or that cannot be opened.
+std::optional<FileId> LocalFileIdOf(const std::wstring& path);
+
+// True when a folder along `path`, or the last one, is a link (a junction
+// or a symbolic link), which could lead anywhere.
+bool HasLinkAlong(const std::wstring& path);
+
+// The known folders of every profile on the machine, gathered once.
+class ShellFolders {
+public:
+    // Every known folder of the current user (Desktop, Documents,
+    // Downloads, Music, Pictures, Videos, the Start menu, Public, Windows,
+    // Program Files and the rest that the shell registers), the same folders
+    // below every other profile and the default profile, each profile
+    // folder and the folder that holds them, and the temporary folders.
+    // Needs COM initialised on the calling thread.
+    static ShellFolders Collect();
+
+    // True when `path`, made whole (FullPathOf), names the same folder as
+    // one of them, or (for one that cannot be opened) is spelled the same.
+    bool IsShellFolder(const std::wstring& path) const;
+
+    // Every folder gathered, for the log.
+    const std::vector<std::wstring>& Paths() const { return paths_; }
+
+private:
+    void Add(const std::wstring& path);
+    std::optional<FileId> IdOf(const std::wstring& path) const;
+
+    std::vector<std::wstring> paths_;
+    std::vector<FileId> ids_;
+    // Whether each drive letter is local (1), not (-1) or not asked yet (0):
+    // each answer costs a round trip to the mount manager.
+    mutable std::array<signed char, 26> localDrives_{};
+};
+
+}  // namespace install

@@ -1,0 +1,81 @@
+#include "install/uninstall_registry.h"
+
+#include "win/handles.h"
+
+namespace install {
+namespace {
+
+HKEY RootOf(RecordScope scope) { return scope == RecordScope::AllUsers ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
+
+HRESULT FromStatus(LSTATUS status) { return HRESULT_FROM_WIN32(static_cast<DWORD>(status)); }
+
+bool IsWanted(const std::vector<EntryValue>& values, const std::wstring& name) {
+    for (const EntryValue& v : values)
+        if (CompareStringOrdinal(v.name.c_str(), -1, name.c_str(), -1, TRUE) == CSTR_EQUAL) return true;
+    return false;
+}
+
+// Deletes the values `values` does not name: a later version's extra value
+// must not outlive the version that wrote it.
+HRESULT DropOtherValues(HKEY key, const std::vector<EntryValue>& values) {
+    std::vector<std::wstring> stale;
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[16384];  // the longest value name the registry allows, and its zero
+        DWORD length = ARRAYSIZE(name);
+        LSTATUS status = RegEnumValueW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS) break;
+        if (status != ERROR_SUCCESS) return FromStatus(status);
+        if (!IsWanted(values, name)) stale.emplace_back(name, length);
+    }
+    for (const std::wstring& name : stale) {
+        LSTATUS status = RegDeleteValueW(key, name.c_str());
+        if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) return FromStatus(status);
+    }
+    return S_OK;
+}
+
+LSTATUS SetValue(HKEY key, const EntryValue& v) {
+    if (v.type == EntryValue::Type::Number)
+        return RegSetValueExW(key, v.name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v.number),
+                              sizeof v.number);
+    const DWORD bytes = static_cast<DWORD>((v.text.size() + 1) * sizeof(wchar_t));
+    return RegSetValueExW(key, v.name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(v.text.c_str()), bytes);
+}
+
+}  // namespace
+
+HRESULT WriteUninstallEntry(RecordScope scope, const std::vector<EntryValue>& values) {
+    handles::UniqueKey key;
+    LSTATUS status = RegCreateKeyExW(RootOf(scope), kUninstallKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                     KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, key.put(), nullptr);
+    if (status != ERROR_SUCCESS) return FromStatus(status);
+    for (const EntryValue& v : values)
+        if (LSTATUS set = SetValue(key.get(), v); set != ERROR_SUCCESS) return FromStatus(set);
+    return DropOtherValues(key.get(), values);
+}
+
+HRESULT DeleteUninstallEntry(RecordScope scope) {
+    LSTATUS status = RegDeleteKeyExW(RootOf(scope), kUninstallKey, KEY_WOW64_64KEY, 0);
+    if (status == ERROR_FILE_NOT_FOUND) return S_FALSE;
+    return status == ERROR_SUCCESS ? S_OK : FromStatus(status);
+}
+
+std::optional<std::wstring> ReadUninstallEntryText(RecordScope scope, const wchar_t* name) {
+    handles::UniqueKey key;
+    if (RegOpenKeyExW(RootOf(scope), kUninstallKey, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, key.put()) != ERROR_SUCCESS)
+        return std::nullopt;
+    DWORD type = 0, bytes = 0;
+    if (RegQueryValueExW(key.get(), name, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS || type != REG_SZ)
+        return std::nullopt;
+    std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
+    bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    if (RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &bytes) !=
+            ERROR_SUCCESS ||
+        type != REG_SZ)
+        return std::nullopt;
+    // The stored value may or may not end in its zero, or even hold one early.
+    text.resize(wcsnlen(text.c_str(), bytes / sizeof(wchar_t)));
+    return text;
+}
+
+}  // namespace install

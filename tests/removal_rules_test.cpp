@@ -1,0 +1,265 @@
+// Removal's decisions from the facts it reads: what counts as ours, which
+// folders may go, and the order of the steps.
+#include "install/removal_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using install::FolderReading;
+using install::IconReading;
+using install::Presence;
+using install::RemovalStep;
+using install::ShortcutReading;
+using install::Verdict;
+
+const char* Name(Verdict v) {
+    switch (v) {
+        case Verdict::Remove: return "Remove";
+        case Verdict::Absent: return "Absent";
+        case Verdict::NotOurs: return "NotOurs";
+        case Verdict::NotEmpty: return "NotEmpty";
+        case Verdict::DriveRoot: return "DriveRoot";
+        case Verdict::NetworkOrDevice: return "NetworkOrDevice";
+        case Verdict::ShellFolder: return "ShellFolder";
+        case Verdict::Malformed: return "Malformed";
+        case Verdict::Link: return "Link";
+        case Verdict::Unreadable: return "Unreadable";
+    }
+    return "?";
+}
+
+const std::wstring kSite = L"http://www.helan.example/";
+const std::wstring kPortal = L"http://cloud.helan.example/HelanUser/Login";
+const install::OurAddresses kAddresses{kSite, kPortal};
+const std::wstring kDesktop = L"C:\\Users\\u\\Desktop\\";
+const std::wstring kIcon = L"C:\\Windows\\禾岚物流网\\禾岚物流网.ico";
+
+ShortcutReading Ours(const std::wstring& arguments) {
+    ShortcutReading r;
+    r.presence = Presence::File;
+    r.loaded = true;
+    r.targetIsRecorded = true;
+    r.arguments = arguments;
+    r.iconFile = kIcon;
+    r.iconIsProductIcon = true;
+    return r;
+}
+
+TEST(RemovalRules, RecordedShortcutGoesOnlyWhileItReadsBackAsWritten) {
+    const install::RecordedShortcut recorded{kDesktop + L"禾岚物流网.lnk", L"C:\\b\\browser.exe", kSite};
+    struct Case {
+        const char* what;
+        ShortcutReading reading;
+        Verdict verdict;
+    };
+    auto with = [](auto change) {
+        ShortcutReading r = Ours(kSite);
+        change(r);
+        return r;
+    };
+    const Case cases[] = {
+        {"as written", Ours(kSite), Verdict::Remove},
+        {"another target", with([](ShortcutReading& r) { r.targetIsRecorded = false; }), Verdict::NotOurs},
+        {"other arguments", Ours(L"C:\\notes.txt"), Verdict::NotOurs},
+        {"the portal's address", Ours(kPortal), Verdict::NotOurs},
+        {"arguments with a space more", Ours(kSite + L" "), Verdict::NotOurs},
+        {"no shortcut the shell loads", with([](ShortcutReading& r) { r.loaded = false; }), Verdict::NotOurs},
+        // With a record the icon is not asked: the target and arguments decide.
+        {"icon changed", with([](ShortcutReading& r) { r.iconIsProductIcon = false; }), Verdict::Remove},
+        {"gone", with([](ShortcutReading& r) { r.presence = Presence::Missing; }), Verdict::Absent},
+        {"a folder by that name", with([](ShortcutReading& r) { r.presence = Presence::Folder; }), Verdict::NotOurs},
+        {"a link", with([](ShortcutReading& r) { r.presence = Presence::Link; }), Verdict::Link},
+        {"cannot be read", with([](ShortcutReading& r) { r.presence = Presence::Unreadable; }), Verdict::Unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_STREQ(Name(install::JudgeRecordedShortcut(recorded, c.reading)), Name(c.verdict));
+    }
+    // A record naming a network path is never followed there, whatever the
+    // caller read.
+    EXPECT_STREQ(Name(install::JudgeRecordedShortcut({L"\\\\srv\\s\\禾岚物流网.lnk", recorded.target, kSite},
+                                                     Ours(kSite))),
+                 "NetworkOrDevice");
+}
+
+// Without a record (an earlier version installed): the name, the address
+// the name stands for, and the product icon's bytes must all agree.
+TEST(RemovalRules, FoundShortcutIsOursOnlyWithOurAddressAndIcon) {
+    const std::wstring site = kDesktop + L"禾岚物流网.lnk", portal = kDesktop + L"禾岚物流云管理.lnk";
+    struct Case {
+        const char* what;
+        std::wstring path;
+        ShortcutReading reading;
+        Verdict verdict;
+    };
+    auto with = [](const std::wstring& arguments, auto change) {
+        ShortcutReading r = Ours(arguments);
+        r.targetIsRecorded = false;  // nothing is recorded
+        change(r);
+        return r;
+    };
+    auto same = [](ShortcutReading&) {};
+    const Case cases[] = {
+        {"site", site, with(kSite, same), Verdict::Remove},
+        {"portal", portal, with(kPortal, same), Verdict::Remove},
+        {"site's name, portal's address", site, with(kPortal, same), Verdict::NotOurs},
+        {"notepad with C:\\notes.txt", site, with(L"C:\\notes.txt", same), Verdict::NotOurs},
+        {"no arguments", site, with(L"", same), Verdict::NotOurs},
+        {"a foreign icon file of our name", site,
+         with(kSite, [](ShortcutReading& r) { r.iconFile = L"C:\\Other\\禾岚物流网.ico"; r.iconIsProductIcon = false; }),
+         Verdict::NotOurs},
+        {"an icon of another name", site,
+         with(kSite, [](ShortcutReading& r) { r.iconFile = L"C:\\Other\\notes.ico"; }), Verdict::NotOurs},
+        {"an icon on a server, even if said to match", site,
+         with(kSite, [](ShortcutReading& r) { r.iconFile = L"\\\\srv\\s\\禾岚物流网.ico"; }), Verdict::NotOurs},
+        {"an icon behind a device path", site,
+         with(kSite, [](ShortcutReading& r) { r.iconFile = L"\\\\?\\C:\\x\\禾岚物流网.ico"; }), Verdict::NotOurs},
+        {"a relative icon", site, with(kSite, [](ShortcutReading& r) { r.iconFile = L"禾岚物流网.ico"; }),
+         Verdict::NotOurs},
+        {"another file name", kDesktop + L"notes.lnk", with(kSite, same), Verdict::NotOurs},
+        {"not loaded", site, with(kSite, [](ShortcutReading& r) { r.loaded = false; }), Verdict::NotOurs},
+        {"gone", site, with(kSite, [](ShortcutReading& r) { r.presence = Presence::Missing; }), Verdict::Absent},
+        {"unreadable", site, with(kSite, [](ShortcutReading& r) { r.presence = Presence::Unreadable; }),
+         Verdict::Unreadable},
+        {"on a server", L"\\\\srv\\d\\禾岚物流网.lnk", with(kSite, same), Verdict::NetworkOrDevice},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_STREQ(Name(install::JudgeFoundShortcut(c.path, c.reading, kAddresses)), Name(c.verdict));
+    }
+    // A build without a portal address matches no empty arguments.
+    EXPECT_STREQ(Name(install::JudgeFoundShortcut(portal, with(L"", same), {kSite, L""})), "NotOurs");
+}
+
+TEST(RemovalRules, IconFilesAndWhereTheyMayBeRead) {
+    struct Case {
+        std::wstring path;
+        IconReading reading;
+        Verdict verdict;
+    };
+    const Case cases[] = {
+        {kIcon, {Presence::File, true}, Verdict::Remove},
+        {kIcon, {Presence::File, false}, Verdict::NotOurs},
+        {kIcon, {Presence::Missing, false}, Verdict::Absent},
+        {kIcon, {Presence::Folder, false}, Verdict::NotOurs},
+        {kIcon, {Presence::Link, true}, Verdict::Link},
+        {kIcon, {Presence::Unreadable, false}, Verdict::Unreadable},
+        {L"C:\\Windows\\禾岚物流网\\other.ico", {Presence::File, true}, Verdict::NotOurs},
+        {L"\\\\srv\\s\\禾岚物流网.ico", {Presence::File, true}, Verdict::NetworkOrDevice},
+        {L"C:\\a\\..\\禾岚物流网.ico", {Presence::File, true}, Verdict::Malformed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << Name(c.verdict) << " for a path of " << c.path.size() << " units");
+        EXPECT_STREQ(Name(install::JudgeIconFile(c.path, c.reading)), Name(c.verdict));
+    }
+    EXPECT_TRUE(install::MayReadIcon(kIcon));
+    EXPECT_TRUE(install::MayReadIcon(L"d:\\x\\禾岚物流网.ICO"));
+    for (const wchar_t* refused : {L"\\\\srv\\s\\禾岚物流网.ico", L"//srv/s/禾岚物流网.ico", L"\\\\.\\pipe\\禾岚物流网.ico",
+                                   L"\\\\?\\C:\\禾岚物流网.ico", L"C:\\Windows\\win.ini", L"禾岚物流网.ico", L""})
+        EXPECT_FALSE(install::MayReadIcon(refused)) << std::wstring(refused).size();
+}
+
+TEST(RemovalRules, FoldersGoOnlyWhenOursEmptyAndNoShellFolder) {
+    FolderReading empty{Presence::Folder, true, false, true};
+    auto with = [&empty](auto change) {
+        FolderReading r = empty;
+        change(r);
+        return r;
+    };
+    struct Case {
+        const char* what;
+        std::wstring path;
+        bool haveRecord, recorded;
+        FolderReading reading;
+        Verdict verdict;
+    };
+    const std::wstring tools = L"C:\\Tools\\";
+    const Case cases[] = {
+        {"recorded, empty", tools, true, true, empty, Verdict::Remove},
+        // C:\Tools existed before the installation: not recorded as made.
+        {"existed before", tools, true, false, empty, Verdict::NotOurs},
+        {"recorded, holds a file", tools, true, true, with([](FolderReading& r) { r.empty = false; }),
+         Verdict::NotEmpty},
+        {"recorded, but a shell folder", L"C:\\Users\\u\\Desktop\\", true, true,
+         with([](FolderReading& r) { r.shellFolder = true; }), Verdict::ShellFolder},
+        {"a shell folder holding files", L"C:\\Users\\u\\Documents\\", true, true,
+         with([](FolderReading& r) { r.shellFolder = true; r.empty = false; }), Verdict::ShellFolder},
+        {"recorded, now a link", tools, true, true, with([](FolderReading& r) { r.presence = Presence::Link; }),
+         Verdict::Link},
+        {"recorded, gone", tools, true, true, with([](FolderReading& r) { r.presence = Presence::Missing; }),
+         Verdict::Absent},
+        {"recorded, now a file", tools, true, true, with([](FolderReading& r) { r.presence = Presence::File; }),
+         Verdict::NotOurs},
+        {"recorded, unreadable", tools, true, true,
+         with([](FolderReading& r) { r.presence = Presence::Unreadable; }), Verdict::Unreadable},
+        {"drive root, even recorded and empty", L"C:\\", true, true, empty, Verdict::DriveRoot},
+        {"a share", L"\\\\srv\\share\\", true, true, empty, Verdict::NetworkOrDevice},
+        {"a share by ?\\UNC", L"\\\\?\\UNC\\srv\\share\\x\\", true, true, empty, Verdict::NetworkOrDevice},
+        {"a device", L"\\\\.\\C:\\x\\", true, true, empty, Verdict::NetworkOrDevice},
+        {"another spelling with ..", L"C:\\Users\\u\\nothing\\..\\Desktop\\", true, true, empty, Verdict::Malformed},
+        {"relative", L"Tools\\", true, true, empty, Verdict::Malformed},
+        // Without a record: only a folder that held nothing but our things.
+        {"no record, held only our icon", tools, false, false, empty, Verdict::Remove},
+        {"no record, held more", tools, false, false, with([](FolderReading& r) { r.heldOnlyOurs = false; }),
+         Verdict::NotOurs},
+        {"no record, held only ours, not empty now", tools, false, false,
+         with([](FolderReading& r) { r.empty = false; }), Verdict::NotEmpty},
+        {"no record, shell folder", L"C:\\Users\\u\\Downloads\\", false, false,
+         with([](FolderReading& r) { r.shellFolder = true; }), Verdict::ShellFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_STREQ(Name(install::JudgeFolder(c.path, c.haveRecord, c.recorded, c.reading)), Name(c.verdict));
+    }
+}
+
+// A path with each character past ASCII shown as "#".
+std::string Shown(const std::wstring& path) {
+    std::string text;
+    for (wchar_t c : path) text += c < 0x80 ? static_cast<char>(c) : '#';
+    return text + "\n";
+}
+
+std::string Steps(const std::vector<RemovalStep>& steps) {
+    std::string text;
+    for (const RemovalStep& s : steps)
+        text += (s.kind == RemovalStep::Kind::Shortcut ? "S:" : s.kind == RemovalStep::Kind::IconFile ? "I:" : "F:") +
+                Shown(s.path);
+    return text;
+}
+
+TEST(RemovalRules, StepsEmptyEachFolderBeforeItIsLookedAt) {
+    install::InstallRecord record;
+    record.createdFolders = {L"D:\\A\\", L"D:\\A\\B\\", L"C:\\P\\", L"D:\\A\\B\\C\\", L"\\\\srv\\s\\x\\"};
+    record.iconFiles = {L"D:\\A\\B\\C\\禾岚物流网.ico"};
+    record.shortcuts = {{L"C:\\D\\禾岚物流网.lnk", L"C:\\b.exe", L"x"}};
+    EXPECT_EQ(Steps(install::PlanFromRecord(record)),
+              "S:C:\\D\\#####.lnk\n"
+              "I:D:\\A\\B\\C\\#####.ico\n"
+              "F:D:\\A\\B\\C\\\n"
+              "F:D:\\A\\B\\\n"
+              "F:D:\\A\\\n"
+              "F:C:\\P\\\n");
+
+    std::string looked;
+    for (const std::wstring& path : install::ShortcutsToLookFor({L"C:\\U\\Desktop\\", L"\\\\srv\\d\\"}, {L"C:\\P\\"}))
+        looked += Shown(path);
+    EXPECT_EQ(looked,
+              "C:\\U\\Desktop\\#####.lnk\n"
+              "C:\\U\\Desktop\\#######.lnk\n"
+              "C:\\P\\#####\\#####.lnk\n"
+              "C:\\P\\#####\\#######.lnk\n");
+    EXPECT_EQ(Steps(install::PlanWithoutRecord(
+                  {L"C:\\P\\"}, {L"C:\\W\\Q\\", L"c:\\w\\q\\", L"\\\\srv\\s\\", L"C:\\", L"D:\\X\\Y\\"})),
+              "I:C:\\W\\Q\\#####.ico\n"
+              "I:D:\\X\\Y\\#####.ico\n"
+              "F:C:\\P\\#####\\\n"
+              "F:C:\\W\\Q\\\n"
+              "F:D:\\X\\Y\\\n");
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// Removal that takes the program's own copy: the first phase hands over to
+// a copy of itself in a folder of its own, passes its exit code on, and is
+// deleted with its folder once it has ended; the second copy (in the
+// Windows folder's Temp) goes at the next start of Windows, which Wine's
+// "wineboot -r" stands for here. Runs in a prefix of its own
+// (HELAN_WINEPREFIX), since it restarts it.
+#include "install/self_removal.h"
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "install/installer_copy.h"
+#include "install/product_files.h"
+#include "win/handles.h"
+
+namespace {
+
+std::string Shown(const std::wstring& text) {
+    int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(length > 0 ? length - 1 : 0), '\0');
+    if (length > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), length, nullptr, nullptr);
+    return out;
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Polls `done` until it holds or `milliseconds` pass; its last answer.
+template <typename Done>
+bool WaitFor(Done done, DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > milliseconds) return done();
+        Sleep(20);
+    }
+    return true;
+}
+
+std::wstring ReadText(const std::wstring& path) {
+    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    std::wstring text(4096, L'\0');
+    DWORD read = 0;
+    if (!file || !ReadFile(file.get(), text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read, nullptr))
+        return {};
+    text.resize(read / sizeof(wchar_t));
+    return text;
+}
+
+std::vector<std::wstring> PendingDeletions() {
+    std::vector<std::wstring> items;
+    const wchar_t* key = L"System\\CurrentControlSet\\Control\\Session Manager";
+    DWORD bytes = 0;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, key, L"PendingFileRenameOperations", RRF_RT_REG_MULTI_SZ, nullptr, nullptr,
+                     &bytes) != ERROR_SUCCESS)
+        return items;
+    std::wstring list(bytes / sizeof(wchar_t) + 1, L'\0');
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, key, L"PendingFileRenameOperations", RRF_RT_REG_MULTI_SZ, nullptr, list.data(),
+                     &bytes) != ERROR_SUCCESS)
+        return items;
+    for (size_t start = 0; start < bytes / sizeof(wchar_t) && list[start];) {
+        items.emplace_back(list.c_str() + start);
+        start += items.back().size() + 1;
+        items.emplace_back(list.c_str() + start);  // the new name: empty for a deletion
+        start += items.back().size() + 1;
+    }
+    return items;
+}
+
+// Whether a process of that file name runs (this prefix is the test's own).
+bool IsRunning(const wchar_t* name) {
+    handles::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE || !Process32FirstW(snapshot.get(), &entry)) return true;
+    do {
+        if (CompareStringOrdinal(entry.szExeFile, -1, name, -1, TRUE) == CSTR_EQUAL) return true;
+    } while (Process32NextW(snapshot.get(), &entry));
+    return false;
+}
+
+// Runs `line` and gives its exit code once it has ended (within a minute).
+std::optional<DWORD> RunToEnd(const std::wstring& program, std::wstring line) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return std::nullopt;
+    handles::UniqueHandle child(process.hProcess), thread(process.hThread);
+    DWORD code = 0;
+    if (WaitForSingleObject(child.get(), 60000) != WAIT_OBJECT_0 || !GetExitCodeProcess(child.get(), &code))
+        return std::nullopt;
+    return code;
+}
+
+TEST(SelfRemoval, SwitchValuesThatAreNotTheFirstPhasesAreRefused) {
+    handles::UniqueHandle self, readEnd, writeEnd;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), self.put(),
+                                SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, 0));
+    ASSERT_TRUE(CreatePipe(readEnd.put(), writeEnd.put(), nullptr, 0));
+    handles::UniqueFile file(CreateFileW(install::RunningProgram().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file);
+    auto h = [](HANDLE handle) { return std::to_wstring(reinterpret_cast<std::uintptr_t>(handle)); };
+    const std::wstring own = std::to_wstring(GetCurrentProcessId());
+    const std::wstring other = std::to_wstring(GetCurrentProcessId() + 4);
+    const std::wstring refused[] = {
+        L"", L"1", L"1,2", L"a,b,c", L"-1,2,3", L"1,2,3,", L",,", L"99999999999999999999,1,1",
+        other + L"," + h(self.get()) + L",0",                           // no pipe
+        other + L"," + h(self.get()) + L"," + h(file.get()),            // a file is no pipe
+        other + L"," + h(writeEnd.get()) + L"," + h(writeEnd.get()),    // a pipe is no process
+        other + L"," + h(self.get()) + L"," + h(writeEnd.get()),        // the process is not that one
+        own + L"," + h(self.get()) + L"," + h(writeEnd.get()),          // this process is no first phase of itself
+        other + L",12345678," + h(writeEnd.get()),
+    };
+    for (const std::wstring& value : refused) {
+        SCOPED_TRACE(Shown(value));
+        EXPECT_FALSE(install::FirstPhase::FromSwitchValue(value));
+    }
+    // Refused values closed nothing.
+    EXPECT_NE(GetFileType(writeEnd.get()), static_cast<DWORD>(FILE_TYPE_UNKNOWN));
+    EXPECT_NE(GetProcessId(self.get()), 0u);
+}
+
+TEST(SelfRemoval, TheCopyGoesAfterExitAndTheSecondCopyAtTheNextStart) {
+    const char* probeUnix = std::getenv("HELAN_SELF_REMOVAL_PROBE");
+    ASSERT_NE(probeUnix, nullptr) << "HELAN_SELF_REMOVAL_PROBE is not set";
+    std::wstring probe = L"Z:" + std::wstring(probeUnix, probeUnix + std::strlen(probeUnix));
+    for (wchar_t& c : probe) c = c == L'/' ? L'\\' : c;
+    const std::wstring tag = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount());
+    const std::wstring installed = L"C:\\helan-installed-" + tag, marker = L"C:\\helan-marker-" + tag;
+    const std::wstring copy = installed + L"\\" + install::product::kInstallerCopy;
+    ASSERT_TRUE(CreateDirectoryW(installed.c_str(), nullptr) && CreateDirectoryW(marker.c_str(), nullptr));
+    ASSERT_TRUE(CopyFileW(probe.c_str(), copy.c_str(), TRUE));
+
+    std::optional<DWORD> code = RunToEnd(copy, L"\"" + copy + L"\" \"" + marker + L"\"");
+    ASSERT_TRUE(code) << "the first phase did not end";
+    EXPECT_EQ(*code, 4321u) << "the second phase's report is the exit code";
+    EXPECT_TRUE(WaitFor([&] { return !Exists(copy) && !Exists(installed); }, 30000))
+        << "the installed copy and its folder stayed";
+    ASSERT_TRUE(WaitFor([&] { return Exists(marker + L"\\done.txt"); }, 30000));
+    EXPECT_EQ(ReadText(marker + L"\\done.txt"), L"reported=1 ended=1 deleted=1 scheduled=1");
+
+    // The second copy, in a folder of its own, waits for the
+    // next start of Windows: first the file, then its folder.
+    const std::wstring second = ReadText(marker + L"\\second.txt");
+    wchar_t windows[MAX_PATH];
+    GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    std::wstring expectedStart = std::wstring(windows) + L"\\TEMP\\" + install::kTemporaryCopyPrefix;
+    std::wstring secondUpper = second;
+    CharUpperBuffW(expectedStart.data(), static_cast<DWORD>(expectedStart.size()));
+    CharUpperBuffW(secondUpper.data(), static_cast<DWORD>(secondUpper.size()));
+    ASSERT_EQ(secondUpper.rfind(expectedStart, 0), 0u) << Shown(second);
+    const std::wstring secondFolder = second.substr(0, second.rfind(L'\\'));
+    const std::vector<std::wstring> pending = PendingDeletions();
+    const std::vector<std::wstring> expected = {L"\\??\\" + second, L"", L"\\??\\" + secondFolder, L""};
+    EXPECT_NE(std::search(pending.begin(), pending.end(), expected.begin(), expected.end()), pending.end());
+
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    const std::wstring wineboot = std::wstring(system) + L"\\wineboot.exe";
+    DeleteFileW((marker + L"\\done.txt").c_str());
+    DeleteFileW((marker + L"\\second.txt").c_str());
+    RemoveDirectoryW(marker.c_str());
+    if (!Exists(wineboot)) GTEST_SKIP() << "no wineboot: Windows deletes them when it next starts";
+    // It wrote done.txt last; a restart waits for it to end.
+    ASSERT_TRUE(WaitFor([] { return !IsRunning(install::product::kInstallerCopy); }, 30000))
+        << "the second copy still runs";
+    code = RunToEnd(wineboot, L"wineboot.exe -r");
+    ASSERT_TRUE(code);
+    EXPECT_FALSE(Exists(second)) << "left after a restart: " << Shown(second);
+    EXPECT_FALSE(Exists(secondFolder)) << "left after a restart: " << Shown(secondFolder);
+    EXPECT_TRUE(PendingDeletions().empty());
+}
+
+}  // namespace

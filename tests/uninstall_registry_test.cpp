@@ -1,0 +1,163 @@
+// The entry in Apps & features as Windows' own tools see it: written for
+// the user and for every user, listed by Wine's uninstaller (the same list
+// as Settings), updated in place, and gone after removal.
+#include "install/uninstall_registry.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "win/handles.h"
+
+namespace {
+
+using install::EntryValue;
+using install::RecordScope;
+
+std::vector<EntryValue> Values(const wchar_t* version) {
+    install::EntryFacts f;
+    f.productVersion = version;
+    f.iconFile = L"C:\\Windows\\禾岚物流网\\禾岚物流网.ico";
+    f.installFolder = L"C:\\Windows\\禾岚物流网\\";
+    f.year = 2025, f.month = 3, f.day = 14;
+    f.installedBytes = 300000;
+    f.siteAddress = L"http://www.helan.example/";
+    f.installerCopy = L"C:\\Windows\\禾岚物流网\\Uninstall\\AllUsers\\HelanSetup.exe";
+    std::optional<std::vector<EntryValue>> values = install::UninstallEntryValues(f);
+    return values ? *values : std::vector<EntryValue>{};
+}
+
+std::wstring Decode(const std::string& bytes, UINT codePage) {
+    int length = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), length);
+    return text;
+}
+
+// What `uninstaller --list` prints, one "key|||DisplayName" a line, as the
+// console's code page gives it.
+std::wstring ListedEntries() {
+    wchar_t system[MAX_PATH];
+    UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return L"(no system folder)";
+    std::wstring program = std::wstring(system) + L"\\uninstaller.exe";
+    std::wstring line = L"\"" + program + L"\" --list";
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    handles::UniqueHandle readEnd, writeEnd;
+    if (!CreatePipe(readEnd.put(), writeEnd.put(), &inherit, 0)) return L"(no pipe)";
+    SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd.get();
+    startup.hStdError = writeEnd.get();
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                        &startup, &process))
+        return L"(cannot start uninstaller: " + std::to_wstring(GetLastError()) + L")";
+    handles::UniqueHandle processHandle(process.hProcess), thread(process.hThread);
+    writeEnd.reset();
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(readEnd.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+    EXPECT_EQ(WaitForSingleObject(processHandle.get(), 30000), WAIT_OBJECT_0) << "uninstaller --list did not end";
+    return Decode(bytes, GetConsoleOutputCP() ? GetConsoleOutputCP() : GetACP());
+}
+
+int CountLines(const std::wstring& text, const std::wstring& line) {
+    int count = 0;
+    for (size_t p = text.find(line); p != std::wstring::npos; p = text.find(line, p + 1))
+        if ((p == 0 || text[p - 1] == L'\n') && (p + line.size() == text.size() || text[p + line.size()] == L'\r' ||
+                                                 text[p + line.size()] == L'\n'))
+            ++count;
+    return count;
+}
+
+HKEY RootOf(RecordScope scope) { return scope == RecordScope::AllUsers ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER; }
+
+// The entry's values as the registry holds them, compared one by one.
+void ExpectStored(RecordScope scope, const std::vector<EntryValue>& values) {
+    handles::UniqueKey key;
+    ASSERT_EQ(RegOpenKeyExW(RootOf(scope), install::kUninstallKey, 0, KEY_READ | KEY_WOW64_64KEY, key.put()),
+              ERROR_SUCCESS);
+    DWORD count = 0;
+    ASSERT_EQ(RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr,
+                               nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(count, values.size()) << "the entry holds other values too";
+    for (const EntryValue& v : values) {
+        SCOPED_TRACE(std::string(v.name.begin(), v.name.end()));
+        BYTE data[4096];
+        std::fill(std::begin(data), std::end(data), 0xA5);  // a sentinel: what the read leaves alone
+        DWORD type = 0, bytes = sizeof data;
+        ASSERT_EQ(RegQueryValueExW(key.get(), v.name.c_str(), nullptr, &type, data, &bytes), ERROR_SUCCESS);
+        if (v.type == EntryValue::Type::Number) {
+            EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+            ASSERT_EQ(bytes, 4u);
+            EXPECT_EQ(*reinterpret_cast<DWORD*>(data), v.number);
+        } else {
+            EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+            ASSERT_EQ(bytes, (v.text.size() + 1) * sizeof(wchar_t)) << "stored with its zero";
+            EXPECT_EQ(std::wstring(reinterpret_cast<wchar_t*>(data)), v.text);
+            EXPECT_EQ(install::ReadUninstallEntryText(scope, v.name.c_str()), v.text);
+        }
+    }
+}
+
+TEST(UninstallRegistry, ListedAfterWritingUpdatedInPlaceGoneAfterDeleting) {
+    const std::wstring listed = std::wstring(install::kUninstallKeyName) + L"|||禾岚物流网";
+    for (RecordScope scope : {RecordScope::CurrentUser, RecordScope::AllUsers}) {
+        SCOPED_TRACE(scope == RecordScope::AllUsers ? "HKLM" : "HKCU");
+        struct Cleanup {
+            RecordScope scope;
+            ~Cleanup() { install::DeleteUninstallEntry(scope); }
+        } cleanup{scope};
+        install::DeleteUninstallEntry(scope);
+        ASSERT_EQ(CountLines(ListedEntries(), listed), 0) << "an entry from before";
+
+        const std::vector<EntryValue> first = Values(L"1.0.0.0");
+        ASSERT_EQ(first.size(), 12u);
+        ASSERT_EQ(install::WriteUninstallEntry(scope, first), S_OK);
+        std::wstring list = ListedEntries();
+        EXPECT_EQ(CountLines(list, listed), 1) << "uninstaller --list printed:\n" << std::string(list.begin(), list.end());
+        ExpectStored(scope, first);
+
+        // A second installation, after another program (or a later version)
+        // added a value: still one entry, holding exactly the new values.
+        handles::UniqueKey key;
+        ASSERT_EQ(RegOpenKeyExW(RootOf(scope), install::kUninstallKey, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, key.put()),
+                  ERROR_SUCCESS);
+        const wchar_t stale[] = L"stale";
+        ASSERT_EQ(RegSetValueExW(key.get(), L"Comments", 0, REG_SZ, reinterpret_cast<const BYTE*>(stale), sizeof stale),
+                  ERROR_SUCCESS);
+        key.reset();
+        const std::vector<EntryValue> second = Values(L"1.0.1.0");
+        ASSERT_EQ(install::WriteUninstallEntry(scope, second), S_OK);
+        EXPECT_EQ(CountLines(ListedEntries(), listed), 1);
+        ExpectStored(scope, second);
+
+        EXPECT_EQ(install::DeleteUninstallEntry(scope), S_OK);
+        EXPECT_EQ(CountLines(ListedEntries(), listed), 0);
+        EXPECT_EQ(install::DeleteUninstallEntry(scope), S_FALSE) << "nothing left to delete";
+        EXPECT_FALSE(install::ReadUninstallEntryText(scope, L"DisplayName"));
+    }
+}
+
+// The 64-bit view, where a 64-bit Settings reads, not the 32-bit one.
+TEST(UninstallRegistry, WrittenToThe64BitView) {
+    struct Cleanup {
+        ~Cleanup() { install::DeleteUninstallEntry(RecordScope::AllUsers); }
+    } cleanup;
+    ASSERT_EQ(install::WriteUninstallEntry(RecordScope::AllUsers, Values(L"1.0.0.0")), S_OK);
+    handles::UniqueKey key;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, install::kUninstallKey, 0, KEY_READ | KEY_WOW64_64KEY, key.put()),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, install::kUninstallKey, 0, KEY_READ | KEY_WOW64_32KEY, key.put()),
+              ERROR_FILE_NOT_FOUND);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "win/version_info.h"
+
+#include <windows.h>
+
+#include <cwchar>
+#include <vector>
+
+#include "win/handles.h"
+#include "win/proc_address.h"
+
+namespace win {
+namespace {
+
+using VerQueryValueFunction = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
+
+std::wstring Text(VerQueryValueFunction query, const std::vector<BYTE>& block, const std::wstring& key) {
+    void* value = nullptr;
+    UINT length = 0;
+    if (!query(block.data(), key.c_str(), &value, &length) || !value || length == 0) return {};
+    const wchar_t* text = static_cast<const wchar_t*>(value);
+    return std::wstring(text, wcsnlen(text, length));
+}
+
+}  // namespace
+
+VersionStrings ProgramVersionStrings() {
+    VersionStrings strings;
+    HRSRC resource = FindResourceW(nullptr, MAKEINTRESOURCEW(VS_VERSION_INFO), MAKEINTRESOURCEW(16));  // RT_VERSION
+    HGLOBAL loaded = resource ? LoadResource(nullptr, resource) : nullptr;
+    const void* data = loaded ? LockResource(loaded) : nullptr;
+    const DWORD size = resource ? SizeofResource(nullptr, resource) : 0;
+    wchar_t system[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    if (!data || size == 0 || length == 0 || length >= MAX_PATH) return strings;
+    // version.dll is no KnownDLL: by full path from the system folder.
+    handles::UniqueModule version(
+        LoadLibraryExW((std::wstring(system) + L"\\version.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    auto query = ProcAddress<VerQueryValueFunction>(version.get(), "VerQueryValueW");
+    if (!query) return strings;
+    // VerQueryValue works in a copy it may write to: the resource is read-only.
+    std::vector<BYTE> block(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
+    block.resize(size * 2);
+    struct Translation {
+        WORD language, codePage;
+    }* translation = nullptr;
+    UINT bytes = 0;
+    if (!query(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &bytes) ||
+        bytes < sizeof(Translation))
+        return strings;
+    wchar_t prefix[64];
+    swprintf(prefix, 64, L"\\StringFileInfo\\%04x%04x\\", translation->language, translation->codePage);
+    strings.productVersion = Text(query, block, std::wstring(prefix) + L"ProductVersion");
+    strings.productName = Text(query, block, std::wstring(prefix) + L"ProductName");
+    strings.companyName = Text(query, block, std::wstring(prefix) + L"CompanyName");
+    return strings;
+}
+
+}  // namespace win
