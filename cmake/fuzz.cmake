@@ -17,6 +17,6 @@ function(helan_fuzz_target name)
     set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 86400)
 endfunction()
 
-helan_fuzz_target(text text/text.cpp)
+helan_fuzz_target(text text/text.cpp text/utf8.cpp)
 helan_fuzz_target(browser_command install/browser_command.cpp text/text.cpp)
 helan_fuzz_target(folder_rules install/folder_rules.cpp text/text.cpp)

@@ -9,6 +9,7 @@ set(HELAN_PORTABLE_SOURCES
     install/folder_rules.cpp
     install/path_rules.cpp
     text/text.cpp
+    text/utf8.cpp
     ui/png_decoder.cpp
     ui/resample.cpp
     ui/scale.cpp
