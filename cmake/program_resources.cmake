@@ -16,6 +16,13 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/res/HelanSetup.rc PROPERTIES
 # Both builds: the program file imports only DLLs on Windows' KnownDLLs list.
 add_test(NAME pe.imports
          COMMAND ${CMAKE_SOURCE_DIR}/tests/check-imports.sh ${HELAN_OBJDUMP} $<TARGET_FILE:HelanSetup>)
+# Both builds: no import has a wide twin (texts never pass through the ANSI
+# code page); MinGW's import libraries say which functions have one.
+add_test(NAME pe.wide_imports
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/check-wide-imports.sh ${HELAN_OBJDUMP} $<TARGET_FILE:HelanSetup>
+                 ${CMAKE_FIND_ROOT_PATH}/lib)
+add_test(NAME pe.wide_imports.self_test
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/check-wide-imports.sh --self-test ${HELAN_OBJDUMP} ${CMAKE_FIND_ROOT_PATH}/lib)
 
 if(HELAN_CAN_RUN)
     # Helpers of the end-to-end tests: a DLL that leaves a marker file when
