@@ -21,6 +21,10 @@ add_test(NAME pe.imports
 add_test(NAME pe.wide_imports
          COMMAND ${CMAKE_SOURCE_DIR}/tests/check-wide-imports.sh ${HELAN_OBJDUMP} $<TARGET_FILE:HelanSetup>
                  ${CMAKE_FIND_ROOT_PATH}/lib)
+# Both builds start on Windows 7 SP1: every import is one it has.
+add_test(NAME pe.windows7_imports
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/check-windows7-imports.sh ${HELAN_OBJDUMP} $<TARGET_FILE:HelanSetup>)
+add_test(NAME pe.windows7_imports.self_test COMMAND ${CMAKE_SOURCE_DIR}/tests/check-windows7-imports.sh --self-test)
 add_test(NAME pe.wide_imports.self_test
          COMMAND ${CMAKE_SOURCE_DIR}/tests/check-wide-imports.sh --self-test ${HELAN_OBJDUMP} ${CMAKE_FIND_ROOT_PATH}/lib)
 
