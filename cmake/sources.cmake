@@ -87,6 +87,7 @@ set(HELAN_WIN_TESTS
     tests/product_shortcuts_test.cpp
     tests/resources_test.cpp
     tests/shortcut_test.cpp
+    tests/skin_font_test.cpp
     tests/special_folders_test.cpp
     tests/startup_test.cpp
     tests/text_test.cpp

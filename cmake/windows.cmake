@@ -100,6 +100,12 @@ foreach(source IN LISTS HELAN_WIN_TESTS)
     set_tests_properties(win.${name} PROPERTIES TIMEOUT 300
         ENVIRONMENT "HELAN_SETUP_EXE=$<TARGET_FILE:HelanSetup>;HELAN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endforeach()
+# The skin's font once more under code page 1252 (an English Windows), in a
+# prefix of its own.
+add_test(NAME win.skin_font_test.en_US COMMAND win_skin_font_test)
+set_property(TEST win.skin_font_test APPEND PROPERTY ENVIRONMENT "HELAN_EXPECT_ACP=936")
+set_tests_properties(win.skin_font_test.en_US PROPERTIES TIMEOUT 300 ENVIRONMENT
+    "HELAN_WINE_LOCALE=en_US.UTF-8;HELAN_EXPECT_ACP=1252;HELAN_WINEPREFIX=${CMAKE_BINARY_DIR}/wine/prefix-en_US")
 # Both write to the desktop of the one shared prefix, and the shortcut tests
 # compare its listing before and after a write: never side by side.
 set_tests_properties(win.installation_test win.shortcut_test PROPERTIES RESOURCE_LOCK wine-desktop)
