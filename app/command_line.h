@@ -24,29 +24,29 @@ struct CommandLine {
     bool startMenu = false;
     bool help = false;
     // /D=: absolute, ending in "\"; "" when not given.
-    std::string installFolder;
+    std::wstring installFolder;
     // /LOG= as given; "" for the default log.
-    std::string logPath;
+    std::wstring logPath;
     // Why the command line is refused (for the log and the message box); ""
     // when it is fine. The other fields still hold what could be read, so
     // that a refused silent run stays silent.
-    std::string error;
+    std::wstring error;
 };
 
 // The arguments behind the program name of a whole command line (as
-// GetCommandLineA gives it). The name ends at the first space or tab outside
+// GetCommandLineW gives it). The name ends at the first space or tab outside
 // quotation marks, as the C runtime reads it.
-std::string_view ArgumentsOf(std::string_view commandLine);
+std::wstring_view ArgumentsOf(std::wstring_view commandLine);
 
 // Reads the arguments. /D= takes everything behind it to the end of the line
 // (spaces included, trailing blanks dropped), so it must come last: a word
 // behind it that starts with "/" is a switch after /D= and refuses the
 // line, and so does a quotation mark in it. Other words may be quoted
 // ("/LOG=C:\my logs\a.log"); the quotation marks are dropped.
-CommandLine ParseCommandLine(std::string_view arguments);
+CommandLine ParseCommandLine(std::wstring_view arguments);
 
 // The usage, several lines separated by "\r\n".
-std::string UsageText();
+std::wstring UsageText();
 
 // Exit codes, as Windows Installer gives them: deployment tools read these.
 constexpr int kExitSuccess = 0;

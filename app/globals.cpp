@@ -10,8 +10,8 @@
 
 #include <utility>
 
-std::string g_installFolder;
-std::string g_browserPath;
+std::wstring g_installFolder;
+std::wstring g_browserPath;
 install::ShortcutPlaces g_shortcutPlaces;
 
 namespace {
@@ -24,12 +24,12 @@ handles::UniqueIcon g_smallIcon;
 
 void ReleaseGlobals() {
     // Swapped with empty strings, so that the memory really goes back.
-    std::string().swap(g_installFolder);
-    std::string().swap(g_browserPath);
+    std::wstring().swap(g_installFolder);
+    std::wstring().swap(g_browserPath);
 }
 
 void EndProgram(int exitCode) {
-    win::Log("程序结束，退出代码 " + text::FromInt(exitCode));
+    win::Log(L"程序结束，退出代码 " + text::FromInt(exitCode));
     win::CloseLog();
     RunShutdownHook();
     ReleaseStartup();

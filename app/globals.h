@@ -7,10 +7,10 @@
 
 // The folder of the current installation; set by RunInstallation at the start
 // of each installation. Empty until then.
-extern std::string g_installFolder;
+extern std::wstring g_installFolder;
 // The default browser's executable, set once by ResolveDefaultBrowser while
 // the main window is being created ("exe" when the lookup fails).
-extern std::string g_browserPath;
+extern std::wstring g_browserPath;
 
 // Where the installation puts its shortcuts, from the command line; set
 // once at start-up.

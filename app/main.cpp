@@ -6,7 +6,9 @@
 #include "win/dpi.h"
 #include "app/startup.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+// Unicode entry point (linked with -municode): the command line is read
+// with GetCommandLineW, never through the ANSI code page.
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
     // Before anything can load a DLL by name.
     RestrictDllSearch();
     PreloadSystemLibraries();

@@ -17,20 +17,20 @@
 
 namespace {
 
-constexpr char kBrowserTitle[] = "我的电脑";
+constexpr wchar_t kBrowserTitle[] = L"我的电脑";
 
 // GetShellFolder's code of the current user's Start-menu programs folder.
 
 using Refusal = install::Outcome::Refusal;
 
 // The notice under the folder box for a refused custom folder.
-std::string RefusalNotice(const install::Outcome& outcome) {
+std::wstring RefusalNotice(const install::Outcome& outcome) {
     switch (outcome.refusal) {
-        case Refusal::NotAbsolute: return text::Concat("请输入完整的安装目录，例如 ", install::kDefaultInstallFolder);
-        case Refusal::TooLong: return "安装目录太长，请选择较短的路径";
-        case Refusal::ForbiddenCharacter: return "安装目录不能含有下列字符：< > : \" | ? *";
-        case Refusal::ReservedName: return "文件夹名不能是 CON、NUL 等保留名称，也不能以空格或句点结尾";
-        case Refusal::NotMade: return "无法创建安装目录：" + outcome.folder;
+        case Refusal::NotAbsolute: return text::Concat(L"请输入完整的安装目录，例如 ", install::kDefaultInstallFolder);
+        case Refusal::TooLong: return L"安装目录太长，请选择较短的路径";
+        case Refusal::ForbiddenCharacter: return L"安装目录不能含有下列字符：< > : \" | ? *";
+        case Refusal::ReservedName: return L"文件夹名不能是 CON、NUL 等保留名称，也不能以空格或句点结尾";
+        case Refusal::NotMade: return L"无法创建安装目录：" + outcome.folder;
         case Refusal::None: break;
     }
     return {};
@@ -38,30 +38,30 @@ std::string RefusalNotice(const install::Outcome& outcome) {
 
 // What is missing once the installation has run, in one line that fits the
 // finish page; "" when everything is there.
-std::string FinishNotice(const install::Outcome& outcome) {
+std::wstring FinishNotice(const install::Outcome& outcome) {
     const install::Products& made = outcome.made;
-    if (!made.folder) return text::Concat("未能创建安装目录 ", outcome.folder, "，未写入图标文件和快捷方式");
-    std::string missing;
-    auto add = [&missing](const char* what) {
-        if (!missing.empty()) missing += "、";
+    if (!made.folder) return text::Concat(L"未能创建安装目录 ", outcome.folder, L"，未写入图标文件和快捷方式");
+    std::wstring missing;
+    auto add = [&missing](const wchar_t* what) {
+        if (!missing.empty()) missing += L"、";
         missing += what;
     };
-    if (!made.icon) add("图标文件");
+    if (!made.icon) add(L"图标文件");
     if ((!outcome.browserFound || !made.icon) && !made.siteShortcut && !made.portalShortcut) {
-        add("桌面快捷方式");
+        add(L"桌面快捷方式");
     } else {
-        if (!made.siteShortcut) add("快捷方式“禾岚物流网”");
-        if (!made.portalShortcut) add("快捷方式“禾岚物流云管理”");
+        if (!made.siteShortcut) add(L"快捷方式“禾岚物流网”");
+        if (!made.portalShortcut) add(L"快捷方式“禾岚物流云管理”");
     }
     if (missing.empty()) return {};
     bool noBrowser = !outcome.browserFound && !(made.siteShortcut && made.portalShortcut);
-    return std::string(noBrowser ? "未找到默认浏览器，" : "") + "未能创建" + missing;
+    return std::wstring(noBrowser ? L"未找到默认浏览器，" : L"") + L"未能创建" + missing;
 }
 
 // The installation as the window shows it.
 class WindowProgress : public install::ProgressSink {
 public:
-    void Started(const std::string& folder) override {
+    void Started(const std::wstring& folder) override {
         g_installFolder = folder;
         ui::SetNotice(ui::ControlId::安装目录提示, {});
         ui::SetCurrentPage(ui::Page::Progress);
@@ -69,7 +69,7 @@ public:
     void Progress(int percent) override {
         ui::SetProgressPosition(percent);
         // The label shows what the bar really holds.
-        ui::SetProgressCaption(text::FromInt(ui::ProgressPosition()) + "%");
+        ui::SetProgressCaption(text::FromInt(ui::ProgressPosition()) + L"%");
     }
     void Wait(int milliseconds) override { win::WaitProcessingEvents(milliseconds); }
     void Finished(const install::Outcome& outcome) override {
@@ -85,29 +85,29 @@ public:
 // The install-folder box of the custom page.
 class EditFolderBox : public install::FolderBox {
 public:
-    std::string Read() override { return ui::InstallFolderText(); }
-    void Write(const std::string& content) override { ui::SetInstallFolderText(content); }
+    std::wstring Read() override { return ui::InstallFolderText(); }
+    void Write(const std::wstring& content) override { ui::SetInstallFolderText(content); }
 };
 
 // 创建快捷方式: the installation wrote the desktop shortcuts; one the user
 // deleted meanwhile comes back.
 void RestoreDesktopShortcuts() {
-    win::Log("完成页：创建快捷方式");
+    win::Log(L"完成页：创建快捷方式");
     install::RestoreMissingShortcuts(GetSpecialFolder(FolderCode::Desktop), g_installFolder, g_browserPath);
 }
 
 // 创建开始菜单: the same two shortcuts in the user's Start menu.
 void CreateStartMenu() {
-    win::Log("完成页：创建开始菜单");
+    win::Log(L"完成页：创建开始菜单");
     install::CreateStartMenuShortcuts(GetShellFolder(FolderCode::Programs), g_installFolder, g_browserPath);
 }
 
 // 立即运行: the public site in the default browser, as the desktop's user.
 void RunNow() {
-    win::Log("完成页：立即运行");
-    std::optional<std::string> folder = WorkingDirectoryFor(g_browserPath);
+    win::Log(L"完成页：立即运行");
+    std::optional<std::wstring> folder = WorkingDirectoryFor(g_browserPath);
     if (!folder) {
-        win::Log("未找到默认浏览器，不打开网站");
+        win::Log(L"未找到默认浏览器，不打开网站");
         return;
     }
     win::StartAsDesktopUser(g_browserPath, install::PublicSiteAddress(), *folder);
@@ -118,11 +118,11 @@ void RunNow() {
 void RunInstallation(int custom) {
     WindowProgress progress;
     install::InstallKind kind = custom == 0 ? install::InstallKind::Quick : install::InstallKind::Custom;
-    std::string typed = kind == install::InstallKind::Custom ? ui::InstallFolderText() : std::string();
+    std::wstring typed = kind == install::InstallKind::Custom ? ui::InstallFolderText() : std::wstring();
     install::Install(kind, typed, g_browserPath, progress, g_shortcutPlaces);
 }
 
-void OpenCustomPageWith(const std::string& folder) {
+void OpenCustomPageWith(const std::wstring& folder) {
     ui::SetInstallFolderText(folder);
     ui::SetCurrentPage(ui::Page::Custom);
 }
@@ -136,7 +136,7 @@ void ChooseInstallFolder() {
     if (choosing) return;
     choosing = true;
     EditFolderBox box;
-    std::string chosen = win::BrowseForFolder(kBrowserTitle);
+    std::wstring chosen = win::BrowseForFolder(kBrowserTitle);
     // The dialog gives its owner back before it has left the screen (under
     // Wine it stays there up to two seconds): what was clicked meanwhile was
     // aimed at the dialog, not at the window that shows again.

@@ -15,7 +15,7 @@ void RunInstallation(int custom);
 
 // The custom page with `folder` in its box, where the wizard opens when the
 // command line names a folder (/D=).
-void OpenCustomPageWith(const std::string& folder);
+void OpenCustomPageWith(const std::wstring& folder);
 
 // The click handler of the browse button (选择按钮): the system's folder
 // browser, then the steps that leave a normalised folder in the box.

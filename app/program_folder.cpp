@@ -1,11 +1,9 @@
 #include "app/program_folder.h"
 
-#include "text/text.h"
-
-std::string ProgramFolder(std::string_view programPath) {
-    int slash = text::FindLast(programPath, "\\");
-    if (slash == text::kNotFound) return {};
-    std::string folder = text::Left(programPath, slash - 1);
-    if (folder.size() == 2 && folder[1] == ':') folder += '\\';
+std::wstring ProgramFolder(std::wstring_view programPath) {
+    size_t slash = programPath.rfind(L'\\');
+    if (slash == std::wstring_view::npos) return {};
+    std::wstring folder(programPath.substr(0, slash));
+    if (folder.size() == 2 && folder[1] == L':') folder += L'\\';
     return folder;
 }

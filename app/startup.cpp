@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr char kErrorTitle[] = "禾岚物流网安装程序";
-constexpr char kWindowFailedMessage[] = "无法创建安装程序窗口，安装程序将退出。";
+constexpr wchar_t kErrorTitle[] = L"禾岚物流网安装程序";
+constexpr wchar_t kWindowFailedMessage[] = L"无法创建安装程序窗口，安装程序将退出。";
 
 ShutdownHook g_shutdownHook = nullptr;
 bool g_oleInitialized = false;
@@ -38,21 +38,22 @@ void ReleaseStartup() {
 }
 
 void MakeProgramFolderCurrent() {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    // A full buffer means the path was cut short: better no folder than a wrong one.
+    wchar_t path[MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    // A full buffer means the path was cut short: better no folder than a
+    // wrong one (and no current folder holds a longer path anyway).
     if (length == 0 || length >= MAX_PATH) return;
-    std::string folder = ProgramFolder(std::string_view(path, length));
-    if (!folder.empty()) SetCurrentDirectoryA(folder.c_str());
+    std::wstring folder = ProgramFolder(std::wstring_view(path, length));
+    if (!folder.empty()) SetCurrentDirectoryW(folder.c_str());
 }
 
 int RunMessageLoop() {
     MSG msg;
     // GetMessage fails (-1) only for a window handle or filter that is
     // wrong; this loop gives neither.
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
     return static_cast<int>(msg.wParam);
 }
@@ -62,21 +63,21 @@ namespace {
 // A /LOG= file made whole against the folder the program was started from:
 // once the program's own folder is current, a relative name would land
 // there instead.
-std::string FullLogPath(const std::string& path) {
+std::wstring FullLogPath(const std::wstring& path) {
     if (path.empty()) return {};
-    char buffer[MAX_PATH];
-    DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, buffer, nullptr);
-    return length == 0 || length >= MAX_PATH ? path : std::string(buffer, length);
+    wchar_t buffer[MAX_PATH];
+    DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, buffer, nullptr);
+    return length == 0 || length >= MAX_PATH ? path : std::wstring(buffer, length);
 }
 
 // A /LOG= file that cannot be written (no such folder, held open) gives way
 // to the default log, which says so: the run itself goes on.
-void OpenProgramLog(const std::string& path) {
+void OpenProgramLog(const std::wstring& path) {
     win::OpenLog(path);
     if (path.empty() || !win::LogPath().empty()) return;
-    const std::string error = win::LastErrorText();
+    const std::wstring error = win::LastErrorText();
     win::OpenLog();
-    win::Log(text::Concat("无法写入日志文件 ", path, "，错误 ", error, "，日志改写在这里"));
+    win::Log(text::Concat(L"无法写入日志文件 ", path, L"，错误 ", error, L"，日志改写在这里"));
 }
 
 // The wizard: the main window and the message loop, until the window closes.
@@ -86,13 +87,13 @@ int RunWizard(HINSTANCE instance, int showCommand, const CommandLine& commandLin
     events.clicked = HandleClick;
     int exitCode = -1;
     if (ui::CreateMainWindow(instance, events, showCommand)) {
-        win::Log("主窗口已创建");
+        win::Log(L"主窗口已创建");
         if (!commandLine.installFolder.empty()) OpenCustomPageWith(commandLine.installFolder);
         exitCode = RunMessageLoop();
-        win::Log("主窗口已关闭，退出代码 " + text::FromInt(exitCode));
+        win::Log(L"主窗口已关闭，退出代码 " + text::FromInt(exitCode));
     } else {
-        win::Log("无法创建主窗口，错误 " + win::LastErrorText());
-        MessageBoxA(nullptr, kWindowFailedMessage, kErrorTitle, MB_OK | MB_ICONERROR);
+        win::Log(L"无法创建主窗口，错误 " + win::LastErrorText());
+        MessageBoxW(nullptr, kWindowFailedMessage, kErrorTitle, MB_OK | MB_ICONERROR);
     }
     return exitCode;
 }
@@ -100,12 +101,12 @@ int RunWizard(HINSTANCE instance, int showCommand, const CommandLine& commandLin
 }  // namespace
 
 int RunProgram(HINSTANCE instance, int showCommand) {
-    const char* rawCommandLine = GetCommandLineA();
+    const wchar_t* rawCommandLine = GetCommandLineW();
     const CommandLine commandLine = ParseCommandLine(ArgumentsOf(rawCommandLine));
     // Nobody is there to answer the system's own error boxes (no disk in
     // the drive, a file that cannot be opened) in a silent run.
     if (commandLine.silent) SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    const std::string logPath = FullLogPath(commandLine.logPath);
+    const std::wstring logPath = FullLogPath(commandLine.logPath);
     // Also makes this thread a single-threaded COM apartment, which the
     // shortcut writer needs. A failure is not reported.
     HRESULT ole = OleInitialize(nullptr);
@@ -113,17 +114,17 @@ int RunProgram(HINSTANCE instance, int showCommand) {
     MakeProgramFolderCurrent();
     RegisterShutdownHook(ReleaseGlobals);
     OpenProgramLog(logPath);
-    win::Log(text::Concat("禾岚物流网安装程序 ", HELAN_VERSION, "，", win::WindowsVersionText(), "，管理员权限：",
+    win::Log(text::Concat(L"禾岚物流网安装程序 " HELAN_VERSION L"，", win::WindowsVersionText(), L"，管理员权限：",
                           win::YesNo(win::IsElevated())));
-    win::Log(text::Concat("命令行：", rawCommandLine));
-    win::Log("OLE 初始化：" + win::HexResult(ole));
+    win::Log(text::Concat(L"命令行：", rawCommandLine));
+    win::Log(L"OLE 初始化：" + win::HexResult(ole));
     g_shortcutPlaces = ShortcutPlacesFor(commandLine);
-    win::Log(text::Concat("快捷方式：", g_shortcutPlaces.allUsers ? "所有用户" : "当前用户",
-                          g_shortcutPlaces.startMenu ? "，另建开始菜单文件夹" : ""));
+    win::Log(text::Concat(L"快捷方式：", g_shortcutPlaces.allUsers ? L"所有用户" : L"当前用户",
+                          g_shortcutPlaces.startMenu ? L"，另建开始菜单文件夹" : L""));
 
     std::optional<int> unattended = RunWithoutWizard(commandLine);
     const int exitCode = unattended ? *unattended : RunWizard(instance, showCommand, commandLine);
-    if (unattended) win::Log("程序结束，退出代码 " + text::FromInt(exitCode));
+    if (unattended) win::Log(L"程序结束，退出代码 " + text::FromInt(exitCode));
     RunShutdownHook();
     ReleaseStartup();
     return exitCode;

@@ -23,4 +23,4 @@ std::optional<int> RunWithoutWizard(const CommandLine& commandLine);
 // everything asked for was made; 87 for a folder refused before anything
 // was made; 1603 when the folder, the icon file or a shortcut could not be
 // made (no browser found included).
-int InstallExitCode(const install::Outcome& outcome, bool startMenu, std::string* why);
+int InstallExitCode(const install::Outcome& outcome, bool startMenu, std::wstring* why);

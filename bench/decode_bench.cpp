@@ -28,11 +28,11 @@ struct Resource {
 
 std::vector<Resource> Pictures(int scale) {
     std::vector<Resource> out;
-    HINSTANCE instance = GetModuleHandleA(nullptr);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
     for (int i = 0; i < ui::skin::kPictureCount; ++i) {
-        HRSRC found = FindResourceA(
-            instance, MAKEINTRESOURCEA(ui::skin::ResourceOf(static_cast<ui::skin::Picture>(i), scale)),
-            MAKEINTRESOURCEA(10));
+        HRSRC found = FindResourceW(
+            instance, MAKEINTRESOURCEW(ui::skin::ResourceOf(static_cast<ui::skin::Picture>(i), scale)),
+            MAKEINTRESOURCEW(10));
         if (found) out.push_back({LockResource(LoadResource(instance, found)), SizeofResource(instance, found)});
     }
     return out;

@@ -33,12 +33,12 @@ double ProcessCpuSeconds() {
 }
 
 void RemoveProducts() {
-    const std::string desktop = GetShellFolder(FolderCode::Desktop);
-    const std::string folder = GetShellFolder(FolderCode::Windows) + "禾岚物流网\\";
-    DeleteFileA((desktop + "禾岚物流网.lnk").c_str());
-    DeleteFileA((desktop + "禾岚物流云管理.lnk").c_str());
-    DeleteFileA((folder + "禾岚物流网.ico").c_str());
-    RemoveDirectoryA(folder.c_str());
+    const std::wstring desktop = GetShellFolder(FolderCode::Desktop);
+    const std::wstring folder = GetShellFolder(FolderCode::Windows) + L"禾岚物流网\\";
+    DeleteFileW((desktop + L"禾岚物流网.lnk").c_str());
+    DeleteFileW((desktop + L"禾岚物流云管理.lnk").c_str());
+    DeleteFileW((folder + L"禾岚物流网.ico").c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace
@@ -46,12 +46,12 @@ void RemoveProducts() {
 int main(int argc, char** argv) {
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     OleInitialize(nullptr);
-    g_browserPath = "C:\\windows\\system32\\winebrowser.exe";
+    g_browserPath = L"C:\\windows\\system32\\winebrowser.exe";
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     std::vector<double> walls, cpus;
     for (int i = 0; i < runs; ++i) {
-        HWND hwnd = ui::CreateMainWindow(GetModuleHandleA(nullptr), {}, SW_SHOWNOACTIVATE);
+        HWND hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
         if (!hwnd) {
             std::fprintf(stderr, "cannot create the main window\n");
             return 1;

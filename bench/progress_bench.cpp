@@ -24,7 +24,7 @@ double Now() {
 
 void Pump() {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
 }
 
 }  // namespace
@@ -32,21 +32,21 @@ void Pump() {
 int main() {
     if (FAILED(OleInitialize(nullptr))) return 1;
     ui::MainWindowEvents events;
-    if (!ui::CreateMainWindow(GetModuleHandleA(nullptr), events, SW_SHOWNORMAL)) return 1;
+    if (!ui::CreateMainWindow(GetModuleHandleW(nullptr), events, SW_SHOWNORMAL)) return 1;
     ui::SetCurrentPage(ui::Page::Progress);
     Pump();
 
     std::vector<double> rounds;
     for (int round = 0; round < 5; ++round) {
         ui::SetProgressPosition(0);
-        ui::SetProgressCaption("0%");
+        ui::SetProgressCaption(L"0%");
         Pump();
         std::vector<double> writes;
         double start = Now();
         for (int i = 1; i <= 100; ++i) {
             double t = Now();
             ui::SetProgressPosition(i);
-            ui::SetProgressCaption(std::to_string(ui::ProgressPosition()) + "%");
+            ui::SetProgressCaption(std::to_wstring(ui::ProgressPosition()) + L"%");
             writes.push_back(Now() - t);
         }
         double total = Now() - start;

@@ -1,5 +1,5 @@
 // What writing a desktop shortcut through WshShell by name costs, against
-// writing the same shortcut straight through IShellLinkA + IPersistFile in
+// writing the same shortcut straight through IShellLinkW + IPersistFile in
 // the same run. Prints the median time of each (kCalls calls, interleaved so
 // that drift hits both alike), their ratio, and the medians of the writer's
 // own steps so that a high ratio can be traced. Run it under Wine:
@@ -26,10 +26,10 @@ using handles::ComPtr;
 
 constexpr int kCalls = 60;
 constexpr int kWarmUp = 3;
-constexpr char kTarget[] = "C:\\Program Files\\Browser\\browser.exe";
-constexpr char kWorkingDirectory[] = "C:\\Program Files\\Browser\\";
-constexpr char kArguments[] = "http://www.helan.example/";
-constexpr char kDescription[] = "禾岚物流网";
+constexpr wchar_t kTarget[] = L"C:\\Program Files\\Browser\\browser.exe";
+constexpr wchar_t kWorkingDirectory[] = L"C:\\Program Files\\Browser\\";
+constexpr wchar_t kArguments[] = L"http://www.helan.example/";
+constexpr wchar_t kDescription[] = L"禾岚物流网";
 
 double Now() {
     static LARGE_INTEGER frequency = [] {
@@ -49,8 +49,8 @@ double Median(std::vector<double> v) {
 }
 
 bool WriteDirectly(const std::wstring& path) {
-    ComPtr<IShellLinkA> link;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.put_void())))
+    ComPtr<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put_void())))
         return false;
     link->SetPath(kTarget);
     link->SetWorkingDirectory(kWorkingDirectory);
@@ -77,29 +77,28 @@ int main() {
         std::fprintf(stderr, "OleInitialize failed\n");
         return 1;
     }
-    const std::string desktop = GetSpecialFolder();
-    const std::string writerPath = desktop + "HelanBench writer.lnk";
-    const std::string directPath = desktop + "HelanBench direct.lnk";
+    const std::wstring desktop = GetSpecialFolder();
+    const std::wstring writerPath = desktop + L"HelanBench writer.lnk";
+    const std::wstring directPath = desktop + L"HelanBench direct.lnk";
     const std::wstring directPathWide(directPath.begin(), directPath.end());  // ASCII only
 
     bool ok = true;
     auto writer = [&] {
-        std::string name = "HelanBench writer";
+        std::wstring name = L"HelanBench writer";
         ok &= CreateDesktopShortcut(name, kTarget, kArguments, std::nullopt, SW_SHOWNORMAL, kDescription);
     };
     auto direct = [&] { ok &= WriteDirectly(directPathWide); };
     // The writer's steps on their own.
     auto createShell = [&] {
         ComPtr<IDispatch> shell;
-        ok &= SUCCEEDED(automation::CreateObject("WshShell", "wshom.ocx", &shell));
+        ok &= SUCCEEDED(automation::CreateObject(L"WshShell", L"wshom.ocx", &shell));
     };
     auto loadLibrary = [&] {
-        char system[MAX_PATH];
-        GetSystemDirectoryA(system, MAX_PATH);
-        std::string path = std::string(system) + "\\wshom.ocx";
-        std::wstring wide(path.begin(), path.end());
+        wchar_t system[MAX_PATH];
+        GetSystemDirectoryW(system, MAX_PATH);
+        std::wstring path = std::wstring(system) + L"\\wshom.ocx";
         ComPtr<ITypeLib> library;
-        ok &= SUCCEEDED(LoadTypeLibEx(wide.c_str(), REGKIND_NONE, library.put()));
+        ok &= SUCCEEDED(LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.put()));
     };
 
     for (int i = 0; i < kWarmUp; ++i) {
@@ -113,8 +112,8 @@ int main() {
         shellTimes.push_back(TimeOnce(createShell));
         libraryTimes.push_back(TimeOnce(loadLibrary));
     }
-    DeleteFileA(writerPath.c_str());
-    DeleteFileA(directPath.c_str());
+    DeleteFileW(writerPath.c_str());
+    DeleteFileW(directPath.c_str());
     OleUninitialize();
     if (!ok) {
         std::fprintf(stderr, "a call failed; the figures mean nothing\n");
@@ -125,7 +124,7 @@ int main() {
     double directMedian = Median(directTimes);
     std::printf("calls each                          %d\n", kCalls);
     std::printf("CreateDesktopShortcut median        %8.1f us\n", writerMedian);
-    std::printf("IShellLinkA + IPersistFile median   %8.1f us\n", directMedian);
+    std::printf("IShellLinkW + IPersistFile median   %8.1f us\n", directMedian);
     std::printf("ratio                               %8.2f x (goal <= 1.50)\n", writerMedian / directMedian);
     std::printf("  of which: shell object creation   %8.1f us\n", Median(shellTimes));
     std::printf("            type library load       %8.1f us\n", Median(libraryTimes));

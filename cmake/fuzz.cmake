@@ -17,7 +17,7 @@ function(helan_fuzz_target name)
     set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 86400)
 endfunction()
 
-helan_fuzz_target(text text/text.cpp)
+helan_fuzz_target(text text/text.cpp text/utf8.cpp)
 helan_fuzz_target(browser_command install/browser_command.cpp text/text.cpp)
 helan_fuzz_target(folder_rules install/folder_rules.cpp text/text.cpp)
 helan_fuzz_target(safety_rules win/message_text.cpp win/file_names.cpp ui/placement.cpp)

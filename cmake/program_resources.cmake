@@ -16,6 +16,17 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/res/HelanSetup.rc PROPERTIES
 # Both builds: the program file imports only DLLs on Windows' KnownDLLs list.
 add_test(NAME pe.imports
          COMMAND ${CMAKE_SOURCE_DIR}/tests/check-imports.sh ${HELAN_OBJDUMP} $<TARGET_FILE:HelanSetup>)
+# Both builds: no import has a wide twin (texts never pass through the ANSI
+# code page); MinGW's import libraries say which functions have one.
+add_test(NAME pe.wide_imports
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/check-wide-imports.sh ${HELAN_OBJDUMP} $<TARGET_FILE:HelanSetup>
+                 ${CMAKE_FIND_ROOT_PATH}/lib)
+# Both builds start on Windows 7 SP1: every import is one it has.
+add_test(NAME pe.windows7_imports
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/check-windows7-imports.sh ${HELAN_OBJDUMP} $<TARGET_FILE:HelanSetup>)
+add_test(NAME pe.windows7_imports.self_test COMMAND ${CMAKE_SOURCE_DIR}/tests/check-windows7-imports.sh --self-test)
+add_test(NAME pe.wide_imports.self_test
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/check-wide-imports.sh --self-test ${HELAN_OBJDUMP} ${CMAKE_FIND_ROOT_PATH}/lib)
 
 if(HELAN_CAN_RUN)
     # Helpers of the end-to-end tests: a DLL that leaves a marker file when
@@ -30,5 +41,6 @@ if(HELAN_CAN_RUN)
     set_target_properties(window_blocker PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${helan_tools_dir})
     add_executable(process_probe ${CMAKE_SOURCE_DIR}/tests/tools/process_probe.cpp)
     target_link_libraries(process_probe PRIVATE helan_core)
+    target_link_options(process_probe PRIVATE -municode)
     set_target_properties(process_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${helan_tools_dir})
 endif()

@@ -15,6 +15,7 @@ set(HELAN_PORTABLE_SOURCES
     install/uninstall_entry.cpp
     text/text.cpp
     ui/placement.cpp
+    text/utf8.cpp
     ui/png_decoder.cpp
     ui/resample.cpp
     ui/scale.cpp
@@ -121,6 +122,7 @@ set(HELAN_WIN_TESTS
     tests/self_removal_test.cpp
     tests/shortcut_test.cpp
     tests/single_instance_test.cpp
+    tests/skin_font_test.cpp
     tests/special_folders_test.cpp
     tests/startup_test.cpp
     tests/text_test.cpp

@@ -12,7 +12,9 @@ add_link_options(-flto-partition=one)
 if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel" OR CMAKE_BUILD_TYPE STREQUAL "Release")
     add_link_options(-s)
 endif()
-add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+# Every text is UTF-16 and every call the wide one: the generic names
+# (CreateWindowEx, LoadCursor, ...) are the W forms.
+add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601 UNICODE _UNICODE)
 
 # The same commit gives the same program file, byte for byte, wherever and
 # whenever it is built (scripts/check-reproducible): no link time in the PE
@@ -49,7 +51,8 @@ target_compile_options(helan_core PRIVATE ${HELAN_LEAN_OPTIONS})
 add_executable(HelanSetup WIN32 app/main.cpp ${HELAN_RESOURCE_FILES})
 target_link_libraries(HelanSetup PRIVATE helan_core)
 target_compile_options(HelanSetup PRIVATE ${HELAN_LEAN_OPTIONS})
-target_link_options(HelanSetup PRIVATE -flto)
+# wWinMain: MinGW's start-up code calls the wide entry point only with -municode.
+target_link_options(HelanSetup PRIVATE -flto -municode)
 # An exception nobody catches ends the program through abort(), not through
 # libstdc++'s verbose terminate handler: that handler would link the C++
 # demangler and MinGW's printf (about 75 KiB) to print to a console that a
@@ -141,6 +144,12 @@ foreach(source IN LISTS HELAN_WIN_ALIAS_TESTS)
 endforeach()
 set_tests_properties(win.installer_copy_test win.self_removal_test win.uninstall_registry_test PROPERTIES
                      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+# The skin's font once more under code page 1252 (an English Windows), in a
+# prefix of its own.
+add_test(NAME win.skin_font_test.en_US COMMAND win_skin_font_test)
+set_property(TEST win.skin_font_test APPEND PROPERTY ENVIRONMENT "HELAN_EXPECT_ACP=936")
+set_tests_properties(win.skin_font_test.en_US PROPERTIES TIMEOUT 300 ENVIRONMENT
+    "HELAN_WINE_LOCALE=en_US.UTF-8;HELAN_EXPECT_ACP=1252;HELAN_WINEPREFIX=${CMAKE_BINARY_DIR}/wine/prefix-en_US")
 # Both write to the desktop of the one shared prefix, and the shortcut tests
 # compare its listing before and after a write: never side by side.
 set_tests_properties(win.installation_test win.shortcut_test PROPERTIES RESOURCE_LOCK wine-desktop)
@@ -168,21 +177,25 @@ target_link_libraries(install_bench PRIVATE helan_core)
 # headless walkthrough of scripts/run.
 add_executable(lnk_info tests/tools/lnk_info.cpp)
 target_link_libraries(lnk_info PRIVATE ole32 uuid)
+target_link_options(lnk_info PRIVATE -municode)
 # Types Chinese text into the focused window for the end-to-end tests.
 add_executable(type_text tests/tools/type_text.cpp)
 target_link_options(type_text PRIVATE -municode)
 # A browser that writes down how it was started, for the end-to-end tests of
 # the shortcuts and of the finish page.
 add_executable(fake_browser WIN32 tests/tools/fake_browser.cpp)
+target_link_options(fake_browser PRIVATE -municode)
 add_dependencies(win_desktop_shell_test fake_browser)
 
 # Renders the four pages into PNG files for people to look at (README).
 add_executable(page_screenshots tests/tools/page_screenshots.cpp ${HELAN_RESOURCE_FILES})
 target_link_libraries(page_screenshots PRIVATE helan_core)
+target_link_options(page_screenshots PRIVATE -municode)
 # Runs the program with a command line as given and prints its whole exit
 # code; holds a file open; writes a shortcut that is not ours.
 add_executable(exit_code tests/tools/exit_code.cpp)
 target_link_libraries(exit_code PRIVATE ole32 oleaut32 uuid)
+target_link_options(exit_code PRIVATE -municode)
 
 # End-to-end tests: the real program in a real window on a private X display.
 function(helan_e2e_test name)

@@ -15,30 +15,17 @@ namespace {
 
 using handles::ComPtr;
 
-std::wstring ToWide(std::string_view text) {
-    if (text.empty()) return {};
-    int size = static_cast<int>(text.size());
-    int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-    if (length <= 0) return {};
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
-    return wide;
-}
-
-bool HasFolder(std::string_view file) {
-    return text::Find(file, "\\") != text::kNotFound || text::Find(file, "/") != text::kNotFound ||
-           text::Find(file, ":") != text::kNotFound;
-}
+bool HasFolder(std::wstring_view file) { return file.find_first_of(L"\\/:") != std::wstring_view::npos; }
 
 // The file a type library is loaded from. The program runs elevated from a
 // download folder: a bare name is never searched for along the DLL path
 // (program folder, current folder), only taken from the system folder.
-std::string TypeLibraryPath(std::string_view file) {
-    if (HasFolder(file)) return std::string(file);
-    char systemFolder[MAX_PATH];
-    UINT length = GetSystemDirectoryA(systemFolder, MAX_PATH);
+std::wstring TypeLibraryPath(std::wstring_view file) {
+    if (HasFolder(file)) return std::wstring(file);
+    wchar_t systemFolder[MAX_PATH];
+    UINT length = GetSystemDirectoryW(systemFolder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return {};
-    return text::Concat(std::string_view(systemFolder, length), "\\", file);
+    return text::Concat(std::wstring_view(systemFolder, length), L"\\", file);
 }
 
 // The strings an Invoke may leave in its exception record.
@@ -48,19 +35,11 @@ struct ExceptionRecord {
     ExceptionRecord(const ExceptionRecord&) = delete;
     ExceptionRecord& operator=(const ExceptionRecord&) = delete;
     // What the object said about a failed call, for the log.
-    void LogIfFilled(std::string_view member, HRESULT hr) const {
+    void LogIfFilled(std::wstring_view member, HRESULT hr) const {
         if (hr != DISP_E_EXCEPTION) return;
-        std::string description;
-        if (info.bstrDescription) {
-            int length = WideCharToMultiByte(CP_ACP, 0, info.bstrDescription, -1, nullptr, 0, nullptr, nullptr);
-            if (length > 1) {
-                description.assign(static_cast<size_t>(length), '\0');
-                WideCharToMultiByte(CP_ACP, 0, info.bstrDescription, -1, description.data(), length, nullptr, nullptr);
-                description.resize(static_cast<size_t>(length) - 1);
-            }
-        }
-        win::Log(text::Concat("  ", member, " 引发异常：scode ", win::HexResult(info.scode), "，代码 ",
-                              text::FromInt(info.wCode), description.empty() ? "" : "，", description));
+        const std::wstring description(info.bstrDescription ? info.bstrDescription : L"");
+        win::Log(text::Concat(L"  ", member, L" 引发异常：scode ", win::HexResult(info.scode), L"，代码 ",
+                              text::FromInt(info.wCode), description.empty() ? L"" : L"，", description));
     }
     ~ExceptionRecord() {
         SysFreeString(info.bstrSource);
@@ -69,26 +48,25 @@ struct ExceptionRecord {
     }
 };
 
-HRESULT IdOfName(IDispatch* object, std::string_view name, DISPID* id) {
+HRESULT IdOfName(IDispatch* object, std::wstring_view name, DISPID* id) {
     if (!object) return E_POINTER;
-    std::wstring wideName = ToWide(name);
+    std::wstring wideName(name);
     LPOLESTR names[] = {wideName.data()};
     return object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, id);
 }
 
 // Step 1 of the creation: the class's entry in the type library, when the
 // library holds exactly one entry of that name.
-HRESULT CreateFromTypeLibrary(std::string_view className, std::string_view libraryFile, ComPtr<IUnknown>* instance) {
-    std::string path = TypeLibraryPath(libraryFile);
+HRESULT CreateFromTypeLibrary(std::wstring_view className, std::wstring_view libraryFile, ComPtr<IUnknown>* instance) {
+    std::wstring path = TypeLibraryPath(libraryFile);
     if (path.empty()) return E_FAIL;
-    std::wstring widePath = ToWide(path);
     ComPtr<ITypeLib> library;
     // REGKIND_NONE: loading must not register anything.
-    HRESULT hr = LoadTypeLibEx(widePath.c_str(), REGKIND_NONE, library.put());
+    HRESULT hr = LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.put());
     if (FAILED(hr)) return hr;
 
     // FindName may rewrite the name's case in its buffer: keep a copy.
-    std::wstring name = ToWide(className);
+    std::wstring name(className);
     ULONG hash = LHashValOfNameSys(SYS_WIN32, LOCALE_USER_DEFAULT, name.c_str());
     // Room for two, so that an ambiguous name is told from a unique one.
     ITypeInfo* found[2] = {};
@@ -109,10 +87,10 @@ HRESULT CreateFromTypeLibrary(std::string_view className, std::string_view libra
 }
 
 // Step 2: the class id, from "{...}" or from the registered program id.
-HRESULT CreateFromClassId(std::string_view className, ComPtr<IUnknown>* instance) {
-    std::wstring wideName = ToWide(className);
+HRESULT CreateFromClassId(std::wstring_view className, ComPtr<IUnknown>* instance) {
+    std::wstring wideName(className);
     CLSID classId;
-    HRESULT hr = (!className.empty() && className[0] == '{') ? CLSIDFromString(wideName.c_str(), &classId)
+    HRESULT hr = (!className.empty() && className[0] == L'{') ? CLSIDFromString(wideName.c_str(), &classId)
                                                               : CLSIDFromProgID(wideName.c_str(), &classId);
     if (FAILED(hr)) return hr;
     hr = CoCreateInstance(classId, nullptr, CLSCTX_ALL, IID_IUnknown, instance->put_void());
@@ -126,13 +104,12 @@ HRESULT CreateFromClassId(std::string_view className, ComPtr<IUnknown>* instance
 
 }  // namespace
 
-handles::UniqueBstr ToBstr(std::string_view text) {
-    std::wstring wide = ToWide(text);
-    if (wide.empty()) return {};
-    return handles::UniqueBstr(SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size())));
+handles::UniqueBstr ToBstr(std::wstring_view text) {
+    if (text.empty()) return {};
+    return handles::UniqueBstr(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
 }
 
-void SetText(handles::UniqueVariant& value, std::string_view text) {
+void SetText(handles::UniqueVariant& value, std::wstring_view text) {
     VARIANT* v = value.put();
     V_BSTR(v) = ToBstr(text).release();
     V_VT(v) = VT_BSTR;
@@ -144,8 +121,8 @@ void SetInt(handles::UniqueVariant& value, int number) {
     V_VT(v) = VT_I4;
 }
 
-HRESULT CreateObject(std::string_view className, std::string_view libraryFile, ComPtr<IDispatch>* slot) {
-    bool namesClassId = !className.empty() && className[0] == '{';
+HRESULT CreateObject(std::wstring_view className, std::wstring_view libraryFile, ComPtr<IDispatch>* slot) {
+    bool namesClassId = !className.empty() && className[0] == L'{';
     ComPtr<IUnknown> instance;
     if (!namesClassId && !libraryFile.empty()) CreateFromTypeLibrary(className, libraryFile, &instance);
     if (!instance) {
@@ -163,7 +140,7 @@ HRESULT CreateObject(std::string_view className, std::string_view libraryFile, C
     return S_OK;
 }
 
-HRESULT Call(IDispatch* object, std::string_view name, const VARIANT* args, unsigned count, VARIANT* result) {
+HRESULT Call(IDispatch* object, std::wstring_view name, const VARIANT* args, unsigned count, VARIANT* result) {
     DISPID id = DISPID_UNKNOWN;
     HRESULT hr = IdOfName(object, name, &id);
     if (FAILED(hr)) return hr;
@@ -180,7 +157,7 @@ HRESULT Call(IDispatch* object, std::string_view name, const VARIANT* args, unsi
     return hr;
 }
 
-ComPtr<IDispatch> CallForObject(IDispatch* object, std::string_view name, const VARIANT* args, unsigned count) {
+ComPtr<IDispatch> CallForObject(IDispatch* object, std::wstring_view name, const VARIANT* args, unsigned count) {
     handles::UniqueVariant result;
     ComPtr<IDispatch> out;
     if (FAILED(Call(object, name, args, count, result.get()))) return out;
@@ -193,7 +170,7 @@ ComPtr<IDispatch> CallForObject(IDispatch* object, std::string_view name, const 
     return out;
 }
 
-HRESULT PutProperty(IDispatch* object, std::string_view name, const VARIANT& value) {
+HRESULT PutProperty(IDispatch* object, std::wstring_view name, const VARIANT& value) {
     DISPID id = DISPID_UNKNOWN;
     HRESULT hr = IdOfName(object, name, &id);
     if (FAILED(hr)) return hr;

@@ -11,9 +11,9 @@
 
 // What the lookup gives when the command names no executable: a target with
 // no folder part, for which the shortcut writer writes no shortcut.
-inline constexpr std::string_view kNoBrowserPath = "exe";
+inline constexpr std::wstring_view kNoBrowserPath = L"exe";
 
-// The executable's path in `command` (GBK bytes):
+// The executable's path in `command`:
 // - quoted ("C:\x\b.exe" %1): what stands between the opening quotation mark
 //   and the next one;
 // - unquoted (C:\x y\b.exe %1): the command up to and including the first
@@ -22,13 +22,11 @@ inline constexpr std::string_view kNoBrowserPath = "exe";
 //   mark is never closed is read this way from behind the opening mark.
 // Gives kNoBrowserPath when nothing qualifies, and for a command longer than
 // the 32,767 characters of the longest command line Windows runs.
-std::string BrowserPathFromCommand(std::string_view command);
+std::wstring BrowserPathFromCommand(std::wstring_view command);
 
-// The key under HKEY_CLASSES_ROOT that holds the open command of `progId`
-// (GBK bytes): "<progId>\shell\open\command". The ProgId comes from outside
-// (the user's association settings), so nothing is given for one that could
-// make the read reach any other key: an empty one, one longer than the 255
-// characters of a key name, one holding a "\" or a zero byte, or one ending
-// in a lone lead byte (which would swallow the "\" appended to it). Whole
-// characters decide: the trail byte 0x5C of "淺" is no separator.
-std::optional<std::string> ProgIdOpenCommandKey(std::string_view progId);
+// The key under HKEY_CLASSES_ROOT that holds the open command of `progId`:
+// "<progId>\shell\open\command". The ProgId comes from outside (the user's
+// association settings), so nothing is given for one that could make the
+// read reach any other key: an empty one, one longer than the 255 characters
+// of a key name, or one holding a "\" or a zero.
+std::optional<std::wstring> ProgIdOpenCommandKey(std::wstring_view progId);

@@ -40,7 +40,7 @@ struct Outcome {
     // create it.
     enum class Refusal { None, NotAbsolute, TooLong, ForbiddenCharacter, ReservedName, NotMade };
     Refusal refusal = Refusal::None;
-    std::string folder;  // the install folder, ending in "\"
+    std::wstring folder;  // the install folder, ending in "\"
     bool browserFound = false;
     Products made;
 };
@@ -52,7 +52,7 @@ public:
     virtual ~ProgressSink() = default;
     // The folder is fixed and exists (or, on the quick path, could not be
     // made); the progress page shows.
-    virtual void Started(const std::string& folder) = 0;
+    virtual void Started(const std::wstring& folder) = 0;
     virtual void Progress(int percent) = 0;  // 1 .. 100
     virtual void Wait(int milliseconds) = 0;
     // The installation ended (or was refused, see Outcome::started).
@@ -63,30 +63,31 @@ public:
 // one into `typedFolder` (as the user typed it). The shortcuts start
 // `browserPath`, which holds no "\" when there is no browser, and go where
 // `places` says.
-Outcome Install(InstallKind kind, const std::string& typedFolder, const std::string& browserPath,
+Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::wstring& browserPath,
                 ProgressSink& sink, const ShortcutPlaces& places = {});
 
-// Creates every missing folder along `folder` (the last one too). True when
-// all of them exist afterwards. A path of MAX_PATH bytes or more is refused.
-bool EnsureFolderExists(const std::string& folder);
+// Creates every missing folder along `folder` (the last one too), outermost
+// first. True when all of them exist afterwards. A path of MAX_PATH units or
+// more is refused.
+bool EnsureFolderExists(const std::wstring& folder);
 
 // EnsureFolderExists for an absolute folder, all or nothing: when the folder
 // cannot be made, every folder this call created is removed again.
-bool CreateInstallFolder(const std::string& folder);
+bool CreateInstallFolder(const std::wstring& folder);
 
 // Creates or replaces `path` with `size` bytes, opened without sharing. An
 // empty path writes nothing.
-bool WriteWholeFile(const std::string& path, const void* data, size_t size);
+bool WriteWholeFile(const std::wstring& path, const void* data, size_t size);
 
 // The addresses the two shortcuts open, from the hosts set in the build.
-std::string PublicSiteAddress();
-std::string PortalLoginAddress();
+std::wstring PublicSiteAddress();
+std::wstring PortalLoginAddress();
 
 // The product's names.
-inline constexpr char kProductName[] = "禾岚物流网";
-inline constexpr char kIconFileName[] = "禾岚物流网.ico";
-inline constexpr char kSiteShortcutFile[] = "禾岚物流网.lnk";
-inline constexpr char kPortalShortcutFile[] = "禾岚物流云管理.lnk";
-inline constexpr char kProductFolderSlash[] = "禾岚物流网\\";
+inline constexpr wchar_t kProductName[] = L"禾岚物流网";
+inline constexpr wchar_t kIconFileName[] = L"禾岚物流网.ico";
+inline constexpr wchar_t kSiteShortcutFile[] = L"禾岚物流网.lnk";
+inline constexpr wchar_t kPortalShortcutFile[] = L"禾岚物流云管理.lnk";
+inline constexpr wchar_t kProductFolderSlash[] = L"禾岚物流网\\";
 
 }  // namespace install

@@ -17,59 +17,59 @@ namespace {
 constexpr int kNormalWindow = 1;
 
 struct ProductShortcut {
-    const char* file;
-    std::string address;
+    const wchar_t* file;
+    std::wstring address;
 };
 
-std::string WithSeparator(const std::string& folder) {
-    return folder.empty() || EndsWithBackslash(folder) ? folder : folder + "\\";
+std::wstring WithSeparator(const std::wstring& folder) {
+    return folder.empty() || EndsWithBackslash(folder) ? folder : folder + L"\\";
 }
 
 // The icon location the shortcuts carry, or nothing when they may not be
 // written: a shortcut without its browser starts nothing, and none may point
 // at an icon that is not there.
-std::optional<std::string> IconLocationOrRefusal(const std::string& installFolder, const std::string& browserPath) {
-    if (text::Find(browserPath, "\\") == text::kNotFound) {
-        win::Log("未找到默认浏览器，不写快捷方式");
+std::optional<std::wstring> IconLocationOrRefusal(const std::wstring& installFolder, const std::wstring& browserPath) {
+    if (browserPath.find(L'\\') == std::wstring::npos) {
+        win::Log(L"未找到默认浏览器，不写快捷方式");
         return std::nullopt;
     }
-    const std::string folder = WithSeparator(installFolder);
-    const std::string iconPath = folder + kIconFileName;
+    const std::wstring folder = WithSeparator(installFolder);
+    const std::wstring iconPath = folder + kIconFileName;
     if (!IsAbsolutePath(folder) || !win::IsRegularFile(iconPath)) {
-        win::Log(text::Concat("没有图标文件 ", iconPath, "，不写快捷方式"));
+        win::Log(text::Concat(L"没有图标文件 ", iconPath, L"，不写快捷方式"));
         return std::nullopt;
     }
-    return iconPath + ",0";
+    return iconPath + L",0";
 }
 
-ShortcutResult Write(const std::string& folder, const ProductShortcut& shortcut, const std::string& browserPath,
-                     const std::string& iconLocation) {
-    std::string name = shortcut.file;
+ShortcutResult Write(const std::wstring& folder, const ProductShortcut& shortcut, const std::wstring& browserPath,
+                     const std::wstring& iconLocation) {
+    std::wstring name = shortcut.file;
     bool written = CreateShortcutIn(folder, name, browserPath, shortcut.address, iconLocation, kNormalWindow,
                                     std::nullopt, std::nullopt);
-    win::Log(text::Concat("快捷方式 ", name, " -> ", browserPath, " ", shortcut.address, "：",
-                          written ? "已写入" : "未写入"));
+    win::Log(text::Concat(L"快捷方式 ", name, L" -> ", browserPath, L" ", shortcut.address, L"：",
+                          written ? L"已写入" : L"未写入"));
     return written ? ShortcutResult::Written : ShortcutResult::NotWritten;
 }
 
 }  // namespace
 
-StartMenuResult CreateStartMenuShortcuts(const std::string& programsFolder, const std::string& installFolder,
-                                         const std::string& browserPath) {
+StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, const std::wstring& installFolder,
+                                         const std::wstring& browserPath) {
     StartMenuResult result;
-    const std::string programs = WithSeparator(programsFolder);
+    const std::wstring programs = WithSeparator(programsFolder);
     if (!IsAbsolutePath(programs)) {
-        win::Log("开始菜单的程序文件夹未知，不创建开始菜单");
+        win::Log(L"开始菜单的程序文件夹未知，不创建开始菜单");
         return result;
     }
-    result.folder = text::Concat(programs, kProductName, "\\");
-    std::optional<std::string> iconLocation = IconLocationOrRefusal(installFolder, browserPath);
+    result.folder = text::Concat(programs, kProductName, L"\\");
+    std::optional<std::wstring> iconLocation = IconLocationOrRefusal(installFolder, browserPath);
     if (!iconLocation) return result;
     // A file of that name is the user's: it is neither replaced nor
     // written into.
     result.folderReady = EnsureFolderExists(result.folder) && win::IsFolder(result.folder);
-    win::Log(text::Concat("开始菜单文件夹 ", result.folder, "：",
-                          result.folderReady ? std::string("可用") : "无法创建，错误 " + win::LastErrorText()));
+    win::Log(text::Concat(L"开始菜单文件夹 ", result.folder, L"：",
+                          result.folderReady ? std::wstring(L"可用") : L"无法创建，错误 " + win::LastErrorText()));
     if (!result.folderReady) return result;
     result.shortcuts.site = Write(result.folder, {kSiteShortcutFile, PublicSiteAddress()}, browserPath, *iconLocation);
     result.shortcuts.portal =
@@ -77,14 +77,14 @@ StartMenuResult CreateStartMenuShortcuts(const std::string& programsFolder, cons
     return result;
 }
 
-ShortcutResults RestoreMissingShortcuts(const std::string& folder, const std::string& installFolder,
-                                        const std::string& browserPath) {
+ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::wstring& installFolder,
+                                        const std::wstring& browserPath) {
     ShortcutResults results;
-    const std::string home = WithSeparator(folder);
+    const std::wstring home = WithSeparator(folder);
     const ProductShortcut shortcuts[] = {{kSiteShortcutFile, PublicSiteAddress()},
                                          {kPortalShortcutFile, PortalLoginAddress()}};
     if (!IsAbsolutePath(home)) {
-        win::Log("快捷方式的文件夹未知，不重写快捷方式");
+        win::Log(L"快捷方式的文件夹未知，不重写快捷方式");
         return results;
     }
     ShortcutResult* slots[] = {&results.site, &results.portal};
@@ -94,10 +94,10 @@ ShortcutResults RestoreMissingShortcuts(const std::string& folder, const std::st
         if (!missing[i]) *slots[i] = ShortcutResult::AlreadyThere;
     }
     if (!missing[0] && !missing[1]) {
-        win::Log(text::Concat(home, " 中的快捷方式都在，不必重写"));
+        win::Log(text::Concat(home, L" 中的快捷方式都在，不必重写"));
         return results;
     }
-    std::optional<std::string> iconLocation = IconLocationOrRefusal(installFolder, browserPath);
+    std::optional<std::wstring> iconLocation = IconLocationOrRefusal(installFolder, browserPath);
     if (!iconLocation) return results;
     for (int i = 0; i < 2; ++i)
         if (missing[i]) *slots[i] = Write(home, shortcuts[i], browserPath, *iconLocation);

@@ -23,7 +23,7 @@ struct ShortcutResults {
 };
 
 struct StartMenuResult {
-    std::string folder;       // programsFolder + "禾岚物流网\"
+    std::wstring folder;       // programsFolder + "禾岚物流网\"
     bool folderReady = false; // that folder exists (made now or before)
     ShortcutResults shortcuts;
 };
@@ -33,13 +33,13 @@ struct StartMenuResult {
 // Nothing is written when the folder cannot be made (a file of that name is
 // left alone), when `browserPath` holds no "\" (no browser), or when the
 // installation's icon file is not in `installFolder`.
-StartMenuResult CreateStartMenuShortcuts(const std::string& programsFolder, const std::string& installFolder,
-                                         const std::string& browserPath);
+StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, const std::wstring& installFolder,
+                                         const std::wstring& browserPath);
 
 // Writes again each of the two shortcuts that `folder` (such as the desktop)
 // no longer holds; anything standing at a shortcut's name stays as it is.
 // Nothing is written without a browser or without the icon file, as above.
-ShortcutResults RestoreMissingShortcuts(const std::string& folder, const std::string& installFolder,
-                                        const std::string& browserPath);
+ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::wstring& installFolder,
+                                        const std::wstring& browserPath);
 
 }  // namespace install

@@ -7,13 +7,13 @@
 
 #include <optional>
 
-#include "install/automation.h"
 #include "install/folder_rules.h"
 #include "install/installation.h"
 #include "install/path_rules.h"
 #include "install/shortcut.h"
 #include "install/special_folders.h"
 #include "text/text.h"
+#include "win/file_kind.h"
 #include "win/handles.h"
 #include "win/log.h"
 #include "win/shell_library.h"
@@ -21,18 +21,13 @@
 namespace install {
 namespace {
 
-constexpr const char* kShortcutFiles[] = {kSiteShortcutFile, kPortalShortcutFile};
+constexpr const wchar_t* kShortcutFiles[] = {kSiteShortcutFile, kPortalShortcutFile};
 constexpr FolderScope kScopes[] = {FolderScope::CurrentUser, FolderScope::AllUsers};
 constexpr DWORD kPathBufferSize = 32768;
 
-// A-Z folded, whole double-byte characters compared as they are.
-bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && (a.empty() || text::Find(a, b, 1, true) == 1);
-}
-
-std::string FullPath(const std::string& path) {
-    std::string buffer(kPathBufferSize, '\0');
-    DWORD length = GetFullPathNameA(path.c_str(), kPathBufferSize, buffer.data(), nullptr);
+std::wstring FullPath(const std::wstring& path) {
+    std::wstring buffer(kPathBufferSize, L'\0');
+    DWORD length = GetFullPathNameW(path.c_str(), kPathBufferSize, buffer.data(), nullptr);
     if (length == 0 || length >= kPathBufferSize) return {};
     buffer.resize(length);
     return buffer;
@@ -40,30 +35,29 @@ std::string FullPath(const std::string& path) {
 
 // The icon file a shortcut names, as the shell reads it back; nothing when
 // the file is no shortcut the shell can load.
-std::optional<std::string> IconPathOf(const std::string& shortcut, HRESULT* hr) {
-    handles::ComPtr<IShellLinkA> link;
+std::optional<std::wstring> IconPathOf(const std::wstring& shortcut, HRESULT* hr) {
+    handles::ComPtr<IShellLinkW> link;
     handles::ComPtr<IPersistFile> file;
-    handles::UniqueBstr widePath = automation::ToBstr(shortcut);
-    *hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.put_void());
+    *hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put_void());
     if (SUCCEEDED(*hr)) *hr = link.As(&file);
-    if (SUCCEEDED(*hr)) *hr = widePath ? file->Load(widePath.get(), STGM_READ) : E_OUTOFMEMORY;
-    std::string buffer(kPathBufferSize, '\0');
+    if (SUCCEEDED(*hr)) *hr = file->Load(shortcut.c_str(), STGM_READ);
+    std::wstring buffer(kPathBufferSize, L'\0');
     int index = 0;
     if (SUCCEEDED(*hr)) *hr = link->GetIconLocation(buffer.data(), kPathBufferSize, &index);
     if (FAILED(*hr)) return std::nullopt;
-    return std::string(buffer.c_str());
+    return std::wstring(buffer.c_str());
 }
 
 // The install folder an icon of ours stands in: its folder, made whole
 // ("..", "/"), when it is a place the installation could have used; "".
-std::string InstallFolderOf(const std::string& iconPath) {
+std::wstring InstallFolderOf(const std::wstring& iconPath) {
     // A relative icon path names no folder: resolved here, it would point
     // at whatever the current directory is.
     if (!IsAbsolutePath(iconPath)) return {};
-    std::string full = FullPath(iconPath);
-    std::string fileName = FileTitle(full, 1);
-    if (!SameTextIgnoringCase(fileName, kIconFileName)) return {};
-    std::string folder = text::Left(full, text::Length(full) - text::Length(fileName));
+    std::wstring full = FullPath(iconPath);
+    std::wstring fileName = FileTitle(full, 1);
+    if (!win::SamePathText(fileName, kIconFileName)) return {};
+    std::wstring folder = text::Left(full, text::Length(full) - text::Length(fileName));
     // The installation refuses such a folder, so no installation made it
     // ("\\?\", device names, forbidden characters).
     if (!IsAbsolutePath(folder) || RefusalOf(folder, kIconFileName) != FolderRefusal::None) return {};
@@ -73,7 +67,7 @@ std::string InstallFolderOf(const std::string& iconPath) {
 // Folders of the system and the shell that may stand empty (a user's
 // documents, an unused Start menu) and must stay even so, whatever icon
 // location names them.
-bool IsShellFolder(const std::string& folder) {
+bool IsShellFolder(const std::wstring& folder) {
     static const int kCsidls[] = {
         CSIDL_WINDOWS,          CSIDL_SYSTEM,           CSIDL_PROGRAM_FILES,   CSIDL_PROGRAM_FILESX86,
         CSIDL_PROGRAM_FILES_COMMON, CSIDL_COMMON_APPDATA, CSIDL_PROFILE,       CSIDL_APPDATA,
@@ -83,21 +77,21 @@ bool IsShellFolder(const std::string& folder) {
         CSIDL_MYMUSIC,          CSIDL_MYPICTURES,       CSIDL_MYVIDEO,         CSIDL_FAVORITES,
         CSIDL_TEMPLATES,
     };
-    for (int csidl : kCsidls) {
-        char buffer[MAX_PATH] = {};
-        if (shell::SHGetSpecialFolderPathA(nullptr, buffer, csidl, FALSE) &&
-            SameTextIgnoringCase(WithFinalBackslash(buffer), folder))
-            return true;
-    }
+    auto shellFolder = [](int csidl) {
+        wchar_t buffer[MAX_PATH] = {};
+        HRESULT hr = shell::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer);
+        return SUCCEEDED(hr) && buffer[0] ? WithFinalBackslash(buffer) : std::wstring();
+    };
+    for (int csidl : kCsidls)
+        if (win::SamePathText(shellFolder(csidl), folder)) return true;
     // The folder that holds every user's profile, and the temporary folder.
-    char temp[MAX_PATH] = {};
-    DWORD length = GetTempPathA(MAX_PATH, temp);
-    if (length > 0 && length < MAX_PATH && SameTextIgnoringCase(WithFinalBackslash(temp), folder)) return true;
-    char buffer[MAX_PATH] = {};
-    if (shell::SHGetSpecialFolderPathA(nullptr, buffer, CSIDL_PROFILE, FALSE)) {
-        std::string profiles = WithFinalBackslash(buffer);
-        profiles = text::Left(profiles, text::FindLast(profiles, "\\", text::Length(profiles)));
-        if (SameTextIgnoringCase(profiles, folder)) return true;
+    wchar_t temp[MAX_PATH] = {};
+    DWORD length = GetTempPathW(MAX_PATH, temp);
+    if (length > 0 && length < MAX_PATH && win::SamePathText(WithFinalBackslash(temp), folder)) return true;
+    std::wstring profiles = shellFolder(CSIDL_PROFILE);
+    if (!profiles.empty()) {
+        profiles = text::Left(profiles, text::FindLast(profiles, L"\\", text::Length(profiles)));
+        if (win::SamePathText(profiles, folder)) return true;
     }
     return false;
 }
@@ -107,56 +101,56 @@ public:
     Removal result;
 
     // A shortcut named like ours, deleted when it is ours.
-    void Shortcut(const std::string& path) {
-        DWORD attributes = GetFileAttributesA(path.c_str());
+    void Shortcut(const std::wstring& path) {
+        DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             DWORD error = GetLastError();
             if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-                Fail(path, "无法读取，错误 " + win::ErrorCode(error));
+                Fail(path, L"无法读取，错误 " + win::ErrorCode(error));
             return;
         }
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            win::Log(path + "：是文件夹，不是本程序的快捷方式，保留");
+            win::Log(path + L"：是文件夹，不是本程序的快捷方式，保留");
             return;
         }
         // A file that cannot be read cannot be told from ours: it counts as
         // ours left behind, never as someone else's.
-        handles::UniqueFile probe(CreateFileA(path.c_str(), GENERIC_READ,
+        handles::UniqueFile probe(CreateFileW(path.c_str(), GENERIC_READ,
                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!probe) return Fail(path, "无法读取，错误 " + win::LastErrorText());
+        if (!probe) return Fail(path, L"无法读取，错误 " + win::LastErrorText());
         probe.reset();
         HRESULT hr = S_OK;
-        std::optional<std::string> icon = IconPathOf(path, &hr);
+        std::optional<std::wstring> icon = IconPathOf(path, &hr);
         if (!icon) {
-            win::Log(text::Concat(path, "：不是快捷方式（", win::HexResult(hr), "），保留"));
+            win::Log(text::Concat(path, L"：不是快捷方式（", win::HexResult(hr), L"），保留"));
             return;
         }
-        if (!SameTextIgnoringCase(FileTitle(*icon, 1), kIconFileName)) {
-            win::Log(text::Concat(path, "：图标是 ", *icon, "，不是本程序的快捷方式，保留"));
+        if (!win::SamePathText(FileTitle(*icon, 1), kIconFileName)) {
+            win::Log(text::Concat(path, L"：图标是 ", *icon, L"，不是本程序的快捷方式，保留"));
             return;
         }
-        win::Log(text::Concat(path, "：本程序的快捷方式，图标 ", *icon));
+        win::Log(text::Concat(path, L"：本程序的快捷方式，图标 ", *icon));
         AddInstallFolder(InstallFolderOf(*icon));
         DeleteOurFile(path);
     }
 
-    void AddInstallFolder(const std::string& folder) {
+    void AddInstallFolder(const std::wstring& folder) {
         if (folder.empty()) return;
-        for (const std::string& known : installFolders_)
-            if (SameTextIgnoringCase(known, folder)) return;
+        for (const std::wstring& known : installFolders_)
+            if (win::SamePathText(known, folder)) return;
         installFolders_.push_back(folder);
     }
 
     // The icon file of each install folder, then the folder when it is empty.
     void InstallFolders() {
-        for (const std::string& folder : installFolders_) {
-            const std::string icon = folder + kIconFileName;
-            DWORD attributes = GetFileAttributesA(icon.c_str());
+        for (const std::wstring& folder : installFolders_) {
+            const std::wstring icon = folder + kIconFileName;
+            DWORD attributes = GetFileAttributesW(icon.c_str());
             if (attributes == INVALID_FILE_ATTRIBUTES) {
-                win::Log(icon + "：不存在");
+                win::Log(icon + L"：不存在");
             } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-                win::Log(icon + "：是文件夹，保留");
+                win::Log(icon + L"：是文件夹，保留");
             } else {
                 DeleteOurFile(icon);
             }
@@ -166,93 +160,93 @@ public:
 
     // Removes `folder` when nothing is left in it; a drive or share root,
     // or a folder holding anything, stays.
-    void FolderIfEmpty(const std::string& folder) {
-        DWORD attributes = GetFileAttributesA(folder.c_str());
+    void FolderIfEmpty(const std::wstring& folder) {
+        DWORD attributes = GetFileAttributesW(folder.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
         if (FoldersAlong(folder).empty()) {
-            win::Log(folder + "：是根目录，保留");
+            win::Log(folder + L"：是根目录，保留");
             return;
         }
         if (IsShellFolder(folder)) {
-            win::Log(folder + "：是系统文件夹，保留");
+            win::Log(folder + L"：是系统文件夹，保留");
             return;
         }
-        // RemoveDirectoryA takes empty folders only: nothing in it is ever lost.
-        if (RemoveDirectoryA(folder.c_str())) {
-            win::Log("已删除文件夹 " + folder);
+        // RemoveDirectoryW takes empty folders only: nothing in it is ever lost.
+        if (RemoveDirectoryW(folder.c_str())) {
+            win::Log(L"已删除文件夹 " + folder);
             result.removed.push_back(folder);
             return;
         }
         DWORD error = GetLastError();
         if (error == ERROR_DIR_NOT_EMPTY || HasEntries(folder)) {
-            win::Log(folder + "：文件夹不为空，保留");
+            win::Log(folder + L"：文件夹不为空，保留");
             return;
         }
-        Fail(folder, "无法删除文件夹，错误 " + win::ErrorCode(error));
+        Fail(folder, L"无法删除文件夹，错误 " + win::ErrorCode(error));
     }
 
 private:
-    void Fail(const std::string& path, const std::string& why) {
-        win::Log(text::Concat(path, "：", why));
+    void Fail(const std::wstring& path, const std::wstring& why) {
+        win::Log(text::Concat(path, L"：", why));
         result.failed.push_back(path);
     }
 
-    void DeleteOurFile(const std::string& path) {
+    void DeleteOurFile(const std::wstring& path) {
         // Read-only does not keep a file of ours; whatever else keeps it, the
         // attribute is put back.
-        DWORD attributes = GetFileAttributesA(path.c_str());
+        DWORD attributes = GetFileAttributesW(path.c_str());
         bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-        if (readOnly) SetFileAttributesA(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-        if (DeleteFileA(path.c_str())) {
-            win::Log("已删除 " + path);
+        if (readOnly) SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+        if (DeleteFileW(path.c_str())) {
+            win::Log(L"已删除 " + path);
             result.removed.push_back(path);
             return;
         }
         DWORD error = GetLastError();
-        if (readOnly) SetFileAttributesA(path.c_str(), attributes);
-        Fail(path, "无法删除，错误 " + win::ErrorCode(error));
+        if (readOnly) SetFileAttributesW(path.c_str(), attributes);
+        Fail(path, L"无法删除，错误 " + win::ErrorCode(error));
     }
 
-    static bool HasEntries(const std::string& folder) {
-        WIN32_FIND_DATAA data;
-        handles::UniqueFind find(FindFirstFileA((folder + "*").c_str(), &data));
+    static bool HasEntries(const std::wstring& folder) {
+        WIN32_FIND_DATAW data;
+        handles::UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &data));
         if (!find) return false;
         do {
-            const std::string name = data.cFileName;
-            if (name != "." && name != "..") return true;
-        } while (FindNextFileA(find.get(), &data));
+            const std::wstring name = data.cFileName;
+            if (name != L"." && name != L"..") return true;
+        } while (FindNextFileW(find.get(), &data));
         return false;
     }
 
-    std::vector<std::string> installFolders_;
+    std::vector<std::wstring> installFolders_;
 };
 
 }  // namespace
 
-Removal RemoveInstallation(const std::vector<std::string>& knownFolders) {
+Removal RemoveInstallation(const std::vector<std::wstring>& knownFolders) {
     Remover remover;
     for (FolderScope scope : kScopes) {
         const bool allUsers = scope == FolderScope::AllUsers;
-        const std::string desktop = DesktopFolder(scope);
-        win::Log(text::Concat(allUsers ? "所有用户的桌面：" : "桌面：", desktop));
+        const std::wstring desktop = DesktopFolder(scope);
+        win::Log(text::Concat(allUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
         if (!desktop.empty())
-            for (const char* name : kShortcutFiles) remover.Shortcut(desktop + name);
+            for (const wchar_t* name : kShortcutFiles) remover.Shortcut(desktop + name);
     }
     for (FolderScope scope : kScopes) {
-        const std::string programs = ProgramsFolder(scope);
+        const std::wstring programs = ProgramsFolder(scope);
         if (programs.empty()) continue;
-        const std::string folder = programs + kProductFolderSlash;
-        DWORD attributes = GetFileAttributesA(folder.c_str());
+        const std::wstring folder = programs + kProductFolderSlash;
+        DWORD attributes = GetFileAttributesW(folder.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
-        win::Log("开始菜单文件夹：" + folder);
-        for (const char* name : kShortcutFiles) remover.Shortcut(folder + name);
+        win::Log(L"开始菜单文件夹：" + folder);
+        for (const wchar_t* name : kShortcutFiles) remover.Shortcut(folder + name);
         remover.FolderIfEmpty(folder);
     }
-    for (const std::string& folder : knownFolders) remover.AddInstallFolder(folder);
+    for (const std::wstring& folder : knownFolders) remover.AddInstallFolder(folder);
     remover.InstallFolders();
     const long long removed = static_cast<long long>(remover.result.removed.size());
     const long long failed = static_cast<long long>(remover.result.failed.size());
-    win::Log(text::Concat("删除结束：已删除 ", text::FromInt(removed), " 项，未能删除 ", text::FromInt(failed), " 项"));
+    win::Log(text::Concat(L"删除结束：已删除 ", text::FromInt(removed), L" 项，未能删除 ", text::FromInt(failed), L" 项"));
     return remover.result;
 }
 

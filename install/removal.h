@@ -15,8 +15,8 @@
 namespace install {
 
 struct Removal {
-    std::vector<std::string> removed;  // files and folders that are gone
-    std::vector<std::string> failed;   // ours, still there (the log says why)
+    std::vector<std::wstring> removed;  // files and folders that are gone
+    std::vector<std::wstring> failed;   // ours, still there (the log says why)
 };
 
 // Removes the shortcuts of both scopes, the Start-menu folders when they are
@@ -24,6 +24,6 @@ struct Removal {
 // and `knownFolders`, each ending in "\") the icon file, then the folder when
 // it is empty. Nothing to remove gives an empty result. Needs COM
 // initialised on the calling thread.
-Removal RemoveInstallation(const std::vector<std::string>& knownFolders);
+Removal RemoveInstallation(const std::vector<std::wstring>& knownFolders);
 
 }  // namespace install

@@ -22,93 +22,112 @@ namespace {
 using handles::ComPtr;
 using handles::UniqueVariant;
 
-constexpr char kTemporaryPrefix[] = "~HelanSetup-";
-constexpr char kTemporarySuffix[] = ".lnk";  // the shell saves a shortcut only under such a name
+constexpr wchar_t kTemporaryPrefix[] = L"~HelanSetup-";
+constexpr wchar_t kTemporarySuffix[] = L".lnk";  // the shell saves a shortcut only under such a name
 constexpr int kTemporaryNameAttempts = 100;
 constexpr DWORD kReadBackSize = 32768;
 
 // Logs a step of the writer that failed; false, for `return Failed(...)`.
-bool Failed(std::string_view step, const std::string& result) {
-    win::Log(text::Concat("  快捷方式：", step, "失败，", result));
+bool Failed(std::wstring_view step, const std::wstring& result) {
+    win::Log(text::Concat(L"  快捷方式：", step, L"失败，", result));
     return false;
 }
 
-HRESULT Logged(const char* property, HRESULT hr) {
-    if (FAILED(hr)) Failed(text::Concat("写入属性 ", property, " "), win::HexResult(hr));
+HRESULT Logged(const wchar_t* property, HRESULT hr) {
+    if (FAILED(hr)) Failed(text::Concat(L"写入属性 ", property, L" "), win::HexResult(hr));
     return hr;
 }
 
-HRESULT PutText(IDispatch* object, const char* property, std::string_view value) {
+HRESULT PutText(IDispatch* object, const wchar_t* property, std::wstring_view value) {
     UniqueVariant v;
     automation::SetText(v, value);
     return Logged(property, automation::PutProperty(object, property, *v));
 }
 
-HRESULT PutInt(IDispatch* object, const char* property, int value) {
+HRESULT PutInt(IDispatch* object, const wchar_t* property, int value) {
     UniqueVariant v;
     automation::SetInt(v, value);
     return Logged(property, automation::PutProperty(object, property, *v));
 }
 
-// The ANSI file functions take a path of fewer than MAX_PATH characters (not
-// bytes: a GBK path is counted as its wide form). Some take a longer one
-// under Wine while others refuse it, so a longer one is refused here.
-bool FitsAnsiPath(const std::string& path) {
-    int length = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    return length > 0 && length < MAX_PATH;
-}
-
-bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && (a.empty() || text::Find(a, b, 1, true) == 1);
-}
+// Without the "\\?\" prefix, a path holds fewer than MAX_PATH units. Some
+// functions take a longer one under Wine while others refuse it, so a
+// longer one is refused here.
+bool FitsPath(const std::wstring& path) { return path.size() < MAX_PATH; }
 
 // The path as the system completes it, or "" when it cannot.
-std::string FullPath(const std::string& path) {
-    std::string buffer(MAX_PATH, '\0');
-    DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, buffer.data(), nullptr);
+std::wstring FullPath(const std::wstring& path) {
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, buffer.data(), nullptr);
     if (length >= MAX_PATH) {
-        buffer.assign(length, '\0');
-        length = GetFullPathNameA(path.c_str(), length, buffer.data(), nullptr);
+        buffer.assign(length, L'\0');
+        length = GetFullPathNameW(path.c_str(), length, buffer.data(), nullptr);
         if (length >= buffer.size()) return {};
     }
     buffer.resize(length);
     return buffer;
 }
 
-std::string LongPath(const std::string& path) {
-    std::string buffer(kReadBackSize, '\0');
-    DWORD length = GetLongPathNameA(path.c_str(), buffer.data(), kReadBackSize);
+std::wstring LongPath(const std::wstring& path) {
+    std::wstring buffer(kReadBackSize, L'\0');
+    DWORD length = GetLongPathNameW(path.c_str(), buffer.data(), kReadBackSize);
     if (length == 0 || length >= kReadBackSize) return {};
     buffer.resize(length);
     return buffer;
 }
 
-// The shell keeps a target in a form of its own: separators merged, and on
-// Windows the real case and the long names of what exists.
-bool SameTarget(const std::string& stored, const std::string& target) {
-    if (SameTextIgnoringCase(stored, target)) return true;
-    std::string fullStored = FullPath(stored), fullTarget = FullPath(target);
+// A final separator is no part of the name the item list resolves to
+// ("C:\Tools\" reads back as "C:\Tools"); a drive root keeps its own.
+std::wstring WithoutFinalSeparator(std::wstring path) {
+    if (path.size() > 3 && path.back() == L'\\') path.pop_back();
+    return path;
+}
+
+// The shell keeps a target in a form of its own: separators merged, no
+// final separator, and on Windows the real case and the long names of what
+// exists.
+bool SameTarget(const std::wstring& stored, const std::wstring& target) {
+    if (win::SamePathText(stored, target)) return true;
+    std::wstring fullStored = WithoutFinalSeparator(FullPath(stored));
+    std::wstring fullTarget = WithoutFinalSeparator(FullPath(target));
     if (fullStored.empty() || fullTarget.empty()) return false;
-    if (SameTextIgnoringCase(fullStored, fullTarget)) return true;
-    std::string longStored = LongPath(fullStored), longTarget = LongPath(fullTarget);
-    return !longStored.empty() && SameTextIgnoringCase(longStored, longTarget);
+    if (win::SamePathText(fullStored, fullTarget)) return true;
+    std::wstring longStored = LongPath(fullStored), longTarget = LongPath(fullTarget);
+    return !longStored.empty() && win::SamePathText(longStored, longTarget);
+}
+
+// The target as the shell resolves it: through the item list, which holds
+// the exact name. (The link's own path field may hold only an ANSI copy,
+// with "?" for what the code page cannot spell.) A link whose target makes
+// no item list (Wine makes none for a path with an empty name, "C:\a\\b")
+// has only its path field.
+std::wstring TargetOf(IShellLinkW* link) {
+    PIDLIST_ABSOLUTE item = nullptr;
+    if (SUCCEEDED(link->GetIDList(&item)) && item) {
+        handles::UniqueCoTaskMem owner(item);
+        wchar_t path[MAX_PATH] = {};
+        if (shell::SHGetPathFromIDListW(item, path) && path[0]) return path;
+    }
+    std::wstring buffer(kReadBackSize, L'\0');
+    if (FAILED(link->GetPath(buffer.data(), kReadBackSize, nullptr, SLGP_RAWPATH))) return {};
+    return buffer.c_str();
 }
 
 // Whether the shortcut file at `path` starts `target` with exactly
-// `arguments`, as the shell reads it back.
-bool ReadsBackAs(const std::string& path, const std::string& target, const std::string& arguments) {
-    ComPtr<IShellLinkA> link;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.put_void())))
+// `arguments` in exactly `workingDirectory`, as the shell reads it back.
+bool ReadsBackAs(const std::wstring& path, const std::wstring& target, const std::wstring& arguments,
+                 const std::wstring& workingDirectory) {
+    ComPtr<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put_void())))
         return false;
     ComPtr<IPersistFile> file;
-    handles::UniqueBstr widePath = automation::ToBstr(path);
-    if (!widePath || FAILED(link.As(&file)) || FAILED(file->Load(widePath.get(), STGM_READ))) return false;
-    std::string buffer(kReadBackSize, '\0');
-    if (FAILED(link->GetPath(buffer.data(), kReadBackSize, nullptr, SLGP_RAWPATH))) return false;
-    if (!SameTarget(buffer.c_str(), target)) return false;
-    buffer.assign(kReadBackSize, '\0');
-    if (FAILED(link->GetArguments(buffer.data(), kReadBackSize))) return false;
-    return buffer.c_str() == arguments;
+    if (FAILED(link.As(&file)) || FAILED(file->Load(path.c_str(), STGM_READ))) return false;
+    const std::wstring stored = TargetOf(link.get());
+    if (stored.empty() || !SameTarget(stored, target)) return false;
+    std::wstring buffer(kReadBackSize, L'\0');
+    if (FAILED(link->GetArguments(buffer.data(), kReadBackSize)) || buffer.c_str() != arguments) return false;
+    buffer.assign(kReadBackSize, L'\0');
+    return SUCCEEDED(link->GetWorkingDirectory(buffer.data(), kReadBackSize)) && buffer.c_str() == workingDirectory;
 }
 
 // A fresh, empty file beside the shortcut, under which the new shortcut is
@@ -116,12 +135,12 @@ bool ReadsBackAs(const std::string& path, const std::string& target, const std::
 // Made with CREATE_NEW, so that no file of anyone else's is ever taken.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string& folder) {
-        const std::string process = text::FromInt(GetCurrentProcessId());
+    explicit TemporaryFile(const std::wstring& folder) {
+        const std::wstring process = text::FromInt(GetCurrentProcessId());
         for (int n = 1; n <= kTemporaryNameAttempts; ++n) {
-            std::string path = text::Concat(folder, kTemporaryPrefix, process, "-", text::FromInt(n), kTemporarySuffix);
+            std::wstring path = text::Concat(folder, kTemporaryPrefix, process, L"-", text::FromInt(n), kTemporarySuffix);
             handles::UniqueFile file(
-                CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+                CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
             if (file) {
                 path_ = std::move(path);
                 return;
@@ -135,121 +154,122 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
-        if (!path_.empty()) DeleteFileA(path_.c_str());
+        if (!path_.empty()) DeleteFileW(path_.c_str());
     }
     explicit operator bool() const { return !path_.empty(); }
-    const std::string& path() const { return path_; }
+    const std::wstring& path() const { return path_; }
     // The file is no longer under this name (it was moved): nothing to delete.
     void Release() { path_.clear(); }
 
 private:
-    std::string path_;
+    std::wstring path_;
 };
 
 }  // namespace
 
-bool PathExists(const std::string& path) {
-    WIN32_FIND_DATAA data;
-    return static_cast<bool>(handles::UniqueFind(FindFirstFileA(path.c_str(), &data)));
+bool PathExists(const std::wstring& path) {
+    WIN32_FIND_DATAW data;
+    return static_cast<bool>(handles::UniqueFind(FindFirstFileW(path.c_str(), &data)));
 }
 
-std::string FileTitle(const std::string& path, int keepExtension) {
-    std::string fileName = shell::PathFindFileNameA(path.c_str());
+std::wstring FileTitle(const std::wstring& path, int keepExtension) {
+    std::wstring fileName = shell::PathFindFileNameW(path.c_str());
     if (keepExtension) return fileName;
     return text::Left(fileName, text::Length(fileName) - text::Length(FileExtension(fileName)));
 }
 
-std::string FileExtension(const std::string& path) { return shell::PathFindExtensionA(path.c_str()); }
+std::wstring FileExtension(const std::wstring& path) { return shell::PathFindExtensionW(path.c_str()); }
 
-bool CreateShortcutIn(const std::string& folder, std::string& name, const std::string& target,
-                      std::optional<std::string> arguments, std::optional<std::string> icon,
-                      std::optional<int> windowStyle, std::optional<std::string> description,
-                      std::optional<std::string> hotkey) {
+bool CreateShortcutIn(const std::wstring& folder, std::wstring& name, const std::wstring& target,
+                      std::optional<std::wstring> arguments, std::optional<std::wstring> icon,
+                      std::optional<int> windowStyle, std::optional<std::wstring> description,
+                      std::optional<std::wstring> hotkey) {
     return CreateShortcutInWith(kWshShell, folder, name, target, std::move(arguments), std::move(icon), windowStyle,
                                 std::move(description), std::move(hotkey));
 }
 
-bool CreateDesktopShortcut(std::string& name, const std::string& target, std::optional<std::string> arguments,
-                           std::optional<std::string> icon, std::optional<int> windowStyle,
-                           std::optional<std::string> description, std::optional<std::string> hotkey) {
+bool CreateDesktopShortcut(std::wstring& name, const std::wstring& target, std::optional<std::wstring> arguments,
+                           std::optional<std::wstring> icon, std::optional<int> windowStyle,
+                           std::optional<std::wstring> description, std::optional<std::wstring> hotkey) {
     return CreateDesktopShortcutWith(kWshShell, name, target, std::move(arguments), std::move(icon), windowStyle,
                                      std::move(description), std::move(hotkey));
 }
 
-bool CreateDesktopShortcutWith(const ShellClass& shellClass, std::string& name, const std::string& target,
-                               std::optional<std::string> arguments, std::optional<std::string> icon,
-                               std::optional<int> windowStyle, std::optional<std::string> description,
-                               std::optional<std::string> hotkey) {
+bool CreateDesktopShortcutWith(const ShellClass& shellClass, std::wstring& name, const std::wstring& target,
+                               std::optional<std::wstring> arguments, std::optional<std::wstring> icon,
+                               std::optional<int> windowStyle, std::optional<std::wstring> description,
+                               std::optional<std::wstring> hotkey) {
     return CreateShortcutInWith(shellClass, GetSpecialFolder(), name, target, std::move(arguments), std::move(icon),
                                 windowStyle, std::move(description), std::move(hotkey));
 }
 
-bool CreateShortcutInWith(const ShellClass& shellClass, const std::string& folder, std::string& name,
-                          const std::string& target, std::optional<std::string> arguments,
-                          std::optional<std::string> icon, std::optional<int> windowStyle,
-                          std::optional<std::string> description, std::optional<std::string> hotkey) {
+bool CreateShortcutInWith(const ShellClass& shellClass, const std::wstring& folder, std::wstring& name,
+                          const std::wstring& target, std::optional<std::wstring> arguments,
+                          std::optional<std::wstring> icon, std::optional<int> windowStyle,
+                          std::optional<std::wstring> description, std::optional<std::wstring> hotkey) {
     // The shortcut always lands in the folder: a name with a folder gives
     // only its file title, without extension.
-    if (text::Find(name, "\\") != text::kNotFound) name = FileTitle(name);
-    // Whole characters decide whether the folder ends in a separator: 淺
-    // ends in the byte of one but is none.
-    const std::string home = install::EndsWithBackslash(folder) ? folder : folder + "\\";
+    if (name.find(L'\\') != std::wstring::npos) name = FileTitle(name);
+    const std::wstring home = install::EndsWithBackslash(folder) ? folder : folder + L"\\";
     name = ShortcutPathFor(home, name);
     // A relative folder would put the shortcut wherever the current folder is.
     if (!install::IsAbsolutePath(home)) return false;
 
-    std::optional<std::string> workingDirectory = WorkingDirectoryFor(target);
-    if (!workingDirectory) return Failed("目标", "“" + target + "”不含文件夹");
+    std::optional<std::wstring> workingDirectory = WorkingDirectoryFor(target);
+    if (!workingDirectory) return Failed(L"目标", L"“" + target + L"”不含文件夹");
     // A folder in the way is the user's: it is never replaced by a shortcut.
-    if (!FitsAnsiPath(name)) return Failed("路径", "超过 MAX_PATH");
-    if (win::IsFolder(name)) return Failed("路径", "该名称已被文件夹占用");
+    if (!FitsPath(name)) return Failed(L"路径", L"超过 MAX_PATH");
+    if (win::IsFolder(name)) return Failed(L"路径", L"该名称已被文件夹占用");
 
     // One slot: first the shell object, then the shortcut object in its place.
     ComPtr<IDispatch> slot;
     if (HRESULT hr = automation::CreateObject(shellClass.className, shellClass.libraryFile, &slot); FAILED(hr))
-        return Failed(text::Concat("创建 ", shellClass.className, " "), win::HexResult(hr));
+        return Failed(text::Concat(L"创建 ", shellClass.className, L" "), win::HexResult(hr));
     // The new shortcut is made in full beside the old one and takes its place
     // in one step: until then the user keeps the shortcut that stood there,
     // whatever fails or whoever holds it open.
     TemporaryFile temporary(home);
-    if (!temporary) return Failed("创建临时文件", "错误 " + win::LastErrorText());
+    if (!temporary) return Failed(L"创建临时文件", L"错误 " + win::LastErrorText());
     {
         UniqueVariant path;
         automation::SetText(path, temporary.path());
-        slot = automation::CallForObject(slot.get(), "CreateShortcut", path.get(), 1);
+        slot = automation::CallForObject(slot.get(), L"CreateShortcut", path.get(), 1);
     }
-    if (!slot) return Failed("CreateShortcut", "没有得到快捷方式对象");
-    if (FAILED(PutText(slot.get(), "TargetPath", target))) return false;
+    if (!slot) return Failed(L"CreateShortcut", L"没有得到快捷方式对象");
+    if (FAILED(PutText(slot.get(), L"TargetPath", target))) return false;
 
     // Some shortcut objects refuse an icon without ",index" or an empty hot
     // key; such a property is left out. What the shortcut must do (start the
-    // target with the arguments) is read back from the file below.
-    const std::string argumentText = arguments.value_or(std::string());
-    PutText(slot.get(), "WorkingDirectory", *workingDirectory);
-    PutText(slot.get(), "IconLocation", IconLocationFor(icon, target, FileExtension(target)));
-    PutInt(slot.get(), "WindowStyle", windowStyle.value_or(0));
-    PutText(slot.get(), "Description", description.value_or(std::string()));
-    PutText(slot.get(), "Arguments", argumentText);
+    // target with the arguments in its folder) is read back from the file
+    // below.
+    const std::wstring argumentText = arguments.value_or(std::wstring());
+    PutText(slot.get(), L"WorkingDirectory", *workingDirectory);
+    PutText(slot.get(), L"IconLocation", IconLocationFor(icon, target, FileExtension(target)));
+    PutInt(slot.get(), L"WindowStyle", windowStyle.value_or(0));
+    PutText(slot.get(), L"Description", description.value_or(std::wstring()));
+    PutText(slot.get(), L"Arguments", argumentText);
     if (hotkey && !hotkey->empty()) {
-        PutText(slot.get(), "Hotkey", *hotkey);
+        PutText(slot.get(), L"Hotkey", *hotkey);
     } else {
         // Some shortcut objects refuse an empty hot key, which is what a new
         // shortcut has anyway: not worth a line in the log.
         UniqueVariant none;
-        automation::SetText(none, "");
-        automation::PutProperty(slot.get(), "Hotkey", *none);
+        automation::SetText(none, L"");
+        automation::PutProperty(slot.get(), L"Hotkey", *none);
     }
 
-    if (HRESULT hr = automation::Call(slot.get(), "Save", nullptr, 0, nullptr); FAILED(hr))
-        return Failed("Save ", win::HexResult(hr));
+    if (HRESULT hr = automation::Call(slot.get(), L"Save", nullptr, 0, nullptr); FAILED(hr))
+        return Failed(L"Save ", win::HexResult(hr));
     slot.reset();
-    if (!ReadsBackAs(temporary.path(), target, argumentText)) return Failed("读回", "目标或参数与写入的不同");
+    if (!ReadsBackAs(temporary.path(), target, argumentText, *workingDirectory))
+        return Failed(L"读回", L"目标、参数或工作目录与写入的不同");
     // A file held open without delete sharing, a read-only one (on Windows)
     // or a folder that came meanwhile refuses the replacement: the old one
     // stays, the new one is deleted.
-    if (!MoveFileExA(temporary.path().c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return Failed("替换旧文件", "错误 " + win::LastErrorText() + "（文件被占用或只读？旧文件保持不变）");
+    if (!MoveFileExW(temporary.path().c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return Failed(L"替换旧文件", L"错误 " + win::LastErrorText() + L"（文件被占用或只读？旧文件保持不变）");
     temporary.Release();
-    if (!win::IsRegularFile(name) || !ReadsBackAs(name, target, argumentText)) return Failed("替换后读回", "内容不对");
+    if (!win::IsRegularFile(name) || !ReadsBackAs(name, target, argumentText, *workingDirectory))
+        return Failed(L"替换后读回", L"内容不对");
     return true;
 }

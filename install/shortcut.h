@@ -6,16 +6,16 @@
 #include <optional>
 #include <string>
 
-// The file-name part of `path` (as PathFindFileNameA finds it); unless
+// The file-name part of `path` (as PathFindFileNameW finds it); unless
 // `keepExtension` is nonzero, without its extension.
-std::string FileTitle(const std::string& path, int keepExtension = 0);
+std::wstring FileTitle(const std::wstring& path, int keepExtension = 0);
 
-// True when anything, a file or a folder, stands at `path` (FindFirstFileA).
-bool PathExists(const std::string& path);
+// True when anything, a file or a folder, stands at `path` (FindFirstFileW).
+bool PathExists(const std::wstring& path);
 
-// The extension of `path` with its leading dot (as PathFindExtensionA finds
+// The extension of `path` with its leading dot (as PathFindExtensionW finds
 // it: from the last "." of the last path component), or "" when it has none.
-std::string FileExtension(const std::string& path);
+std::wstring FileExtension(const std::wstring& path);
 
 // Writes a shortcut named after the file title of `name` into `folder`, an
 // absolute folder that exists ("\" is added when it does not end in one);
@@ -29,8 +29,9 @@ std::string FileExtension(const std::string& path);
 // and then put in place of whatever file stood at its path in one step.
 // True only when the file at the path is then a regular file, put there by
 // this call, that reads back through the shell's own reader with this target
-// and these arguments. The other properties are set unchecked (some shortcut
-// objects refuse an icon without ",index" or an empty hot key).
+// (as its item list names it), these arguments and this working folder. The
+// other properties are set unchecked (some shortcut objects refuse an icon
+// without ",index" or an empty hot key).
 //
 // False, with no file of this call left behind and what stood at the path
 // as it was, when the folder is not absolute or not there, the target holds
@@ -41,36 +42,36 @@ std::string FileExtension(const std::string& path);
 // Windows). Also false, the new file then in place, when the file at the
 // path no longer reads back right just after the replacement. Needs OLE
 // initialised on the calling thread.
-bool CreateShortcutIn(const std::string& folder, std::string& name, const std::string& target,
-                      std::optional<std::string> arguments = std::nullopt,
-                      std::optional<std::string> icon = std::nullopt,
+bool CreateShortcutIn(const std::wstring& folder, std::wstring& name, const std::wstring& target,
+                      std::optional<std::wstring> arguments = std::nullopt,
+                      std::optional<std::wstring> icon = std::nullopt,
                       std::optional<int> windowStyle = std::nullopt,
-                      std::optional<std::string> description = std::nullopt,
-                      std::optional<std::string> hotkey = std::nullopt);
+                      std::optional<std::wstring> description = std::nullopt,
+                      std::optional<std::wstring> hotkey = std::nullopt);
 
 // CreateShortcutIn with the current user's desktop folder.
-bool CreateDesktopShortcut(std::string& name, const std::string& target,
-                           std::optional<std::string> arguments = std::nullopt,
-                           std::optional<std::string> icon = std::nullopt,
+bool CreateDesktopShortcut(std::wstring& name, const std::wstring& target,
+                           std::optional<std::wstring> arguments = std::nullopt,
+                           std::optional<std::wstring> icon = std::nullopt,
                            std::optional<int> windowStyle = std::nullopt,
-                           std::optional<std::string> description = std::nullopt,
-                           std::optional<std::string> hotkey = std::nullopt);
+                           std::optional<std::wstring> description = std::nullopt,
+                           std::optional<std::wstring> hotkey = std::nullopt);
 
 // The automation class the writer drives, by class name and type library.
 struct ShellClass {
-    const char* className;
-    const char* libraryFile;
+    const wchar_t* className;
+    const wchar_t* libraryFile;
 };
-inline constexpr ShellClass kWshShell = {"WshShell", "wshom.ocx"};
+inline constexpr ShellClass kWshShell = {L"WshShell", L"wshom.ocx"};
 
 // CreateShortcutIn and CreateDesktopShortcut through another shell class
 // (tests use one that cannot be created).
-bool CreateShortcutInWith(const ShellClass& shellClass, const std::string& folder, std::string& name,
-                          const std::string& target, std::optional<std::string> arguments,
-                          std::optional<std::string> icon, std::optional<int> windowStyle,
-                          std::optional<std::string> description, std::optional<std::string> hotkey);
-bool CreateDesktopShortcutWith(const ShellClass& shellClass, std::string& name, const std::string& target,
-                               std::optional<std::string> arguments, std::optional<std::string> icon,
-                               std::optional<int> windowStyle, std::optional<std::string> description,
-                               std::optional<std::string> hotkey);
+bool CreateShortcutInWith(const ShellClass& shellClass, const std::wstring& folder, std::wstring& name,
+                          const std::wstring& target, std::optional<std::wstring> arguments,
+                          std::optional<std::wstring> icon, std::optional<int> windowStyle,
+                          std::optional<std::wstring> description, std::optional<std::wstring> hotkey);
+bool CreateDesktopShortcutWith(const ShellClass& shellClass, std::wstring& name, const std::wstring& target,
+                               std::optional<std::wstring> arguments, std::optional<std::wstring> icon,
+                               std::optional<int> windowStyle, std::optional<std::wstring> description,
+                               std::optional<std::wstring> hotkey);
 

@@ -8,14 +8,19 @@
 
 namespace {
 
-constexpr UINT kBufferSize = 260;
+constexpr UINT kBufferSize = MAX_PATH;
 
 bool FitsBuffer(UINT length) { return length > 0 && length < kBufferSize; }
 
+// A shell folder as it is now (not its default), never created.
+bool ShellFolderPath(int csidl, wchar_t* buffer) {
+    return SUCCEEDED(shell::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer)) && buffer[0];
+}
+
 // The folder for codes 1 to 12 as the system gives it, or "" when the code
 // is unknown or the system call fails.
-std::string LookUpFolder(int code) {
-    char buffer[kBufferSize] = {};
+std::wstring LookUpFolder(int code) {
+    wchar_t buffer[kBufferSize] = {};
     int csidl = -1;
     switch (static_cast<FolderCode>(code)) {
     case FolderCode::Documents: csidl = CSIDL_PERSONAL; break;
@@ -30,43 +35,43 @@ std::string LookUpFolder(int code) {
     // These three return the path's length, 0 on failure, or the size they
     // would need when the path does not fit (and then write nothing usable).
     case FolderCode::Windows:
-        if (!FitsBuffer(GetWindowsDirectoryA(buffer, kBufferSize))) return {};
+        if (!FitsBuffer(GetWindowsDirectoryW(buffer, kBufferSize))) return {};
         break;
     case FolderCode::System:
-        if (!FitsBuffer(GetSystemDirectoryA(buffer, kBufferSize))) return {};
+        if (!FitsBuffer(GetSystemDirectoryW(buffer, kBufferSize))) return {};
         break;
     case FolderCode::Temp:
-        if (!FitsBuffer(GetTempPathA(kBufferSize, buffer))) return {};
+        if (!FitsBuffer(GetTempPathW(kBufferSize, buffer))) return {};
         break;
     default:
         return {};
     }
     // No owner window, creation off: a lookup never makes a missing folder.
-    if (csidl != -1 && !shell::SHGetSpecialFolderPathA(nullptr, buffer, csidl, FALSE)) return {};
+    if (csidl != -1 && !ShellFolderPath(csidl, buffer)) return {};
     return WithFinalBackslash(buffer);
 }
 
-std::string ShellFolder(int csidl) {
-    char buffer[kBufferSize] = {};
-    if (!shell::SHGetSpecialFolderPathA(nullptr, buffer, csidl, FALSE)) return {};
+std::wstring ShellFolder(int csidl) {
+    wchar_t buffer[kBufferSize] = {};
+    if (!ShellFolderPath(csidl, buffer)) return {};
     return WithFinalBackslash(buffer);
 }
 
 }  // namespace
 
-std::string DesktopFolder(FolderScope scope) {
+std::wstring DesktopFolder(FolderScope scope) {
     return ShellFolder(scope == FolderScope::AllUsers ? CSIDL_COMMON_DESKTOPDIRECTORY : CSIDL_DESKTOPDIRECTORY);
 }
 
-std::string ProgramsFolder(FolderScope scope) {
+std::wstring ProgramsFolder(FolderScope scope) {
     return ShellFolder(scope == FolderScope::AllUsers ? CSIDL_COMMON_PROGRAMS : CSIDL_PROGRAMS);
 }
 
-std::string GetSpecialFolder(int type) {
+std::wstring GetSpecialFolder(int type) {
     return LookUpFolder(type == 0 ? static_cast<int>(FolderCode::Desktop) : type);
 }
 
-std::string GetShellFolder(int code) {
+std::wstring GetShellFolder(int code) {
     if (code == static_cast<int>(FolderCode::InternetCache)) return {};
     return LookUpFolder(code);
 }

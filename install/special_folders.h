@@ -23,16 +23,16 @@ enum class FolderCode {
 
 // Codes 1 to 12; 0 (or no code) means 3, the desktop. Any other code gives
 // the empty text.
-std::string GetSpecialFolder(int type = 0);
-inline std::string GetSpecialFolder(FolderCode code) { return GetSpecialFolder(static_cast<int>(code)); }
+std::wstring GetSpecialFolder(int type = 0);
+inline std::wstring GetSpecialFolder(FolderCode code) { return GetSpecialFolder(static_cast<int>(code)); }
 
 // Codes 1 to 11, no default: 0, 12 and any other code give the empty text.
-std::string GetShellFolder(int code);
-inline std::string GetShellFolder(FolderCode code) { return GetShellFolder(static_cast<int>(code)); }
+std::wstring GetShellFolder(int code);
+inline std::wstring GetShellFolder(FolderCode code) { return GetShellFolder(static_cast<int>(code)); }
 
 // The desktop and the Start menu's programs folder, of the current user or
 // of every user (CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_COMMON_PROGRAMS), ending
 // in "\"; empty when the system gives none.
 enum class FolderScope { CurrentUser, AllUsers };
-std::string DesktopFolder(FolderScope scope);
-std::string ProgramsFolder(FolderScope scope);
+std::wstring DesktopFolder(FolderScope scope);
+std::wstring ProgramsFolder(FolderScope scope);

@@ -18,13 +18,7 @@ using ui::ControlId;
 std::vector<ControlId> g_clicks;
 void OnClicked(ControlId id) { g_clicks.push_back(id); }
 
-std::string Narrow(BSTR s) {
-    if (!s) return {};
-    int length = WideCharToMultiByte(CP_ACP, 0, s, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(length > 0 ? length - 1 : 0), '\0');
-    if (length > 1) WideCharToMultiByte(CP_ACP, 0, s, -1, out.data(), length, nullptr, nullptr);
-    return out;
-}
+std::wstring Text(BSTR s) { return s ? std::wstring(s, SysStringLen(s)) : std::wstring(); }
 
 VARIANT Child(long id) {
     VARIANT v;
@@ -37,7 +31,7 @@ VARIANT Child(long id) {
 // One child as a reader reads it.
 struct Node {
     long id = 0;
-    std::string name, value, action;
+    std::wstring name, value, action;
     long role = 0, state = 0;
 };
 
@@ -53,7 +47,7 @@ protected:
         g_clicks.clear();
         ui::MainWindowEvents events;
         events.clicked = OnClicked;
-        hwnd = ui::CreateMainWindow(GetModuleHandleA(nullptr), events, SW_SHOWNORMAL);
+        hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), events, SW_SHOWNORMAL);
         ASSERT_NE(hwnd, nullptr);
         SetForegroundWindow(hwnd);
         SetFocus(hwnd);
@@ -70,15 +64,15 @@ protected:
     }
     static void Pump() {
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) continue;
             TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            DispatchMessageW(&msg);
         }
     }
     void Key(WPARAM key) {
-        SendMessageA(GetFocus() ? GetFocus() : hwnd, WM_KEYDOWN, key, 0);
-        SendMessageA(GetFocus() ? GetFocus() : hwnd, WM_KEYUP, key, 0xC0000000);
+        SendMessageW(GetFocus() ? GetFocus() : hwnd, WM_KEYDOWN, key, 0);
+        SendMessageW(GetFocus() ? GetFocus() : hwnd, WM_KEYUP, key, 0xC0000000);
         Pump();
     }
     std::vector<Node> Children() {
@@ -92,13 +86,13 @@ protected:
             Node n;
             n.id = at.lVal;
             BSTR s = nullptr;
-            if (acc->get_accName(at, &s) == S_OK) n.name = Narrow(s);
+            if (acc->get_accName(at, &s) == S_OK) n.name = Text(s);
             SysFreeString(s);
             s = nullptr;
-            if (acc->get_accValue(at, &s) == S_OK) n.value = Narrow(s);
+            if (acc->get_accValue(at, &s) == S_OK) n.value = Text(s);
             SysFreeString(s);
             s = nullptr;
-            if (acc->get_accDefaultAction(at, &s) == S_OK) n.action = Narrow(s);
+            if (acc->get_accDefaultAction(at, &s) == S_OK) n.action = Text(s);
             SysFreeString(s);
             VARIANT v;
             VariantInit(&v);
@@ -121,23 +115,23 @@ protected:
 long IdOf(ControlId id) { return static_cast<long>(id) + 1; }
 
 TEST_F(AccessibleTest, EachPageShowsItsControlsWithNameRoleAndState) {
-    struct Expected { long id; const char* name; long role; bool focusable; };
+    struct Expected { long id; const wchar_t* name; long role; bool focusable; };
     struct Page { int page; std::vector<Expected> children; };
     const Page pages[] = {
-        {1, {{IdOf(ControlId::超级按钮EX_快速安装), "点击快速安装", ROLE_SYSTEM_PUSHBUTTON, true},
-             {IdOf(ControlId::超级按钮EX_自定义安装), "自定义安装", ROLE_SYSTEM_PUSHBUTTON, true}}},
-        {2, {{IdOf(ControlId::标签EX1), "安装进度：", ROLE_SYSTEM_STATICTEXT, false},
-             {IdOf(ControlId::标签EX_进度), "0%", ROLE_SYSTEM_STATICTEXT, false},
-             {IdOf(ControlId::进度条EX1), "安装进度", ROLE_SYSTEM_PROGRESSBAR, false}}},
-        {3, {{IdOf(ControlId::安装到标签), "安装到:", ROLE_SYSTEM_STATICTEXT, false},
-             {IdOf(ControlId::编辑框EX_安装目录), "安装到", ROLE_SYSTEM_TEXT, true},
-             {IdOf(ControlId::选择按钮), "选择", ROLE_SYSTEM_PUSHBUTTON, true},
-             {IdOf(ControlId::选择按钮2), "返 回", ROLE_SYSTEM_PUSHBUTTON, true},
-             {IdOf(ControlId::选择按钮1), "安 装", ROLE_SYSTEM_PUSHBUTTON, true}}},
-        {4, {{IdOf(ControlId::选择框EX_快捷方式), "创建快捷方式", ROLE_SYSTEM_CHECKBUTTON, true},
-             {IdOf(ControlId::选择框EX_立即运行), "立即运行", ROLE_SYSTEM_CHECKBUTTON, true},
-             {IdOf(ControlId::选择框EX_开始菜单), "创建开始菜单", ROLE_SYSTEM_CHECKBUTTON, true},
-             {IdOf(ControlId::按钮EX1), "完成安装", ROLE_SYSTEM_PUSHBUTTON, true}}},
+        {1, {{IdOf(ControlId::超级按钮EX_快速安装), L"点击快速安装", ROLE_SYSTEM_PUSHBUTTON, true},
+             {IdOf(ControlId::超级按钮EX_自定义安装), L"自定义安装", ROLE_SYSTEM_PUSHBUTTON, true}}},
+        {2, {{IdOf(ControlId::标签EX1), L"安装进度：", ROLE_SYSTEM_STATICTEXT, false},
+             {IdOf(ControlId::标签EX_进度), L"0%", ROLE_SYSTEM_STATICTEXT, false},
+             {IdOf(ControlId::进度条EX1), L"安装进度", ROLE_SYSTEM_PROGRESSBAR, false}}},
+        {3, {{IdOf(ControlId::安装到标签), L"安装到:", ROLE_SYSTEM_STATICTEXT, false},
+             {IdOf(ControlId::编辑框EX_安装目录), L"安装到", ROLE_SYSTEM_TEXT, true},
+             {IdOf(ControlId::选择按钮), L"选择", ROLE_SYSTEM_PUSHBUTTON, true},
+             {IdOf(ControlId::选择按钮2), L"返 回", ROLE_SYSTEM_PUSHBUTTON, true},
+             {IdOf(ControlId::选择按钮1), L"安 装", ROLE_SYSTEM_PUSHBUTTON, true}}},
+        {4, {{IdOf(ControlId::选择框EX_快捷方式), L"创建快捷方式", ROLE_SYSTEM_CHECKBUTTON, true},
+             {IdOf(ControlId::选择框EX_立即运行), L"立即运行", ROLE_SYSTEM_CHECKBUTTON, true},
+             {IdOf(ControlId::选择框EX_开始菜单), L"创建开始菜单", ROLE_SYSTEM_CHECKBUTTON, true},
+             {IdOf(ControlId::按钮EX1), L"完成安装", ROLE_SYSTEM_PUSHBUTTON, true}}},
     };
     for (const Page& p : pages) {
         SCOPED_TRACE(p.page);
@@ -151,9 +145,9 @@ TEST_F(AccessibleTest, EachPageShowsItsControlsWithNameRoleAndState) {
             EXPECT_EQ(nodes[i].name, p.children[i].name);
             EXPECT_EQ(nodes[i].role, p.children[i].role);
             EXPECT_EQ((nodes[i].state & STATE_SYSTEM_FOCUSABLE) != 0, p.children[i].focusable);
-            EXPECT_EQ(nodes[i].action, nodes[i].role == ROLE_SYSTEM_PUSHBUTTON    ? "按下"
-                                       : nodes[i].role == ROLE_SYSTEM_CHECKBUTTON ? "勾选"
-                                                                                  : "");
+            EXPECT_EQ(nodes[i].action, nodes[i].role == ROLE_SYSTEM_PUSHBUTTON    ? L"按下"
+                                       : nodes[i].role == ROLE_SYSTEM_CHECKBUTTON ? L"勾选"
+                                                                                  : L"");
         }
     }
     // A control of another page is no child now.
@@ -166,7 +160,7 @@ TEST_F(AccessibleTest, ValuesLocationsAndNotices) {
     ui::SetProgressPosition(37);
     std::vector<Node> nodes = Children();
     ASSERT_EQ(nodes.size(), 3u);
-    EXPECT_EQ(nodes[2].value, "37%");
+    EXPECT_EQ(nodes[2].value, L"37%");
     long left = 0, top = 0, width = 0, height = 0;
     ASSERT_EQ(acc->accLocation(&left, &top, &width, &height, Child(IdOf(ControlId::进度条EX1))), S_OK);
     RECT window;
@@ -178,11 +172,11 @@ TEST_F(AccessibleTest, ValuesLocationsAndNotices) {
     // A notice counts only while it says something.
     ui::SetCurrentPage(4);
     EXPECT_EQ(Children().size(), 4u);
-    ui::SetNotice(ControlId::完成提示, "未能创建图标文件");
+    ui::SetNotice(ControlId::完成提示, L"未能创建图标文件");
     nodes = Children();
     ASSERT_EQ(nodes.size(), 5u);
     bool found = false;
-    for (const Node& n : nodes) found |= n.name == "未能创建图标文件" && n.role == ROLE_SYSTEM_STATICTEXT;
+    for (const Node& n : nodes) found |= n.name == L"未能创建图标文件" && n.role == ROLE_SYSTEM_STATICTEXT;
     EXPECT_TRUE(found);
 }
 
@@ -203,7 +197,7 @@ TEST_F(AccessibleTest, DefaultActionDoesWhatAClickDoes) {
     EXPECT_TRUE(state.lVal & STATE_SYSTEM_CHECKED);
     BSTR action = nullptr;
     ASSERT_EQ(acc->get_accDefaultAction(box, &action), S_OK);
-    EXPECT_EQ(Narrow(action), "取消勾选");
+    EXPECT_EQ(Text(action), L"取消勾选");
     SysFreeString(action);
     // Labels have nothing to do; hidden controls cannot be reached.
     ui::SetCurrentPage(2);
@@ -222,7 +216,7 @@ TEST_F(AccessibleTest, KeysMoveTheFocusPressAndAnnounce) {
     g_focusEvents.clear();
     Key(VK_TAB);  // 快速安装 -> 自定义安装
     Key(VK_TAB);  // wraps to 快速安装
-    SendMessageA(hwnd, WM_KEYDOWN, VK_SHIFT, 0);
+    SendMessageW(hwnd, WM_KEYDOWN, VK_SHIFT, 0);
     BYTE keys[256];
     GetKeyboardState(keys);
     keys[VK_SHIFT] = 0x80;
@@ -269,18 +263,18 @@ TEST_F(AccessibleTest, TheFolderBoxTakesTheFocusAndEnterInstalls) {
     if (GetFocus() != hwnd) GTEST_SKIP() << "no keyboard focus for the window here";
     ui::SetCurrentPage(3);
     Pump();
-    HWND edit = FindWindowExA(hwnd, nullptr, "Edit", nullptr);
+    HWND edit = FindWindowExW(hwnd, nullptr, L"Edit", nullptr);
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(GetFocus(), edit);
     DWORD start = 0, end = 0;
-    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0u);
-    EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthA(edit)));
+    EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthW(edit)));
     // The EDIT's own proxy is named by the static text just before it.
     HWND label = GetWindow(edit, GW_HWNDPREV);
-    char text[32] = {};
-    GetWindowTextA(label, text, sizeof text);
-    EXPECT_STREQ(text, "安装到");
+    wchar_t text[32] = {};
+    GetWindowTextW(label, text, 32);
+    EXPECT_STREQ(text, L"安装到");
     Key(VK_RETURN);
     ASSERT_EQ(g_clicks.size(), 1u);
     EXPECT_EQ(g_clicks[0], ControlId::选择按钮1);
@@ -298,7 +292,7 @@ TEST_F(AccessibleTest, TheFolderBoxTakesTheFocusAndEnterInstalls) {
 TEST_F(AccessibleTest, KeysQueuedBeforeAPageShowsOrHeldDownDoNotPressIt) {
     if (GetFocus() != hwnd) GTEST_SKIP() << "no keyboard focus for the window here";
     for (bool hardware : {false, true}) {
-        SCOPED_TRACE(hardware ? "from the keyboard" : "posted");
+        SCOPED_TRACE(hardware ? L"from the keyboard" : L"posted");
         ui::SetCurrentPage(2);
         Pump();
         g_clicks.clear();
@@ -312,8 +306,8 @@ TEST_F(AccessibleTest, KeysQueuedBeforeAPageShowsOrHeldDownDoNotPressIt) {
             ASSERT_EQ(SendInput(2, inputs, sizeof inputs[0]), 2u) << GetLastError();
             if (!(HIWORD(GetQueueStatus(QS_KEY)) & QS_KEY)) GTEST_SKIP() << "no keyboard input queued here";
         } else {
-            PostMessageA(hwnd, WM_KEYDOWN, VK_RETURN, 1);
-            PostMessageA(hwnd, WM_KEYUP, VK_RETURN, 0xC0000001);
+            PostMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 1);
+            PostMessageW(hwnd, WM_KEYUP, VK_RETURN, 0xC0000001);
         }
         ui::SetCurrentPage(4);
         Pump();
@@ -321,7 +315,7 @@ TEST_F(AccessibleTest, KeysQueuedBeforeAPageShowsOrHeldDownDoNotPressIt) {
         EXPECT_EQ(ui::CurrentPage(), 4);
     }
     // Held down: the repeats (the key was already down) press nothing.
-    for (int i = 0; i < 3; ++i) SendMessageA(hwnd, WM_KEYDOWN, VK_RETURN, 0x40000001);
+    for (int i = 0; i < 3; ++i) SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 0x40000001);
     Pump();
     EXPECT_TRUE(g_clicks.empty());
     Key(VK_RETURN);

@@ -1,6 +1,6 @@
-// The rule that cuts the browser's path out of the http open command.
-// Literals are GBK bytes; "淺" (9C 5C) and "乗" (81 5C) have a trail byte
-// equal to a backslash.
+// The rule that cuts the browser's path out of the http open command, on
+// UTF-16 texts: names outside every ANSI code page and beyond the BMP, and
+// "淺" and "乗", whose GBK trail byte once passed for a backslash.
 #include "install/browser_command.h"
 
 #include <gtest/gtest.h>
@@ -8,43 +8,48 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/wide.h"
+
 namespace {
 
+// 𠨌 (U+20A0C) as its two units: a native wchar_t has 32 bits.
+#define PAIR L"\xD842\xDE0C"
+
 struct Case {
-    const char* command;
-    const char* path;
+    const wchar_t* command;
+    const wchar_t* path;
 };
 
 void ExpectPaths(const Case* begin, const Case* end) {
     for (const Case* c = begin; c != end; ++c) {
-        SCOPED_TRACE(std::string("command: [") + c->command + "]");
+        SCOPED_TRACE("command: [" + Narrow(c->command) + "]");
         EXPECT_EQ(BrowserPathFromCommand(c->command), c->path);
     }
 }
 
 TEST(BrowserPathFromCommand, QuotedCommands) {
     const Case cases[] = {
-        {R"("C:\windows\system32\winebrowser.exe" "%1")", R"(C:\windows\system32\winebrowser.exe)"},
-        {R"("C:\Program Files\Mozilla Firefox\firefox.exe" -osint -url "%1")",
-         R"(C:\Program Files\Mozilla Firefox\firefox.exe)"},
-        {R"("C:\Browser\b.exe")", R"(C:\Browser\b.exe)"},
-        {R"("C:\Browser\b.exe"%1)", R"(C:\Browser\b.exe)"},
+        {LR"("C:\windows\system32\winebrowser.exe" "%1")", LR"(C:\windows\system32\winebrowser.exe)"},
+        {LR"("C:\Program Files\Mozilla Firefox\firefox.exe" -osint -url "%1")",
+         LR"(C:\Program Files\Mozilla Firefox\firefox.exe)"},
+        {LR"("C:\Browser\b.exe")", LR"(C:\Browser\b.exe)"},
+        {LR"("C:\Browser\b.exe"%1)", LR"(C:\Browser\b.exe)"},
         // ".exe" in the arguments does not stretch the path.
-        {R"("C:\B\b.exe" --helper=C:\x\h.exe "%1")", R"(C:\B\b.exe)"},
-        {R"("C:\B\B.EXE" %1)", R"(C:\B\B.EXE)"},
+        {LR"("C:\B\b.exe" --helper=C:\x\h.exe "%1")", LR"(C:\B\b.exe)"},
+        {LR"("C:\B\B.EXE" %1)", LR"(C:\B\B.EXE)"},
         // The quoted part is the path, whatever its name ends in.
-        {R"("C:\B\browser" %1)", R"(C:\B\browser)"},
-        // Double-byte folder names stay whole, trail byte 0x5C included.
-        {R"("C:\淺\浏览器.exe" "%1")", R"(C:\淺\浏览器.exe)"},
-        {R"("D:\乗\乗.exe")", R"(D:\乗\乗.exe)"},
+        {LR"("C:\B\browser" %1)", LR"(C:\B\browser)"},
+        {LR"("C:\淺\浏览器.exe" "%1")", LR"(C:\淺\浏览器.exe)"},
+        {LR"("D:\乗\乗.exe")", LR"(D:\乗\乗.exe)"},
+        {L"\"C:\\Program Files\\Jörg 䶮" PAIR L"\\b.exe\" \"%1\"", L"C:\\Program Files\\Jörg 䶮" PAIR L"\\b.exe"},
         // Nothing between the quotation marks.
-        {R"("" %1)", "exe"},
-        {R"("")", "exe"},
+        {LR"("" %1)", L"exe"},
+        {LR"("")", L"exe"},
         // Never closed: read as an unquoted command from behind the mark.
-        {R"("C:\B\b.exe -url %1)", R"(C:\B\b.exe)"},
-        {R"("C:\Program Files\B\b.exe)", R"(C:\Program Files\B\b.exe)"},
-        {R"("C:\B\browser %1)", "exe"},
-        {R"(")", "exe"},
+        {LR"("C:\B\b.exe -url %1)", LR"(C:\B\b.exe)"},
+        {LR"("C:\Program Files\B\b.exe)", LR"(C:\Program Files\B\b.exe)"},
+        {LR"("C:\B\browser %1)", L"exe"},
+        {LR"(")", L"exe"},
     };
     ExpectPaths(std::begin(cases), std::end(cases));
 }
@@ -52,92 +57,93 @@ TEST(BrowserPathFromCommand, QuotedCommands) {
 TEST(BrowserPathFromCommand, UnquotedCommands) {
     const Case cases[] = {
         // The drive letter stays.
-        {R"(C:\B\b.exe)", R"(C:\B\b.exe)"},
-        {R"(C:\B\b.exe %1)", R"(C:\B\b.exe)"},
-        {"C:\\B\\b.exe\t%1", R"(C:\B\b.exe)"},
-        {R"(C:\B\b.exe"%1")", R"(C:\B\b.exe)"},
-        {R"(C:\Program Files\Browser\browser.exe -url "%1")", R"(C:\Program Files\Browser\browser.exe)"},
+        {LR"(C:\B\b.exe)", LR"(C:\B\b.exe)"},
+        {LR"(C:\B\b.exe %1)", LR"(C:\B\b.exe)"},
+        {L"C:\\B\\b.exe\t%1", LR"(C:\B\b.exe)"},
+        {LR"(C:\B\b.exe"%1")", LR"(C:\B\b.exe)"},
+        {LR"(C:\Program Files\Browser\browser.exe -url "%1")", LR"(C:\Program Files\Browser\browser.exe)"},
         // The first ".exe" that ends the program name wins, not the last one.
-        {R"(C:\B\b.exe --helper=C:\x\h.exe %1)", R"(C:\B\b.exe)"},
+        {LR"(C:\B\b.exe --helper=C:\x\h.exe %1)", LR"(C:\B\b.exe)"},
         // ".exe" inside a name does not end it.
-        {R"(C:\Tools.exec\b.exe %1)", R"(C:\Tools.exec\b.exe)"},
-        {R"(C:\My.exe Files\b.exe %1)", R"(C:\My.exe)"},
+        {LR"(C:\Tools.exec\b.exe %1)", LR"(C:\Tools.exec\b.exe)"},
+        {LR"(C:\My.exe Files\b.exe %1)", LR"(C:\My.exe)"},
         // The suffix in any case; the path keeps its own spelling.
-        {R"(C:\B\B.EXE %1)", R"(C:\B\B.EXE)"},
-        {R"(C:\B\b.Exe)", R"(C:\B\b.Exe)"},
-        {R"(C:\淺\浏览器.EXE %1)", R"(C:\淺\浏览器.EXE)"},
-        {R"(D:\乗\乗.exe "%1")", R"(D:\乗\乗.exe)"},
-        // ".exe" directly followed by a double-byte character ends nothing.
-        {R"(C:\B\b.exe淺 %1)", "exe"},
-        {R"(C:\B\browser %1)", "exe"},
-        {R"(C:\B\b.exec)", "exe"},
-        {"", "exe"},
+        {LR"(C:\B\B.EXE %1)", LR"(C:\B\B.EXE)"},
+        {LR"(C:\B\b.Exe)", LR"(C:\B\b.Exe)"},
+        {LR"(C:\淺\浏览器.EXE %1)", LR"(C:\淺\浏览器.EXE)"},
+        {LR"(D:\乗\乗.exe "%1")", LR"(D:\乗\乗.exe)"},
+        {L"C:\\Jörg 䶮" PAIR L"\\b.exe %1", L"C:\\Jörg 䶮" PAIR L"\\b.exe"},
+        // Only A-Z fold: a full-width or accented suffix is none.
+        {L"C:\\B\\b.ＥＸＥ %1", L"exe"},
+        {L"C:\\B\\b.exé %1", L"exe"},
+        // ".exe" directly followed by another character ends nothing.
+        {LR"(C:\B\b.exe淺 %1)", L"exe"},
+        {L"C:\\B\\b.exe" PAIR L" %1", L"exe"},
+        {LR"(C:\B\browser %1)", L"exe"},
+        {LR"(C:\B\b.exec)", L"exe"},
+        {L"", L"exe"},
         // ".exe" with nothing in front names no program.
-        {".exe", "exe"},
-        {R"(.exe "%1")", "exe"},
-        {R"(.EXE C:\B\b.exe)", "exe"},
-        // 0x80 is a character of its own, no lead byte.
-        {"C:\\\x80.exe %1", "C:\\\x80.exe"},
-        {"\"C:\\B\\b\x80\" %1", "C:\\B\\b\x80"},
+        {L".exe", L"exe"},
+        {LR"(.exe "%1")", L"exe"},
+        {LR"(.EXE C:\B\b.exe)", L"exe"},
+        // A surrogate without its partner is a character like any other.
+        {L"C:\\B\xD842\\b.exe %1", L"C:\\B\xD842\\b.exe"},
+        {L"\"C:\\B\\b\xDE0C\" %1", L"C:\\B\\b\xDE0C"},
     };
     ExpectPaths(std::begin(cases), std::end(cases));
 }
 
 // Longer than any command line Windows runs: no browser. The limit counts
-// characters, so 20,000 double-byte characters still make a command.
+// UTF-16 units, as Windows does.
 TEST(BrowserPathFromCommand, CommandLengthLimit) {
-    const std::string exe = R"(C:\B\b.exe)";
-    EXPECT_EQ(BrowserPathFromCommand(exe + " " + std::string(32767 - 11, 'x')), exe);
-    EXPECT_EQ(BrowserPathFromCommand(exe + " " + std::string(32767 - 10, 'x')), "exe");
-    std::string wide;
-    for (int i = 0; i < 20000; ++i) wide += "禾";
-    EXPECT_EQ(BrowserPathFromCommand(exe + " " + wide), exe);
-    // A megabyte of ".exe" ends at once instead of stalling the start.
-    std::string repeated;
-    for (int i = 0; i < (1 << 18); ++i) repeated += ".exe";
-    EXPECT_EQ(BrowserPathFromCommand(repeated), "exe");
+    const std::wstring exe = LR"(C:\B\b.exe)";
+    EXPECT_EQ(BrowserPathFromCommand(exe + L" " + std::wstring(32767 - 11, L'x')), exe);
+    EXPECT_EQ(BrowserPathFromCommand(exe + L" " + std::wstring(32767 - 10, L'x')), L"exe");
+    std::wstring rare;
+    for (int i = 0; i < 16378; ++i) rare += PAIR;  // 32,756 units
+    EXPECT_EQ(BrowserPathFromCommand(exe + L" " + rare), exe);
+    EXPECT_EQ(BrowserPathFromCommand(exe + L" " + rare + PAIR), L"exe");
+    // A million units of ".exe" end at once instead of stalling the start.
+    std::wstring repeated;
+    for (int i = 0; i < (1 << 18); ++i) repeated += L".exe";
+    EXPECT_EQ(BrowserPathFromCommand(repeated), L"exe");
 }
 
 // The ProgId comes from the user's settings: whatever it holds, the read
 // stays on HKEY_CLASSES_ROOT\<one key>\shell\open\command.
 TEST(ProgIdOpenCommandKey, OneKeyNameOrNothing) {
-    const std::string longest(255, 'p');
-    std::string longestWide;
-    for (int i = 0; i < 255; ++i) longestWide += "禾";
+    const std::wstring longest(255, L'p');
+    const std::wstring longestChinese(255, L'禾');
     struct KeyCase {
-        std::string progId;
-        std::optional<std::string> key;
+        std::wstring progId;
+        std::optional<std::wstring> key;
     };
     const KeyCase cases[] = {
-        {"http", std::string(R"(http\shell\open\command)")},
-        {"ChromeHTML", std::string(R"(ChromeHTML\shell\open\command)")},
-        {"MSEdgeHTM", std::string(R"(MSEdgeHTM\shell\open\command)")},
-        {"FirefoxURL-308046B0AF4A39CB", std::string(R"(FirefoxURL-308046B0AF4A39CB\shell\open\command)")},
-        {"..", std::string(R"(..\shell\open\command)")},  // no parent in the registry
-        {"浏览器.淺", std::string(R"(浏览器.淺\shell\open\command)")},  // 9C 5C is one character
-        {"乗", std::string(R"(乗\shell\open\command)")},
-        {longest, longest + R"(\shell\open\command)"},
-        {longestWide, longestWide + R"(\shell\open\command)"},  // 510 bytes, 255 characters
-        {"", std::nullopt},
-        {R"(\)", std::nullopt},
-        {R"(HelanTest\evil)", std::nullopt},
-        {R"(\http)", std::nullopt},
-        {R"(http\)", std::nullopt},
-        {R"(..\..\http)", std::nullopt},
-        {R"(淺\x)", std::nullopt},
-        {longest + "p", std::nullopt},
-        {longestWide + "p", std::nullopt},
-        {std::string(10000, 'p'), std::nullopt},
-        {std::string("http\0x", 6), std::nullopt},
-        // A lone lead byte at the end would take the "\" behind it as its
-        // trail byte and turn the key into another one.
-        {"http\x9C", std::nullopt},
-        {std::string("\x9C\0", 2), std::nullopt},
+        {L"http", std::wstring(LR"(http\shell\open\command)")},
+        {L"ChromeHTML", std::wstring(LR"(ChromeHTML\shell\open\command)")},
+        {L"MSEdgeHTM", std::wstring(LR"(MSEdgeHTM\shell\open\command)")},
+        {L"FirefoxURL-308046B0AF4A39CB", std::wstring(LR"(FirefoxURL-308046B0AF4A39CB\shell\open\command)")},
+        {L"..", std::wstring(LR"(..\shell\open\command)")},  // no parent in the registry
+        {L"浏览器.淺", std::wstring(LR"(浏览器.淺\shell\open\command)")},
+        {L"乗", std::wstring(LR"(乗\shell\open\command)")},
+        {L"Jörg" PAIR, std::wstring(L"Jörg" PAIR L"\\shell\\open\\command")},
+        {longest, longest + LR"(\shell\open\command)"},
+        {longestChinese, longestChinese + LR"(\shell\open\command)"},
+        {L"", std::nullopt},
+        {LR"(\)", std::nullopt},
+        {LR"(HelanTest\evil)", std::nullopt},
+        {LR"(\http)", std::nullopt},
+        {LR"(http\)", std::nullopt},
+        {LR"(..\..\http)", std::nullopt},
+        {LR"(淺\x)", std::nullopt},
+        {longest + L"p", std::nullopt},
+        {longestChinese + L"禾", std::nullopt},
+        {std::wstring(10000, L'p'), std::nullopt},
+        {std::wstring(L"http\0x", 6), std::nullopt},
+        {std::wstring(L"\0", 1), std::nullopt},
     };
     for (const KeyCase& c : cases) {
-        SCOPED_TRACE("ProgId [" + (c.progId.size() > 40 ? c.progId.substr(0, 40) + "...(" +
-                                                              std::to_string(c.progId.size()) + " bytes)"
-                                                        : c.progId) + "]");
+        SCOPED_TRACE("ProgId [" + Narrow(c.progId.substr(0, 40)) + "] of " + std::to_string(c.progId.size()));
         EXPECT_EQ(ProgIdOpenCommandKey(c.progId), c.key);
     }
 }

@@ -1,8 +1,11 @@
 // The switches as deployment tools pass them: tables of whole command lines
-// and what the program reads from them. Literals are GBK bytes.
+// and what the program reads from them, names outside every ANSI code page
+// included.
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/wide.h"
 
 #include <string>
 
@@ -10,135 +13,139 @@ namespace {
 
 // A command line's reading in one line, so that a table row says it all:
 // the flags set (S, U, A, M, H), then D=<folder> and L=<log> when given.
-std::string Reading(const CommandLine& c) {
-    std::string flags;
-    if (c.silent) flags += 'S';
-    if (c.uninstall) flags += 'U';
-    if (c.allUsers) flags += 'A';
-    if (c.startMenu) flags += 'M';
-    if (c.help) flags += 'H';
-    std::string out = flags.empty() ? "-" : flags;
-    if (!c.installFolder.empty()) out += " D=" + c.installFolder;
-    if (!c.logPath.empty()) out += " L=" + c.logPath;
+std::wstring Reading(const CommandLine& c) {
+    std::wstring flags;
+    if (c.silent) flags += L'S';
+    if (c.uninstall) flags += L'U';
+    if (c.allUsers) flags += L'A';
+    if (c.startMenu) flags += L'M';
+    if (c.help) flags += L'H';
+    std::wstring out = flags.empty() ? L"-" : flags;
+    if (!c.installFolder.empty()) out += L" D=" + c.installFolder;
+    if (!c.logPath.empty()) out += L" L=" + c.logPath;
     return out;
 }
 
 TEST(ArgumentsOf, SkipsTheProgramNameQuotedOrNot) {
-    struct Case { const char* line; const char* arguments; };
+    struct Case { const wchar_t* line; const wchar_t* arguments; };
     const Case cases[] = {
-        {R"("C:\Program Files\x\HelanSetup.exe" /S)", " /S"},
-        {R"(C:\x\HelanSetup.exe /S /D=C:\a b)", R"( /S /D=C:\a b)"},
-        {"HelanSetup.exe\t/S", "\t/S"},
-        {R"("C:\a b\HelanSetup.exe")", ""},
-        {"HelanSetup.exe", ""},
-        {"", ""},
+        {LR"("C:\Program Files\x\HelanSetup.exe" /S)", L" /S"},
+        {LR"(C:\x\HelanSetup.exe /S /D=C:\a b)", LR"( /S /D=C:\a b)"},
+        {L"HelanSetup.exe\t/S", L"\t/S"},
+        {LR"("C:\a b\HelanSetup.exe")", L""},
+        {L"HelanSetup.exe", L""},
+        {L"", L""},
         // Behind a closing mark the name goes on to the next blank, as the C
         // runtime reads it.
-        {R"("C:\a b"\HelanSetup.exe /S)", " /S"},
+        {LR"("C:\a b"\HelanSetup.exe /S)", L" /S"},
         // A name whose mark is never closed takes the whole line.
-        {R"("C:\a b\HelanSetup.exe /S)", ""},
-        // GBK names, one with a trail byte 0x5C (淺).
-        {R"(C:\下载\淺\安装.exe /UNINSTALL)", " /UNINSTALL"},
+        {LR"("C:\a b\HelanSetup.exe /S)", L""},
+        // Names in any script, one beyond the BMP (𠨌 as its two units).
+        {L"\"C:\\Jörg 䶮\xD842\xDE0C\\安装.exe\" /S", L" /S"},
+        {LR"(C:\下载\淺\安装.exe /UNINSTALL)", L" /UNINSTALL"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(Narrow(c.line));
         EXPECT_EQ(ArgumentsOf(c.line), c.arguments);
     }
 }
 
 TEST(ParseCommandLine, AcceptedLines) {
-    struct Case { const char* arguments; const char* reading; };
+    struct Case { const wchar_t* arguments; const wchar_t* reading; };
     const Case cases[] = {
-        {"", "-"},
-        {"   \t ", "-"},
-        {"/S", "S"},
-        {"/s", "S"},
-        {"/SILENT", "S"},
-        {"/VerySilent", "S"},
-        {"/quiet", "S"},
-        {"/uninstall /s", "SU"},
-        {"/AllUsers /startmenu /S", "SAM"},
-        {"/?", "H"},
-        {"/help /S", "SH"},
+        {L"", L"-"},
+        {L"   \t ", L"-"},
+        {L"/S", L"S"},
+        {L"/s", L"S"},
+        {L"/SILENT", L"S"},
+        {L"/VerySilent", L"S"},
+        {L"/quiet", L"S"},
+        {L"/uninstall /s", L"SU"},
+        {L"/AllUsers /startmenu /S", L"SAM"},
+        {L"/?", L"H"},
+        {L"/help /S", L"SH"},
         // Repeated switches count once.
-        {"/S /S /silent /ALLUSERS /allusers", "SA"},
+        {L"/S /S /silent /ALLUSERS /allusers", L"SA"},
         // /D= last, unquoted, spaces kept; a final backslash added; trailing
         // blanks are no part of the folder.
-        {R"(/S /D=C:\Apps\Helan Silent)", R"(S D=C:\Apps\Helan Silent\)"},
-        {R"(/d=C:\Apps\  two  spaces )", R"(- D=C:\Apps\  two  spaces\)"},
-        {R"(/S /D=D:\)", R"(S D=D:\)"},
-        {R"(/S /D=\\server\share\禾岚物流网)", R"(S D=\\server\share\禾岚物流网\)"},
-        {R"(/S /D=C:\下载\淺)", R"(S D=C:\下载\淺\)"},
+        {LR"(/S /D=C:\Apps\Helan Silent)", LR"(S D=C:\Apps\Helan Silent\)"},
+        {LR"(/d=C:\Apps\  two  spaces )", LR"(- D=C:\Apps\  two  spaces\)"},
+        {LR"(/S /D=D:\)", LR"(S D=D:\)"},
+        {LR"(/S /D=\\server\share\禾岚物流网)", LR"(S D=\\server\share\禾岚物流网\)"},
+        {LR"(/S /D=C:\下载\淺)", LR"(S D=C:\下载\淺\)"},
+        {L"/S /D=C:\\Jörg 䶮\xD842\xDE0C", L"S D=C:\\Jörg 䶮\xD842\xDE0C\\"},
+        // A surrogate without its partner is read as it stands.
+        {L"/S /D=C:\\x\xD842", L"S D=C:\\x\xD842\\"},
         // A slash inside a name, not behind a blank, starts no switch.
-        {R"(/S /D=C:\a/b c)", R"(S D=C:\a/b c\)"},
+        {LR"(/S /D=C:\a/b c)", LR"(S D=C:\a/b c\)"},
         // Odd order: the flags before /D= in any order.
-        {R"(/STARTMENU /LOG=C:\l.log /ALLUSERS /S /D=C:\x)", R"(SAM D=C:\x\ L=C:\l.log)"},
+        {LR"(/STARTMENU /LOG=C:\l.log /ALLUSERS /S /D=C:\x)", LR"(SAM D=C:\x\ L=C:\l.log)"},
         // /LOG= may be quoted, whole or its value; the last one wins.
-        {R"(/LOG="C:\my logs\a.log" /S)", R"(S L=C:\my logs\a.log)"},
-        {R"("/LOG=C:\my logs\b.log")", R"(- L=C:\my logs\b.log)"},
-        {R"(/LOG=C:\first.log /log=C:\second.log)", R"(- L=C:\second.log)"},
-        {R"(/LOG=relative.log)", "- L=relative.log"},
+        {LR"(/LOG="C:\my logs\a.log" /S)", LR"(S L=C:\my logs\a.log)"},
+        {LR"("/LOG=C:\my logs\b.log")", LR"(- L=C:\my logs\b.log)"},
+        {LR"(/LOG=C:\first.log /log=C:\second.log)", LR"(- L=C:\second.log)"},
+        {LR"(/LOG=relative.log)", L"- L=relative.log"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments);
+        SCOPED_TRACE(Narrow(c.arguments));
         CommandLine read = ParseCommandLine(c.arguments);
-        EXPECT_EQ(read.error, "");
+        EXPECT_EQ(read.error, L"");
         EXPECT_EQ(Reading(read), c.reading);
     }
 }
 
 TEST(ParseCommandLine, RefusedLines) {
     struct Case {
-        const char* arguments;
-        const char* reading;  // what was still read: a refused /S run stays silent
-        const char* why;      // a part of the reason given
+        const wchar_t* arguments;
+        const wchar_t* reading;  // what was still read: a refused /S run stays silent
+        const wchar_t* why;      // a part of the reason given
     };
     const Case cases[] = {
-        {"/X", "-", "/X"},
-        {"/S /BOGUS", "S", "/BOGUS"},
-        {"/BOGUS /S", "S", "/BOGUS"},
-        {"S", "-", "S"},
-        {"-S", "-", "-S"},
-        {"/", "-", "/"},
-        {"\"\"", "-", "\"\""},
-        {"/SILENTLY", "-", "/SILENTLY"},
-        {"/S=1", "-", "/S=1"},
-        {"/UNINSTALL=yes /S", "S", "/UNINSTALL=yes"},
+        {L"/X", L"-", L"/X"},
+        {L"/S /BOGUS", L"S", L"/BOGUS"},
+        {L"/BOGUS /S", L"S", L"/BOGUS"},
+        {L"S", L"-", L"S"},
+        {L"-S", L"-", L"-S"},
+        {L"/", L"-", L"/"},
+        {L"\"\"", L"-", L"\"\""},
+        {L"/SILENTLY", L"-", L"/SILENTLY"},
+        {L"/S=1", L"-", L"/S=1"},
+        {L"/UNINSTALL=yes /S", L"S", L"/UNINSTALL=yes"},
         // /D= not last: a switch behind it, which is still read.
-        {R"(/D=C:\x /S)", "S", "最后"},
-        {R"(/S /D=C:\Apps\Helan Silent /ALLUSERS)", "SA", "最后"},
-        {"/S /D=C:\\x\t/LOG=C:\\l.log", "S L=C:\\l.log", "最后"},
-        {R"(/D=C:\x /D=C:\y /S)", "S", "最后"},
+        {LR"(/D=C:\x /S)", L"S", L"最后"},
+        {LR"(/S /D=C:\Apps\Helan Silent /ALLUSERS)", L"SA", L"最后"},
+        {L"/S /D=C:\\x\t/LOG=C:\\l.log", L"S L=C:\\l.log", L"最后"},
+        {LR"(/D=C:\x /D=C:\y /S)", L"S", L"最后"},
         // /D= quoted, whole or its value.
-        {R"(/S /D="C:\Apps\Helan Silent")", "S", "引号"},
-        {R"(/S "/D=C:\Apps\Helan Silent")", "S", "引号"},
-        {R"(/S /D=C:\Apps\"x)", "S", "引号"},
+        {LR"(/S /D="C:\Apps\Helan Silent")", L"S", L"引号"},
+        {LR"(/S "/D=C:\Apps\Helan Silent")", L"S", L"引号"},
+        {LR"(/S /D=C:\Apps\"x)", L"S", L"引号"},
         // /D= empty or not absolute.
-        {"/S /D=", "S", "没有目录"},
-        {"/S /D=   ", "S", "没有目录"},
-        {R"(/S /D=relative\folder)", "S", "完整路径"},
-        {R"(/S /D=\rooted)", "S", "完整路径"},
-        {R"(/S /D=C:relative)", "S", "完整路径"},
-        {R"(/S /D=C:/Apps)", "S", "完整路径"},
-        {R"(/S /D=\\server)", "S", "完整路径"},
+        {L"/S /D=", L"S", L"没有目录"},
+        {L"/S /D=   ", L"S", L"没有目录"},
+        {LR"(/S /D=relative\folder)", L"S", L"完整路径"},
+        {LR"(/S /D=\rooted)", L"S", L"完整路径"},
+        {LR"(/S /D=C:relative)", L"S", L"完整路径"},
+        {LR"(/S /D=C:/Apps)", L"S", L"完整路径"},
+        {LR"(/S /D=\\server)", L"S", L"完整路径"},
         // /LOG without a file.
-        {"/S /LOG=", "S", "/LOG="},
-        {"/S /LOG", "S", "/LOG="},
-        {"/S /LOG=\"\"", "S", "/LOG="},
+        {L"/S /LOG=", L"S", L"/LOG="},
+        {L"/S /LOG", L"S", L"/LOG="},
+        {L"/S /LOG=\"\"", L"S", L"/LOG="},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments);
+        SCOPED_TRACE(Narrow(c.arguments));
         CommandLine read = ParseCommandLine(c.arguments);
-        EXPECT_NE(read.error.find(c.why), std::string::npos) << "reason: " << read.error;
-        EXPECT_EQ(read.installFolder, "");
-        std::string reading = Reading(read);
+        EXPECT_NE(read.error.find(c.why), std::wstring::npos) << "reason: " << Narrow(read.error);
+        EXPECT_EQ(read.installFolder, L"");
+        std::wstring reading = Reading(read);
         EXPECT_EQ(reading, c.reading);
     }
 }
 
 TEST(ParseCommandLine, TheFirstFaultIsTheOneReported) {
-    CommandLine read = ParseCommandLine(R"(/ONE /TWO /D=relative)");
-    EXPECT_NE(read.error.find("/ONE"), std::string::npos) << read.error;
+    CommandLine read = ParseCommandLine(LR"(/ONE /TWO /D=relative)");
+    EXPECT_NE(read.error.find(L"/ONE"), std::wstring::npos) << Narrow(read.error);
 }
 
 }  // namespace

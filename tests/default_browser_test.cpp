@@ -7,6 +7,7 @@
 #include "app/globals.h"
 #include "win/associations.h"
 #include "win/handles.h"
+#include "win/log.h"
 
 #include <ole2.h>
 
@@ -21,171 +22,222 @@ namespace {
 class RegistryText : public ::testing::Test {
 protected:
     void SetUp() override {
-        keyPath_ = "Software\\HelanSetupTests\\" + std::to_string(GetCurrentProcessId());
-        LSTATUS status = RegCreateKeyExA(HKEY_CURRENT_USER, keyPath_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+        keyPath_ = L"Software\\HelanSetupTests\\" + std::to_wstring(GetCurrentProcessId());
+        LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, keyPath_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                                          nullptr, key_.put(), nullptr);
         ASSERT_EQ(status, ERROR_SUCCESS);
     }
 
     void TearDown() override {
         key_.reset();
-        EXPECT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, keyPath_.c_str()), ERROR_SUCCESS);
-        RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\HelanSetupTests");  // when no other run uses it
+        EXPECT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, keyPath_.c_str()), ERROR_SUCCESS);
+        RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\HelanSetupTests");  // when no other run uses it
     }
 
-    void Set(const char* name, DWORD type, const std::string& bytes) {
-        ASSERT_EQ(RegSetValueExA(key_.get(), name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+    void Set(const wchar_t* name, DWORD type, const std::string& bytes) {
+        ASSERT_EQ(RegSetValueExW(key_.get(), name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
                                  static_cast<DWORD>(bytes.size())),
                   ERROR_SUCCESS)
             << name;
     }
 
-    std::string Read(const char* name) { return ReadRegistryText(HKEY_CURRENT_USER, keyPath_.c_str(), name); }
+    std::wstring Read(const wchar_t* name) { return ReadRegistryText(HKEY_CURRENT_USER, keyPath_.c_str(), name); }
 
-    std::string keyPath_;
+    std::wstring keyPath_;
     handles::UniqueKey key_;
 };
 
-// A text with its terminating zero, as RegSetValueExA wants a REG_SZ.
-std::string Sz(const std::string& s) { return s + '\0'; }
+// A text as the registry holds it: its UTF-16 units, byte by byte.
+std::string Bytes(const std::wstring& s) {
+    return std::string(reinterpret_cast<const char*>(s.data()), s.size() * sizeof(wchar_t));
+}
+
+// A text with its terminating zero, as RegSetValueExW wants a REG_SZ.
+std::string Sz(const std::wstring& s) { return Bytes(s + L'\0'); }
+
+std::string ReadFileBytes(const std::wstring& path) {
+    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, 0, nullptr));
+    std::string content;
+    char buffer[4096];
+    DWORD read = 0;
+    while (file && ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) content.append(buffer, read);
+    return content;
+}
 
 TEST_F(RegistryText, TakesTextValuesAndNothingElse) {
-    const std::string longText = "C:\\" + std::string(6000, 'a') + "\\b.exe";
+    const std::wstring longText = L"C:\\" + std::wstring(6000, L'a') + L"\\b.exe";
     struct Case {
-        const char* name;
+        const wchar_t* name;
         DWORD type;
         std::string stored;
-        std::string expected;
+        std::wstring expected;
     };
     const Case cases[] = {
-        {"", REG_SZ, Sz(R"("C:\Browser\b.exe" "%1")"), R"("C:\Browser\b.exe" "%1")"},
-        {"plain", REG_SZ, Sz(R"("C:\B\b.exe" %1)"), R"("C:\B\b.exe" %1)"},
-        {"gbk", REG_SZ, Sz(R"("C:\淺\浏览器.exe" "%1")"), R"("C:\淺\浏览器.exe" "%1")"},
-        {"empty", REG_SZ, Sz(""), ""},
-        {"no data", REG_SZ, "", ""},
-        // Stored without its terminating zero: the text is every byte stored.
-        {"unterminated", REG_SZ, "C:\\B\\b.exe", "C:\\B\\b.exe"},
-        // The text ends before the first zero byte.
-        {"inner zero", REG_SZ, std::string("C:\\B\\b.exe\0junk", 15) + '\0', "C:\\B\\b.exe"},
-        {"long", REG_SZ, Sz(longText), longText},
-        {"dword", REG_DWORD, std::string("\x01\x00\x00\x00", 4), ""},
-        {"binary", REG_BINARY, "C:\\B\\b.exe", ""},
-        {"multi", REG_MULTI_SZ, std::string("C:\\B\\b.exe\0x\0\0", 14), ""},
+        {L"", REG_SZ, Sz(LR"("C:\Browser\b.exe" "%1")"), LR"("C:\Browser\b.exe" "%1")"},
+        {L"plain", REG_SZ, Sz(LR"("C:\B\b.exe" %1)"), LR"("C:\B\b.exe" %1)"},
+        {L"gbk", REG_SZ, Sz(LR"("C:\淺\浏览器.exe" "%1")"), LR"("C:\淺\浏览器.exe" "%1")"},
+        {L"empty", REG_SZ, Sz(L""), L""},
+        {L"no data", REG_SZ, "", L""},
+        {L"beyond GBK", REG_SZ, Sz(L"\"C:\\Jörg 䶮\xD842\xDE0C\\b.exe\" %1"), L"\"C:\\Jörg 䶮\xD842\xDE0C\\b.exe\" %1"},
+        {L"lone surrogate", REG_SZ, Sz(L"C:\\B\xD842\\b.exe"), L"C:\\B\xD842\\b.exe"},
+        // Stored without its terminating zero: the text is every unit stored.
+        {L"unterminated", REG_SZ, Bytes(L"C:\\B\\b.exe"), L"C:\\B\\b.exe"},
+        // An odd number of bytes: the last byte, half a unit, is no part of it.
+        {L"odd, terminated", REG_SZ, Sz(L"C:\\B\\b.exe") + "x", L"C:\\B\\b.exe"},
+        {L"odd, unterminated", REG_SZ, Bytes(L"C:\\B\\b.exe") + '\0', L"C:\\B\\b.exe"},
+        {L"odd, half a character", REG_SZ, Bytes(L"C:\\B\\b.exe").substr(0, 19), L"C:\\B\\b.ex"},
+        {L"one byte", REG_SZ, "C", L""},
+        // The text ends before the first zero unit.
+        {L"inner zero", REG_SZ, Sz(std::wstring(L"C:\\B\\b.exe\0junk", 15)), L"C:\\B\\b.exe"},
+        {L"long", REG_SZ, Sz(longText), longText},
+        {L"dword", REG_DWORD, std::string("\x01\x00\x00\x00", 4), L""},
+        {L"binary", REG_BINARY, Bytes(L"C:\\B\\b.exe"), L""},
+        {L"multi", REG_MULTI_SZ, Sz(std::wstring(L"C:\\B\\b.exe\0x\0", 13)), L""},
     };
     for (const Case& c : cases) Set(c.name, c.type, c.stored);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("value [") + c.name + "]");
+        SCOPED_TRACE(std::wstring(L"value [") + c.name + L"]");
         EXPECT_EQ(Read(c.name), c.expected);
     }
-    EXPECT_EQ(Read("missing"), "");
-    EXPECT_EQ(ReadRegistryText(HKEY_CURRENT_USER, (keyPath_ + "\\missing").c_str(), ""), "");
-    EXPECT_EQ(ReadRegistryText(HKEY_CURRENT_USER, (keyPath_ + "\\missing").c_str(), "plain"), "");
+    EXPECT_EQ(Read(L"missing"), L"");
+    EXPECT_EQ(ReadRegistryText(HKEY_CURRENT_USER, (keyPath_ + L"\\missing").c_str(), L""), L"");
+    EXPECT_EQ(ReadRegistryText(HKEY_CURRENT_USER, (keyPath_ + L"\\missing").c_str(), L"plain"), L"");
+}
+
+// What is wrong with a value that another program wrote carelessly is in
+// the log, for support staff; a sound value adds nothing there.
+TEST_F(RegistryText, TheLogSaysWhatWasWrongWithAValue) {
+    wchar_t temp[MAX_PATH];
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    const std::wstring log = std::wstring(temp) + L"helan-registry-" + std::to_wstring(GetCurrentProcessId()) + L".log";
+    Set(L"sound", REG_SZ, Sz(L"C:\\B\\b.exe"));
+    Set(L"odd", REG_SZ, Sz(L"C:\\B\\b.exe") + "x");
+    // Cut in the middle of its last character: neither whole nor terminated.
+    // (Wine adds the zero to an even value stored without one; Windows
+    // does not, and then only the second line shows.)
+    Set(L"cut", REG_SZ, Bytes(L"C:\\B\\b.exe").substr(0, 19));
+    win::OpenLog(log);
+    Read(L"sound");
+    const std::string sound = ReadFileBytes(log);
+    Read(L"odd");
+    const std::string odd = ReadFileBytes(log);
+    Read(L"cut");
+    win::CloseLog();
+    const std::string all = ReadFileBytes(log);
+    DeleteFileW(log.c_str());
+    EXPECT_EQ(sound, "\xEF\xBB\xBF");
+    EXPECT_NE(odd.find(u8"\\odd 的长度是奇数字节（23），最后一个字节不算"), std::string::npos) << odd;
+    EXPECT_EQ(odd.find(u8"没有结尾的零"), std::string::npos) << odd;
+    EXPECT_NE(all.find(u8"\\cut 的长度是奇数字节（19），最后一个字节不算"), std::string::npos) << all;
+    EXPECT_NE(all.find(u8"\\cut 没有结尾的零"), std::string::npos) << all;
 }
 
 TEST_F(RegistryText, ExpandsEnvironmentReferences) {
-    ASSERT_TRUE(SetEnvironmentVariableA("HELAN_TEST_BROWSER_DIR", "C:\\Tools\\浏览器"));
-    const std::string longDir(3000, 'd');
-    ASSERT_TRUE(SetEnvironmentVariableA("HELAN_TEST_LONG_DIR", longDir.c_str()));
+    ASSERT_TRUE(SetEnvironmentVariableW(L"HELAN_TEST_BROWSER_DIR", L"C:\\Tools\\浏览器"));
+    const std::wstring longDir(3000, L'd');
+    ASSERT_TRUE(SetEnvironmentVariableW(L"HELAN_TEST_LONG_DIR", longDir.c_str()));
     struct Case {
-        const char* name;
+        const wchar_t* name;
         std::string stored;
-        std::string expected;
+        std::wstring expected;
     };
     const Case cases[] = {
-        {"dir", Sz(R"("%HELAN_TEST_BROWSER_DIR%\b.exe" "%1")"), R"("C:\Tools\浏览器\b.exe" "%1")"},
-        {"twice", Sz("%HELAN_TEST_LONG_DIR%\\%HELAN_TEST_LONG_DIR%"), longDir + "\\" + longDir},
-        {"undefined", Sz("%HELAN_TEST_UNDEFINED%\\b.exe"), "%HELAN_TEST_UNDEFINED%\\b.exe"},
-        {"unterminated", "%HELAN_TEST_BROWSER_DIR%", "C:\\Tools\\浏览器"},
-        {"empty", Sz(""), ""},
+        {L"dir", Sz(LR"("%HELAN_TEST_BROWSER_DIR%\b.exe" "%1")"), LR"("C:\Tools\浏览器\b.exe" "%1")"},
+        {L"twice", Sz(L"%HELAN_TEST_LONG_DIR%\\%HELAN_TEST_LONG_DIR%"), longDir + L"\\" + longDir},
+        {L"undefined", Sz(L"%HELAN_TEST_UNDEFINED%\\b.exe"), L"%HELAN_TEST_UNDEFINED%\\b.exe"},
+        {L"unterminated", Bytes(L"%HELAN_TEST_BROWSER_DIR%"), L"C:\\Tools\\浏览器"},
+        {L"odd", Sz(L"%HELAN_TEST_BROWSER_DIR%") + "x", L"C:\\Tools\\浏览器"},
+        {L"empty", Sz(L""), L""},
     };
     for (const Case& c : cases) Set(c.name, REG_EXPAND_SZ, c.stored);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("value [") + c.name + "]");
+        SCOPED_TRACE(std::wstring(L"value [") + c.name + L"]");
         EXPECT_EQ(Read(c.name), c.expected);
     }
     // A REG_SZ is taken as stored, references and all.
-    Set("not expanded", REG_SZ, Sz("%HELAN_TEST_BROWSER_DIR%"));
-    EXPECT_EQ(Read("not expanded"), "%HELAN_TEST_BROWSER_DIR%");
+    Set(L"not expanded", REG_SZ, Sz(L"%HELAN_TEST_BROWSER_DIR%"));
+    EXPECT_EQ(Read(L"not expanded"), L"%HELAN_TEST_BROWSER_DIR%");
 }
 
 // Every way through the read leaves no key open. Wine hands out the lowest
 // free handle slot: after the reads, a new handle takes the slot that was
 // free before them, unless a key left open took it.
 TEST_F(RegistryText, ClosesTheKeyOnEveryPath) {
-    Set("text", REG_SZ, Sz("C:\\b.exe"));
-    Set("expand", REG_EXPAND_SZ, Sz("%SystemRoot%\\b.exe"));
-    Set("dword", REG_DWORD, std::string(4, '\0'));
-    Read("text");  // opens and keeps HKEY_CURRENT_USER itself, once
-    HANDLE free = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    Set(L"text", REG_SZ, Sz(L"C:\\b.exe"));
+    Set(L"expand", REG_EXPAND_SZ, Sz(L"%SystemRoot%\\b.exe"));
+    Set(L"dword", REG_DWORD, std::string(4, '\0'));
+    Read(L"text");  // opens and keeps HKEY_CURRENT_USER itself, once
+    HANDLE free = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     ASSERT_NE(free, nullptr);
     CloseHandle(free);
-    for (const char* name : {"text", "expand", "dword", "missing"}) Read(name);
-    EXPECT_EQ(ReadRegistryText(HKEY_CURRENT_USER, (keyPath_ + "\\missing").c_str(), ""), "");
-    handles::UniqueHandle next(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    for (const wchar_t* name : {L"text", L"expand", L"dword", L"missing"}) Read(name);
+    EXPECT_EQ(ReadRegistryText(HKEY_CURRENT_USER, (keyPath_ + L"\\missing").c_str(), L""), L"");
+    handles::UniqueHandle next(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     EXPECT_EQ(next.get(), free) << "a registry key stayed open";
 }
 
 TEST(ResolveDefaultBrowser, GivesWineBrowserInAFreshPrefix) {
-    EXPECT_EQ(ReadRegistryText(HKEY_CLASSES_ROOT, "http\\shell\\open\\command", ""),
-              R"("C:\windows\system32\winebrowser.exe" "%1")");
-    g_browserPath = "previous";
+    EXPECT_EQ(ReadRegistryText(HKEY_CLASSES_ROOT, L"http\\shell\\open\\command", L""),
+              LR"("C:\windows\system32\winebrowser.exe" "%1")");
+    g_browserPath = L"previous";
     ResolveDefaultBrowser();
-    EXPECT_EQ(g_browserPath, R"(C:\windows\system32\winebrowser.exe)");
+    EXPECT_EQ(g_browserPath, LR"(C:\windows\system32\winebrowser.exe)");
 }
 
 // The http open command of this prefix, replaced for one test and put back.
 class HttpCommand : public ::testing::Test {
 protected:
-    static constexpr const char* kKey = "http\\shell\\open\\command";
-    void SetUp() override { original_ = ReadRegistryText(HKEY_CLASSES_ROOT, kKey, ""); }
+    static constexpr const wchar_t* kKey = L"http\\shell\\open\\command";
+    void SetUp() override { original_ = ReadRegistryText(HKEY_CLASSES_ROOT, kKey, L""); }
     void TearDown() override { Set(REG_SZ, original_); }
-    void Set(DWORD type, const std::string& command) {
-        ASSERT_EQ(RegSetKeyValueA(HKEY_CLASSES_ROOT, kKey, nullptr, type, command.c_str(),
-                                  static_cast<DWORD>(command.size() + 1)),
+    void Set(DWORD type, const std::wstring& command) {
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, kKey, nullptr, type, command.c_str(),
+                                  static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))),
                   ERROR_SUCCESS);
     }
-    std::string original_;
+    std::wstring original_;
 };
 
 // Only a browser that a shortcut can really start counts; anything else is
 // "no browser", so that no shortcut is written to point nowhere.
 TEST_F(HttpCommand, OnlyAnExistingAbsoluteBrowserCounts) {
-    char folder[MAX_PATH];
-    ASSERT_GT(GetTempPathA(MAX_PATH, folder), 0u);
-    const std::string folderExe = std::string(folder) + "helan-folder-" + std::to_string(GetCurrentProcessId()) + ".exe";
-    ASSERT_TRUE(CreateDirectoryA(folderExe.c_str(), nullptr));
-    const std::string wine = R"(C:\windows\system32\winebrowser.exe)";
-    struct Case { DWORD type; std::string command; std::string want; };
+    wchar_t folder[MAX_PATH];
+    ASSERT_GT(GetTempPathW(MAX_PATH, folder), 0u);
+    const std::wstring folderExe = std::wstring(folder) + L"helan-folder-" + std::to_wstring(GetCurrentProcessId()) + L".exe";
+    ASSERT_TRUE(CreateDirectoryW(folderExe.c_str(), nullptr));
+    const std::wstring wine = LR"(C:\windows\system32\winebrowser.exe)";
+    struct Case { DWORD type; std::wstring command; std::wstring want; };
     const Case cases[] = {
-        {REG_SZ, "\"" + wine + "\" \"%1\"", wine},
-        {REG_EXPAND_SZ, R"("%SystemRoot%\system32\winebrowser.exe" "%1")", wine},
-        {REG_SZ, R"(bin\browser.exe "%1")", "exe"},                       // relative
-        {REG_SZ, R"(winebrowser.exe "%1")", "exe"},
-        {REG_EXPAND_SZ, R"("%HELAN_NO_SUCH_VARIABLE%\browser.exe" "%1")", "exe"},
-        {REG_SZ, R"("C:\helan\no\such\browser.exe" "%1")", "exe"},         // not there
-        {REG_SZ, "\"" + folderExe + "\" %1", "exe"},                       // a folder
-        {REG_SZ, "\"C:\\" + std::string(260, 'a') + "\\b.exe\" %1", "exe"},  // beyond MAX_PATH
+        {REG_SZ, L"\"" + wine + L"\" \"%1\"", wine},
+        {REG_EXPAND_SZ, LR"("%SystemRoot%\system32\winebrowser.exe" "%1")", wine},
+        {REG_SZ, LR"(bin\browser.exe "%1")", L"exe"},                       // relative
+        {REG_SZ, LR"(winebrowser.exe "%1")", L"exe"},
+        {REG_EXPAND_SZ, LR"("%HELAN_NO_SUCH_VARIABLE%\browser.exe" "%1")", L"exe"},
+        {REG_SZ, LR"("C:\helan\no\such\browser.exe" "%1")", L"exe"},         // not there
+        {REG_SZ, L"\"" + folderExe + L"\" %1", L"exe"},                       // a folder
+        {REG_SZ, L"\"C:\\" + std::wstring(260, L'a') + L"\\b.exe\" %1", L"exe"},  // beyond MAX_PATH
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         Set(c.type, c.command);
-        g_browserPath = "previous";
+        g_browserPath = L"previous";
         ResolveDefaultBrowser();
         EXPECT_EQ(g_browserPath, c.want);
     }
-    RemoveDirectoryA(folderExe.c_str());
+    RemoveDirectoryW(folderExe.c_str());
 }
 
-constexpr char kUserChoiceKey[] =
-    "Software\\Microsoft\\Windows\\Shell\\Associations\\UrlAssociations\\http\\UserChoice";
+constexpr wchar_t kUserChoiceKey[] =
+    L"Software\\Microsoft\\Windows\\Shell\\Associations\\UrlAssociations\\http\\UserChoice";
 // Wine 8 does not merge HKEY_CURRENT_USER\Software\Classes into
 // HKEY_CLASSES_ROOT: the ProgIds are written where HKEY_CLASSES_ROOT reads.
-constexpr char kClassesKey[] = "Software\\Classes\\";
+constexpr wchar_t kClassesKey[] = L"Software\\Classes\\";
 
-std::string TempFolder() {
-    char folder[MAX_PATH] = {};
-    DWORD length = GetTempPathA(MAX_PATH, folder);
-    return length > 0 && length < MAX_PATH ? std::string(folder, length) : std::string();
+std::wstring TempFolder() {
+    wchar_t folder[MAX_PATH] = {};
+    DWORD length = GetTempPathW(MAX_PATH, folder);
+    return length > 0 && length < MAX_PATH ? std::wstring(folder, length) : std::wstring();
 }
 
 // The user's http choice, the ProgIds it may name and the http command of
@@ -197,162 +249,161 @@ protected:
         HRESULT hr = OleInitialize(nullptr);
         ASSERT_TRUE(SUCCEEDED(hr)) << std::hex << hr;
         oleStarted_ = true;
-        httpCommand_ = ReadRegistryText(HKEY_CLASSES_ROOT, kHttpKey, "");
+        httpCommand_ = ReadRegistryText(HKEY_CLASSES_ROOT, kHttpKey, L"");
         ASSERT_FALSE(httpCommand_.empty());
         handles::UniqueKey key;
-        hadUserChoice_ = RegOpenKeyExA(HKEY_CURRENT_USER, kUserChoiceKey, 0, KEY_READ, key.put()) == ERROR_SUCCESS;
-        if (hadUserChoice_) previousProgId_ = ReadRegistryText(HKEY_CURRENT_USER, kUserChoiceKey, "ProgId");
+        hadUserChoice_ = RegOpenKeyExW(HKEY_CURRENT_USER, kUserChoiceKey, 0, KEY_READ, key.put()) == ERROR_SUCCESS;
+        if (hadUserChoice_) previousProgId_ = ReadRegistryText(HKEY_CURRENT_USER, kUserChoiceKey, L"ProgId");
     }
     void TearDown() override {
-        for (const std::string& progId : progIds_)
-            RegDeleteTreeA(HKEY_LOCAL_MACHINE, (kClassesKey + progId).c_str());
-        EXPECT_EQ(RegSetKeyValueA(HKEY_CLASSES_ROOT, kHttpKey, nullptr, REG_SZ, httpCommand_.c_str(),
-                                  static_cast<DWORD>(httpCommand_.size() + 1)),
+        for (const std::wstring& progId : progIds_)
+            RegDeleteTreeW(HKEY_LOCAL_MACHINE, (kClassesKey + progId).c_str());
+        EXPECT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, kHttpKey, nullptr, REG_SZ, httpCommand_.c_str(),
+                                  static_cast<DWORD>((httpCommand_.size() + 1) * sizeof(wchar_t))),
                   ERROR_SUCCESS);
         if (hadUserChoice_) {
             SetUserChoice(previousProgId_);
         } else {
-            RegDeleteTreeA(HKEY_CURRENT_USER, kUserChoiceKey);
+            RegDeleteTreeW(HKEY_CURRENT_USER, kUserChoiceKey);
         }
         for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
-            DeleteFileA(it->c_str());
-            RemoveDirectoryA(it->c_str());
+            DeleteFileW(it->c_str());
+            RemoveDirectoryW(it->c_str());
         }
         if (oleStarted_) OleUninitialize();
     }
 
     // The ProgId the user chose for http; none removes the choice.
-    void SetUserChoice(const std::optional<std::string>& progId) {
-        RegDeleteTreeA(HKEY_CURRENT_USER, kUserChoiceKey);
+    void SetUserChoice(const std::optional<std::wstring>& progId) {
+        RegDeleteTreeW(HKEY_CURRENT_USER, kUserChoiceKey);
         if (!progId) return;
-        ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, kUserChoiceKey, "ProgId", REG_SZ, progId->c_str(),
-                                  static_cast<DWORD>(progId->size() + 1)),
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kUserChoiceKey, L"ProgId", REG_SZ, progId->c_str(),
+                                  static_cast<DWORD>((progId->size() + 1) * sizeof(wchar_t))),
                   ERROR_SUCCESS);
     }
     // A ProgId of this test: `subKey` below it, with a default value.
-    void SetProgIdValue(const std::string& progId, const std::string& subKey, DWORD type,
-                        const std::string& value, const char* valueName = nullptr) {
-        progIds_.push_back(progId.substr(0, progId.find('\\')));
-        const std::string key = kClassesKey + progId + subKey;
-        ASSERT_EQ(RegSetKeyValueA(HKEY_LOCAL_MACHINE, key.c_str(), valueName, type, value.c_str(),
-                                  static_cast<DWORD>(value.size() + 1)),
+    void SetProgIdValue(const std::wstring& progId, const std::wstring& subKey, DWORD type,
+                        const std::wstring& value, const wchar_t* valueName = nullptr) {
+        progIds_.push_back(progId.substr(0, progId.find(L'\\')));
+        const std::wstring key = kClassesKey + progId + subKey;
+        ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, key.c_str(), valueName, type, value.c_str(),
+                                  static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
                   ERROR_SUCCESS)
             << key;
     }
-    void SetHttpCommand(const std::string& command) {
-        ASSERT_EQ(RegSetKeyValueA(HKEY_CLASSES_ROOT, kHttpKey, nullptr, REG_SZ, command.c_str(),
-                                  static_cast<DWORD>(command.size() + 1)),
+    void SetHttpCommand(const std::wstring& command) {
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, kHttpKey, nullptr, REG_SZ, command.c_str(),
+                                  static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))),
                   ERROR_SUCCESS);
     }
     // A folder or an empty file of this test, deleted afterwards.
-    std::string MakeFolder(const std::string& path) {
-        EXPECT_TRUE(CreateDirectoryA(path.c_str(), nullptr)) << path << ": " << GetLastError();
+    std::wstring MakeFolder(const std::wstring& path) {
+        EXPECT_TRUE(CreateDirectoryW(path.c_str(), nullptr)) << path << ": " << GetLastError();
         files_.push_back(path);
         return path;
     }
-    std::string MakeFile(const std::string& path) {
+    std::wstring MakeFile(const std::wstring& path) {
         handles::UniqueFile file(
-            CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         EXPECT_TRUE(file) << path << ": " << GetLastError();
         files_.push_back(path);
         return path;
     }
 
-    static constexpr const char* kHttpKey = "http\\shell\\open\\command";
+    static constexpr const wchar_t* kHttpKey = L"http\\shell\\open\\command";
     bool oleStarted_ = false;
-    std::string httpCommand_;
+    std::wstring httpCommand_;
     bool hadUserChoice_ = false;
-    std::string previousProgId_;
-    std::vector<std::string> progIds_;
-    std::vector<std::string> files_;
+    std::wstring previousProgId_;
+    std::vector<std::wstring> progIds_;
+    std::vector<std::wstring> files_;
 };
 
 TEST_F(UserChoice, TheShellReportsTheChosenProgId) {
     struct Case {
-        std::optional<std::string> stored;
-        std::string reported;
+        std::optional<std::wstring> stored;
+        std::wstring reported;
     };
     const Case cases[] = {
-        {std::string("HelanTest.Browser"), "HelanTest.Browser"},
-        {std::string("HelanTest.浏览器淺"), "HelanTest.浏览器淺"},
-        {std::string("http"), "http"},
+        {std::wstring(L"HelanTest.Browser"), L"HelanTest.Browser"},
+        {std::wstring(L"HelanTest.浏览器淺"), L"HelanTest.浏览器淺"},
+        {std::wstring(L"http"), L"http"},
+        // Whatever no ANSI code page spells comes back exactly.
+        {std::wstring(L"HelanTest.\u0E01Jörg\xD842\xDE0C"), L"HelanTest.\u0E01Jörg\xD842\xDE0C"},
         // No choice at all: no answer.
-        {std::nullopt, ""},
+        {std::nullopt, L""},
     };
     // A fresh prefix chooses the scheme itself, whose own key holds the
     // machine's command.
     EXPECT_TRUE(hadUserChoice_);
-    EXPECT_EQ(previousProgId_, "http");
+    EXPECT_EQ(previousProgId_, L"http");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored.value_or("(no UserChoice key)"));
+        SCOPED_TRACE(c.stored.value_or(L"(no UserChoice key)"));
         SetUserChoice(c.stored);
-        EXPECT_EQ(win::UrlSchemeProgId("http"), c.reported);
+        EXPECT_EQ(win::UrlSchemeProgId(L"http"), c.reported);
     }
-    // A ProgId the ANSI code page cannot spell would name another key.
-    const std::wstring thai = L"HelanTest.\u0E01";
-    RegDeleteTreeA(HKEY_CURRENT_USER, kUserChoiceKey);
-    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\Shell\\Associations\\UrlAssociations"
-                                                 L"\\http\\UserChoice",
-                              L"ProgId", REG_SZ, thai.c_str(), static_cast<DWORD>((thai.size() + 1) * sizeof(wchar_t))),
-              ERROR_SUCCESS);
-    EXPECT_EQ(win::UrlSchemeProgId("http"), "");
 }
 
 // Where the browser comes from: the user's choice when it names a browser a
 // shortcut can start, the machine's http command otherwise, nothing when
 // neither does. Each case writes its own keys.
 TEST_F(UserChoice, BrowserComesFromTheChoiceOrTheHttpCommand) {
-    const std::string temp = TempFolder();
+    const std::wstring temp = TempFolder();
     ASSERT_FALSE(temp.empty());
-    const std::string pid = std::to_string(GetCurrentProcessId());
-    const std::string chosen = MakeFile(MakeFolder(temp + "HelanTest chosen " + pid) + "\\chosen.exe");
-    // 淺 is 9C 5C: its trail byte is a backslash.
-    const std::string gbkFolder = MakeFolder(temp + "HelanTest 淺" + pid);
-    const std::string gbkBrowser = MakeFile(gbkFolder + "\\浏览器.exe");
-    const std::string folderExe = MakeFolder(temp + "HelanTest folder " + pid + ".exe");
-    const std::string machine = R"(C:\windows\system32\winebrowser.exe)";
-    const std::string machineCommand = "\"" + machine + "\" \"%1\"";
-    const std::string noBrowser = R"("C:\helan\no\such\browser.exe" "%1")";
-    ASSERT_TRUE(SetEnvironmentVariableA("HELAN_TEST_PID", pid.c_str()));
+    const std::wstring pid = std::to_wstring(GetCurrentProcessId());
+    const std::wstring chosen = MakeFile(MakeFolder(temp + L"HelanTest chosen " + pid) + L"\\chosen.exe");
+    const std::wstring gbkFolder = MakeFolder(temp + L"HelanTest 淺" + pid);
+    const std::wstring gbkBrowser = MakeFile(gbkFolder + L"\\浏览器.exe");
+    const std::wstring rareFolder = MakeFolder(temp + L"HelanTest Jörg 䶮\xD842\xDE0C" + pid);
+    const std::wstring rareBrowser = MakeFile(rareFolder + L"\\b.exe");
+    const std::wstring folderExe = MakeFolder(temp + L"HelanTest folder " + pid + L".exe");
+    const std::wstring machine = LR"(C:\windows\system32\winebrowser.exe)";
+    const std::wstring machineCommand = L"\"" + machine + L"\" \"%1\"";
+    const std::wstring noBrowser = LR"("C:\helan\no\such\browser.exe" "%1")";
+    ASSERT_TRUE(SetEnvironmentVariableW(L"HELAN_TEST_PID", pid.c_str()));
 
     enum class Command { None, DelegateOnly, Sz, ExpandSz };
     struct Case {
-        const char* what;
-        std::optional<std::string> userChoice;  // none: no UserChoice key
-        std::string progId;                     // the ProgId whose keys are written
+        const wchar_t* what;
+        std::optional<std::wstring> userChoice;  // none: no UserChoice key
+        std::wstring progId;                     // the ProgId whose keys are written
         Command kind;
-        std::string command;
-        std::string httpCommand;
-        std::string want;
+        std::wstring command;
+        std::wstring httpCommand;
+        std::wstring want;
     };
     const Case cases[] = {
-        {"a ProgId with a command", "HelanTest.Chosen", "HelanTest.Chosen", Command::Sz,
-         "\"" + chosen + "\" -osint -url \"%1\"", machineCommand, chosen},
-        {"the choice wins over a usable http command it differs from", "HelanTest.Chosen", "HelanTest.Chosen",
-         Command::Sz, chosen + " %1", noBrowser, chosen},
-        {"REG_EXPAND_SZ with a GBK folder", "HelanTest.Gbk", "HelanTest.Gbk", Command::ExpandSz,
-         R"("%TEMP%\HelanTest 淺%HELAN_TEST_PID%\浏览器.exe" "%1")", machineCommand, gbkBrowser},
-        {"a ProgId with no command", "HelanTest.Delegate", "HelanTest.Delegate", Command::DelegateOnly, "",
+        {L"a ProgId with a command", L"HelanTest.Chosen", L"HelanTest.Chosen", Command::Sz,
+         L"\"" + chosen + L"\" -osint -url \"%1\"", machineCommand, chosen},
+        {L"the choice wins over a usable http command it differs from", L"HelanTest.Chosen", L"HelanTest.Chosen",
+         Command::Sz, chosen + L" %1", noBrowser, chosen},
+        {L"REG_EXPAND_SZ with a GBK folder", L"HelanTest.Gbk", L"HelanTest.Gbk", Command::ExpandSz,
+         LR"("%TEMP%\HelanTest 淺%HELAN_TEST_PID%\浏览器.exe" "%1")", machineCommand, gbkBrowser},
+        {L"a folder outside GBK and beyond the BMP", L"HelanTest.Jörg\xD842\xDE0C", L"HelanTest.Jörg\xD842\xDE0C",
+         Command::Sz, L"\"" + rareBrowser + L"\" \"%1\"", machineCommand, rareBrowser},
+        {L"the http command names that folder", std::nullopt, L"", Command::None, L"",
+         L"\"" + rareBrowser + L"\" \"%1\"", rareBrowser},
+        {L"a ProgId with no command", L"HelanTest.Delegate", L"HelanTest.Delegate", Command::DelegateOnly, L"",
          machineCommand, machine},
-        {"a ProgId that does not exist", "HelanTest.Missing", "", Command::None, "", machineCommand, machine},
-        {"the ProgId http", "http", "", Command::None, "", machineCommand, machine},
-        {"no UserChoice key", std::nullopt, "", Command::None, "", machineCommand, machine},
-        {"a command without .exe", "HelanTest.NoExe", "HelanTest.NoExe", Command::Sz,
-         R"("C:\windows\system32\winebrowser" "%1")", machineCommand, machine},
-        {"a relative command", "HelanTest.Relative", "HelanTest.Relative", Command::Sz, R"(winebrowser.exe "%1")",
+        {L"a ProgId that does not exist", L"HelanTest.Missing", L"", Command::None, L"", machineCommand, machine},
+        {L"the ProgId http", L"http", L"", Command::None, L"", machineCommand, machine},
+        {L"no UserChoice key", std::nullopt, L"", Command::None, L"", machineCommand, machine},
+        {L"a command without .exe", L"HelanTest.NoExe", L"HelanTest.NoExe", Command::Sz,
+         LR"("C:\windows\system32\winebrowser" "%1")", machineCommand, machine},
+        {L"a relative command", L"HelanTest.Relative", L"HelanTest.Relative", Command::Sz, LR"(winebrowser.exe "%1")",
          machineCommand, machine},
-        {"a command naming a folder", "HelanTest.Folder", "HelanTest.Folder", Command::Sz,
-         "\"" + folderExe + "\" %1", machineCommand, machine},
-        {"a command naming a missing file", "HelanTest.Gone", "HelanTest.Gone", Command::Sz, noBrowser,
+        {L"a command naming a folder", L"HelanTest.Folder", L"HelanTest.Folder", Command::Sz,
+         L"\"" + folderExe + L"\" %1", machineCommand, machine},
+        {L"a command naming a missing file", L"HelanTest.Gone", L"HelanTest.Gone", Command::Sz, noBrowser,
          machineCommand, machine},
-        {"both unusable", "HelanTest.Gone", "HelanTest.Gone", Command::Sz, noBrowser, noBrowser, "exe"},
-        {"no choice, no http command", std::nullopt, "", Command::None, "", "nothing here", "exe"},
+        {L"both unusable", L"HelanTest.Gone", L"HelanTest.Gone", Command::Sz, noBrowser, noBrowser, L"exe"},
+        {L"no choice, no http command", std::nullopt, L"", Command::None, L"", L"nothing here", L"exe"},
         // A ProgId reaches no key but its own open command: the keys written
         // would give `chosen` if the ProgId were taken as a path.
-        {"a ProgId with a backslash", std::string("HelanTest\\Evil"), "HelanTest\\Evil", Command::Sz,
-         "\"" + chosen + "\" %1", machineCommand, machine},
-        {"a ProgId of 10,000 characters", std::string(10000, 'p'), "", Command::None, "", machineCommand, machine},
-        {"an empty ProgId", std::string(), "", Command::None, "", machineCommand, machine},
+        {L"a ProgId with a backslash", std::wstring(L"HelanTest\\Evil"), L"HelanTest\\Evil", Command::Sz,
+         L"\"" + chosen + L"\" %1", machineCommand, machine},
+        {L"a ProgId of 10,000 characters", std::wstring(10000, L'p'), L"", Command::None, L"", machineCommand, machine},
+        {L"an empty ProgId", std::wstring(), L"", Command::None, L"", machineCommand, machine},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -361,19 +412,19 @@ TEST_F(UserChoice, BrowserComesFromTheChoiceOrTheHttpCommand) {
         switch (c.kind) {
             case Command::None: break;
             case Command::DelegateOnly:
-                SetProgIdValue(c.progId, "\\shell\\open", REG_SZ, "{00000000-0000-0000-0000-00000000ABCD}",
-                               "DelegateExecute");
+                SetProgIdValue(c.progId, L"\\shell\\open", REG_SZ, L"{00000000-0000-0000-0000-00000000ABCD}",
+                               L"DelegateExecute");
                 break;
-            case Command::Sz: SetProgIdValue(c.progId, "\\shell\\open\\command", REG_SZ, c.command); break;
+            case Command::Sz: SetProgIdValue(c.progId, L"\\shell\\open\\command", REG_SZ, c.command); break;
             case Command::ExpandSz:
-                SetProgIdValue(c.progId, "\\shell\\open\\command", REG_EXPAND_SZ, c.command);
+                SetProgIdValue(c.progId, L"\\shell\\open\\command", REG_EXPAND_SZ, c.command);
                 break;
         }
-        g_browserPath = "previous";
+        g_browserPath = L"previous";
         ResolveDefaultBrowser();
         EXPECT_EQ(g_browserPath, c.want);
-        for (const std::string& progId : progIds_)
-            RegDeleteTreeA(HKEY_LOCAL_MACHINE, (kClassesKey + progId).c_str());
+        for (const std::wstring& progId : progIds_)
+            RegDeleteTreeW(HKEY_LOCAL_MACHINE, (kClassesKey + progId).c_str());
     }
 }
 

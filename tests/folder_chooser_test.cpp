@@ -30,9 +30,9 @@ public:
 [[maybe_unused]] ::testing::Environment* const g_ole = ::testing::AddGlobalTestEnvironment(new OleEnvironment);
 
 BOOL CALLBACK CollectDialog(HWND hwnd, LPARAM param) {
-    char name[16] = {};
-    GetClassNameA(hwnd, name, sizeof name);
-    if (lstrcmpA(name, "#32770") == 0) reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+    wchar_t name[16] = {};
+    GetClassNameW(hwnd, name, 16);
+    if (lstrcmpW(name, L"#32770") == 0) reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
     return TRUE;
 }
 
@@ -46,8 +46,8 @@ std::vector<HWND> Browsers() {
 }
 
 void PostClick(HWND hwnd) {
-    PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kBrowseX, kBrowseY));
-    PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(kBrowseX, kBrowseY));
+    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(kBrowseX, kBrowseY));
+    PostMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(kBrowseX, kBrowseY));
 }
 
 // What the watcher does, from a thread timer that runs inside whichever
@@ -80,9 +80,9 @@ void CALLBACK WatchBrowsers(HWND, UINT, UINT_PTR, DWORD) {
         return;
     }
     MSG msg;
-    bool clicksLeft = PeekMessageA(&msg, ui::MainWindow(), WM_LBUTTONDOWN, WM_LBUTTONUP, PM_NOREMOVE);
+    bool clicksLeft = PeekMessageW(&msg, ui::MainWindow(), WM_LBUTTONDOWN, WM_LBUTTONUP, PM_NOREMOVE);
     if (clicksLeft && w.ticks < kGiveUpTicks) return;
-    for (HWND b : browsers) PostMessageA(b, WM_COMMAND, IDCANCEL, 0);
+    for (HWND b : browsers) PostMessageW(b, WM_COMMAND, IDCANCEL, 0);
 }
 
 class FolderChooserTest : public ::testing::Test {
@@ -93,10 +93,10 @@ protected:
     void SetUp() override {
         ui::MainWindowEvents events;
         events.clicked = HandleClick;
-        hwnd = ui::CreateMainWindow(GetModuleHandleA(nullptr), events, SW_SHOWNOACTIVATE);
+        hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), events, SW_SHOWNOACTIVATE);
         ASSERT_NE(hwnd, nullptr) << GetLastError();
         ui::SetCurrentPage(3);
-        ui::SetInstallFolderText("D:\\Typed\\");
+        ui::SetInstallFolderText(L"D:\\Typed\\");
         g_watch = Watch();
         timer = SetTimer(nullptr, 0, 25, WatchBrowsers);
         ASSERT_NE(timer, 0u);
@@ -108,27 +108,27 @@ protected:
     }
     static void Pump() {
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            if (msg.message != WM_QUIT) DispatchMessageA(&msg);
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (msg.message != WM_QUIT) DispatchMessageW(&msg);
     }
 };
 
 TEST_F(FolderChooserTest, OneBrowserAtATime) {
     struct Case {
-        const char* name;
+        const wchar_t* name;
         int queuedClicks;     // clicks on 选择 waiting before the first is taken
         bool clickWhileOpen;  // one more click on 选择 while the browser shows
     };
     const Case cases[] = {
-        {"double click", 2, false},
-        {"triple click", 3, false},
-        {"click while the browser is open", 1, true},
+        {L"double click", 2, false},
+        {L"triple click", 3, false},
+        {L"click while the browser is open", 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_watch = Watch();
         g_watch.clickWhileOpen = c.clickWhileOpen;
-        ui::SetInstallFolderText("D:\\Typed\\");
+        ui::SetInstallFolderText(L"D:\\Typed\\");
         for (int i = 0; i < c.queuedClicks; ++i) PostClick(hwnd);
         Pump();  // returns once the watcher has cancelled every browser
         EXPECT_LT(g_watch.ticks, kGiveUpTicks) << "the browsers had to be cancelled by force";

@@ -17,17 +17,17 @@ bool IsOpen(HANDLE h) {
     return GetHandleInformation(h, &flags) != FALSE;
 }
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-std::string TempPath(const char* name) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + name + std::to_string(GetCurrentProcessId());
+std::wstring TempPath(const wchar_t* name) {
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    return std::wstring(folder) + name + std::to_wstring(GetCurrentProcessId());
 }
 
 // A file that the system deletes when its last handle is closed.
-HANDLE CreateFleetingFile(const std::string& path) {
-    return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+HANDLE CreateFleetingFile(const std::wstring& path) {
+    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
 }
 
@@ -36,11 +36,11 @@ TEST(UniqueHandle, EmptyIsNullAndEveryWayOutClosesOnce) {
     EXPECT_FALSE(event);
     EXPECT_EQ(event.get(), nullptr);
 
-    *event.put() = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    *event.put() = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     ASSERT_TRUE(event) << GetLastError();
     HANDLE first = event.get();
     // put() closes what is held before it hands out the slot.
-    *event.put() = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    *event.put() = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     EXPECT_FALSE(IsOpen(first)) << "put() kept the earlier handle";
     ASSERT_TRUE(event);
 
@@ -58,7 +58,7 @@ TEST(UniqueHandle, EmptyIsNullAndEveryWayOutClosesOnce) {
     EXPECT_TRUE(CloseHandle(released));
 
     {
-        handles::UniqueHandle scoped(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+        handles::UniqueHandle scoped(CreateEventW(nullptr, TRUE, FALSE, nullptr));
         first = scoped.get();
         ASSERT_TRUE(IsOpen(first));
     }
@@ -71,12 +71,12 @@ TEST(UniqueFile, EmptyIsInvalidHandleValueAndEveryWayOutClosesOnce) {
     EXPECT_EQ(file.get(), INVALID_HANDLE_VALUE);
 
     // A failed CreateFile gives INVALID_HANDLE_VALUE: an empty owner.
-    handles::UniqueFile missing(CreateFileA("Q:\\helan-no-such-drive\\x", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+    handles::UniqueFile missing(CreateFileW(L"Q:\\helan-no-such-drive\\x", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                             FILE_ATTRIBUTE_NORMAL, nullptr));
     EXPECT_FALSE(missing);
 
-    const std::string firstPath = TempPath("helan-handles-a-");
-    const std::string secondPath = TempPath("helan-handles-b-");
+    const std::wstring firstPath = TempPath(L"helan-handles-a-");
+    const std::wstring secondPath = TempPath(L"helan-handles-b-");
     *file.put() = CreateFleetingFile(firstPath);
     ASSERT_TRUE(file) << GetLastError();
     ASSERT_TRUE(Exists(firstPath));
@@ -100,17 +100,17 @@ TEST(UniqueFile, EmptyIsInvalidHandleValueAndEveryWayOutClosesOnce) {
 }
 
 TEST(UniqueFind, EmptyIsInvalidHandleValueAndReleaseKeepsTheSearch) {
-    WIN32_FIND_DATAA data;
-    handles::UniqueFind none(FindFirstFileA("C:\\helan-no-such-folder\\*", &data));
+    WIN32_FIND_DATAW data;
+    handles::UniqueFind none(FindFirstFileW(L"C:\\helan-no-such-folder\\*", &data));
     EXPECT_FALSE(none);
     EXPECT_EQ(none.get(), INVALID_HANDLE_VALUE);
 
-    handles::UniqueFind find(FindFirstFileA("C:\\windows\\*", &data));
+    handles::UniqueFind find(FindFirstFileW(L"C:\\windows\\*", &data));
     ASSERT_TRUE(find) << GetLastError();
     HANDLE released = find.release();
     EXPECT_FALSE(find);
     // Still open: the search goes on and closes exactly once.
-    EXPECT_TRUE(FindNextFileA(released, &data));
+    EXPECT_TRUE(FindNextFileW(released, &data));
     EXPECT_TRUE(FindClose(released));
 }
 

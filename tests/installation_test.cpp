@@ -27,31 +27,32 @@
 
 namespace {
 
-bool IsFolder(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+bool IsFolder(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // The names of the folders in `folder`, sorted, each followed by "|".
-std::string FolderNames(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return "(none)";
+std::wstring FolderNames(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return L"(none)";
     do {
-        std::string name = data.cFileName;
-        if (name != "." && name != ".." && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(name);
-    } while (FindNextFileA(find, &data));
+        std::wstring name = data.cFileName;
+        if (name != L"." && name != L".." && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(name);
+    } while (FindNextFileW(find, &data));
     FindClose(find);
     std::sort(names.begin(), names.end());
-    std::string joined;
-    for (const std::string& n : names) joined += n + "|";
+    std::wstring joined;
+    for (const std::wstring& n : names) joined += n + L"|";
     return joined;
 }
 
-std::string ReadWholeFile(const std::string& path) {
+// The file's bytes.
+std::string ReadWholeFile(const std::wstring& path) {
     std::string content;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return content;
     char buf[4096];
     DWORD n = 0;
@@ -62,9 +63,9 @@ std::string ReadWholeFile(const std::string& path) {
 
 // res/app_icon.ico, the icon the installation must write.
 std::string SourceIcon() {
-    const char* source = std::getenv("HELAN_SOURCE_DIR");
-    std::string path = std::string("Z:") + (source ? source : "") + "/res/app_icon.ico";
-    std::replace(path.begin(), path.end(), '/', '\\');
+    const wchar_t* source = _wgetenv(L"HELAN_SOURCE_DIR");
+    std::wstring path = std::wstring(L"Z:") + (source ? source : L"") + L"/res/app_icon.ico";
+    std::replace(path.begin(), path.end(), L'/', L'\\');
     return ReadWholeFile(path);
 }
 
@@ -72,36 +73,37 @@ std::string SourceIcon() {
 class TempFolder {
 public:
     TempFolder() {
-        char base[MAX_PATH];
-        GetTempPathA(MAX_PATH, base);
-        path_ = text::Concat(base, "helan-test-", text::FromInt(GetCurrentProcessId()), "-",
-                             text::FromInt(GetTickCount()), "\\");
+        wchar_t base[MAX_PATH];
+        GetTempPathW(MAX_PATH, base);
+        path_ = text::Concat(base, L"helan-test-", text::FromInt(GetCurrentProcessId()), L"-",
+                             text::FromInt(GetTickCount()), L"\\");
     }
     ~TempFolder() {
-        std::string command = "cmd /c rmdir /s /q \"" + path_ + "\"";
-        STARTUPINFOA si = {};
+        std::wstring command = L"cmd /c rmdir /s /q \"" + path_ + L"\"";
+        STARTUPINFOW si = {};
         si.cb = sizeof si;
         PROCESS_INFORMATION pi;
-        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
                            &si, &pi)) {
             WaitForSingleObject(pi.hProcess, 10000);
             CloseHandle(pi.hProcess);
             CloseHandle(pi.hThread);
         }
     }
-    const std::string& path() const { return path_; }
+    const std::wstring& path() const { return path_; }
 
 private:
-    std::string path_;
+    std::wstring path_;
 };
 
 TEST(EnsureFolderExists, CreatesEveryMissingFolder) {
     TempFolder temp;
-    struct Case { const char* folder; const char* mustExist; };
+    struct Case { const wchar_t* folder; const wchar_t* mustExist; };
     const Case cases[] = {
-        {"A\\B", "A\\B"},          // the last folder too, without a final backslash
-        {"C\\D\\", "C\\D"},
-        {"淺\\乗", "淺\\乗"},      // GBK names ending in the byte 0x5C
+        {L"A\\B", L"A\\B"},          // the last folder too, without a final backslash
+        {L"C\\D\\", L"C\\D"},
+        {L"淺\\乗", L"淺\\乗"},      // once cut at their GBK trail byte 0x5C
+        {L"Jörg 䶮\xD842\xDE0C\\x", L"Jörg 䶮\xD842\xDE0C\\x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -109,26 +111,25 @@ TEST(EnsureFolderExists, CreatesEveryMissingFolder) {
         EXPECT_TRUE(IsFolder(temp.path() + c.mustExist));
     }
     // Already there: true, nothing changes.
-    EXPECT_TRUE(install::EnsureFolderExists(temp.path() + "A\\B\\"));
-    // Exactly these folders came to be: none named after a lead byte alone
-    // (9C or 81), as a byte-wise cut at the trail byte 5C would make.
-    EXPECT_EQ(FolderNames(temp.path()), "A|C|淺|");
-    EXPECT_EQ(FolderNames(temp.path() + "淺\\"), "乗|");
+    EXPECT_TRUE(install::EnsureFolderExists(temp.path() + L"A\\B\\"));
+    // Exactly these folders came to be: none named after part of a name.
+    EXPECT_EQ(FolderNames(temp.path()), L"A|C|Jörg 䶮\xD842\xDE0C|淺|");
+    EXPECT_EQ(FolderNames(temp.path() + L"淺\\"), L"乗|");
 }
 
 TEST(WriteWholeFile, CreatesReplacesAndRefuses) {
     TempFolder temp;
     ASSERT_TRUE(install::EnsureFolderExists(temp.path()));
-    std::string path = temp.path() + "禾岚物流网.ico";
+    std::wstring path = temp.path() + L"禾岚物流网.ico";
     ASSERT_TRUE(install::WriteWholeFile(path, "old content that is longer", 26));
     const std::string icon = SourceIcon();
     ASSERT_EQ(icon.size(), kAppIconSize);
     ASSERT_TRUE(install::WriteWholeFile(path, icon.data(), icon.size()));
     EXPECT_EQ(ReadWholeFile(path), icon);
-    EXPECT_FALSE(install::WriteWholeFile("", "x", 1));
-    EXPECT_FALSE(install::WriteWholeFile(temp.path() + "missing\\x.ico", "x", 1));
+    EXPECT_FALSE(install::WriteWholeFile(L"", "x", 1));
+    EXPECT_FALSE(install::WriteWholeFile(temp.path() + L"missing\\x.ico", "x", 1));
     // A file held open without sharing cannot be replaced.
-    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(install::WriteWholeFile(path, "x", 1));
     CloseHandle(held);
@@ -138,22 +139,22 @@ int g_dispatched = 0;
 
 LRESULT CALLBACK CountingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_APP) ++g_dispatched;
-    return DefWindowProcA(hwnd, msg, wp, lp);
+    return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 TEST(WaitProcessingEvents, DispatchesAndLeavesTheQuitRequest) {
-    WNDCLASSA wc = {};
+    WNDCLASSW wc = {};
     wc.lpfnWndProc = CountingProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "HelanWaitTest";
-    RegisterClassA(&wc);
-    HWND hwnd = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"HelanWaitTest";
+    RegisterClassW(&wc);
+    HWND hwnd = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
                                 nullptr);
     ASSERT_NE(hwnd, nullptr);
 
     g_dispatched = 0;
-    PostMessageA(hwnd, WM_APP, 0, 0);
-    PostMessageA(hwnd, WM_APP, 0, 0);
+    PostMessageW(hwnd, WM_APP, 0, 0);
+    PostMessageW(hwnd, WM_APP, 0, 0);
     DWORD start = GetTickCount();
     win::WaitProcessingEvents(200);
     DWORD elapsed = GetTickCount() - start;
@@ -164,13 +165,13 @@ TEST(WaitProcessingEvents, DispatchesAndLeavesTheQuitRequest) {
     // behind which later messages are still dispatched.
     g_dispatched = 0;
     PostQuitMessage(7);
-    PostMessageA(hwnd, WM_APP, 0, 0);
+    PostMessageW(hwnd, WM_APP, 0, 0);
     start = GetTickCount();
     win::WaitProcessingEvents(150);
     elapsed = GetTickCount() - start;
     EXPECT_GE(elapsed, 150u);
     MSG msg;
-    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
     EXPECT_EQ(msg.wParam, 7u);
 
@@ -185,8 +186,8 @@ TEST(WaitProcessingEvents, DispatchesAndLeavesTheQuitRequest) {
 // The hosts are the build's settings (build_config.h); the rest of each
 // address is fixed.
 TEST(Addresses, FormedFromTheBuildsHosts) {
-    EXPECT_EQ(install::PublicSiteAddress(), std::string("http://") + HELAN_SITE_HOST + "/");
-    EXPECT_EQ(install::PortalLoginAddress(), std::string("http://") + HELAN_PORTAL_HOST + "/HelanUser/Login");
+    EXPECT_EQ(install::PublicSiteAddress(), L"http://" HELAN_SITE_HOST L"/");
+    EXPECT_EQ(install::PortalLoginAddress(), L"http://" HELAN_PORTAL_HOST L"/HelanUser/Login");
 }
 
 // A quick installation against the real window: it ends on the finish page
@@ -194,64 +195,64 @@ TEST(Addresses, FormedFromTheBuildsHosts) {
 // and g_installFolder is the product folder in the Windows folder.
 TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-    g_browserPath = "C:\\windows\\system32\\winebrowser.exe";
-    HWND hwnd = ui::CreateMainWindow(GetModuleHandleA(nullptr), {}, SW_SHOWNOACTIVATE);
+    g_browserPath = L"C:\\windows\\system32\\winebrowser.exe";
+    HWND hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
     ASSERT_NE(hwnd, nullptr);
     RunInstallation(0);
     EXPECT_EQ(ui::CurrentPage(), 4);
     EXPECT_EQ(ui::ProgressPosition(), 100);
-    EXPECT_EQ(ui::ProgressCaption(), "100%");
-    EXPECT_EQ(ui::Notice(ui::ControlId::完成提示), "");
-    const std::string folder = GetShellFolder(9) + "禾岚物流网\\";
+    EXPECT_EQ(ui::ProgressCaption(), L"100%");
+    EXPECT_EQ(ui::Notice(ui::ControlId::完成提示), L"");
+    const std::wstring folder = GetShellFolder(9) + L"禾岚物流网\\";
     EXPECT_EQ(g_installFolder, folder);
     const std::string icon = SourceIcon();
     ASSERT_EQ(icon.size(), kAppIconSize);
-    EXPECT_EQ(ReadWholeFile(folder + "禾岚物流网.ico"), icon);
-    EXPECT_EQ(ui::Notice(ui::ControlId::完成提示), "");
-    const std::string desktop = GetShellFolder(3);
-    EXPECT_NE(GetFileAttributesA((desktop + "禾岚物流网.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_NE(GetFileAttributesA((desktop + "禾岚物流云管理.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
-    DeleteFileA((desktop + "禾岚物流网.lnk").c_str());
-    DeleteFileA((desktop + "禾岚物流云管理.lnk").c_str());
-    DeleteFileA((folder + "禾岚物流网.ico").c_str());
-    RemoveDirectoryA(folder.c_str());
+    EXPECT_EQ(ReadWholeFile(folder + L"禾岚物流网.ico"), icon);
+    EXPECT_EQ(ui::Notice(ui::ControlId::完成提示), L"");
+    const std::wstring desktop = GetShellFolder(3);
+    EXPECT_NE(GetFileAttributesW((desktop + L"禾岚物流网.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW((desktop + L"禾岚物流云管理.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileW((desktop + L"禾岚物流网.lnk").c_str());
+    DeleteFileW((desktop + L"禾岚物流云管理.lnk").c_str());
+    DeleteFileW((folder + L"禾岚物流网.ico").c_str());
+    RemoveDirectoryW(folder.c_str());
     DestroyWindow(hwnd);
     OleUninitialize();
 }
 
-// A path longer than any ANSI path buffer is refused before it reaches one
-// (dbghelp used to overrun its stack with it), and nothing is made.
+// A path longer than a path buffer without the "\\?\" prefix is refused
+// before it reaches one, and nothing is made.
 TEST(EnsureFolderExists, RefusesPathsBeyondMaxPath) {
     TempFolder temp;
     ASSERT_TRUE(install::EnsureFolderExists(temp.path()));
-    std::string wide;
-    for (int i = 0; i < 140; ++i) wide += "禾";
-    for (const std::string& tail : {std::string(270, 'a') + "\\", std::string(400, 'b'), wide + "\\"}) {
+    std::wstring wide;
+    for (int i = 0; i < 140; ++i) wide += L"\xD842\xDE0C";
+    for (const std::wstring& tail : {std::wstring(270, L'a') + L"\\", std::wstring(400, L'b'), wide + L"\\"}) {
         SCOPED_TRACE(tail.size());
         EXPECT_FALSE(install::EnsureFolderExists(temp.path() + tail));
     }
-    EXPECT_EQ(FolderNames(temp.path()), "");
+    EXPECT_EQ(FolderNames(temp.path()), L"");
 }
 
 // All or nothing: when the last folder cannot be made, the folders made on
 // the way are gone again, and what stood there before stays.
 TEST(CreateInstallFolder, RemovesWhatItMadeWhenItFails) {
     TempFolder temp;
-    ASSERT_TRUE(install::EnsureFolderExists(temp.path() + "kept\\"));
+    ASSERT_TRUE(install::EnsureFolderExists(temp.path() + L"kept\\"));
     // A file where a folder must go, two levels below new folders.
-    ASSERT_TRUE(install::EnsureFolderExists(temp.path() + "kept\\a\\"));
-    ASSERT_TRUE(install::WriteWholeFile(temp.path() + "kept\\a\\file", "x", 1));
-    EXPECT_FALSE(install::CreateInstallFolder(temp.path() + "kept\\a\\file\\b\\c\\"));
+    ASSERT_TRUE(install::EnsureFolderExists(temp.path() + L"kept\\a\\"));
+    ASSERT_TRUE(install::WriteWholeFile(temp.path() + L"kept\\a\\file", "x", 1));
+    EXPECT_FALSE(install::CreateInstallFolder(temp.path() + L"kept\\a\\file\\b\\c\\"));
     // A name the file system refuses, below two new folders.
-    EXPECT_FALSE(install::CreateInstallFolder(temp.path() + "new1\\new2\\bad*name\\"));
-    EXPECT_FALSE(install::CreateInstallFolder("Q:\\helan-no-such-drive\\x\\"));
-    EXPECT_EQ(FolderNames(temp.path()), "kept|");
-    EXPECT_EQ(FolderNames(temp.path() + "kept\\"), "a|");
-    EXPECT_EQ(FolderNames(temp.path() + "kept\\a\\"), "");
-    EXPECT_EQ(ReadWholeFile(temp.path() + "kept\\a\\file"), "x");
+    EXPECT_FALSE(install::CreateInstallFolder(temp.path() + L"new1\\new2\\bad*name\\"));
+    EXPECT_FALSE(install::CreateInstallFolder(L"Q:\\helan-no-such-drive\\x\\"));
+    EXPECT_EQ(FolderNames(temp.path()), L"kept|");
+    EXPECT_EQ(FolderNames(temp.path() + L"kept\\"), L"a|");
+    EXPECT_EQ(FolderNames(temp.path() + L"kept\\a\\"), L"");
+    EXPECT_EQ(ReadWholeFile(temp.path() + L"kept\\a\\file"), "x");
 
-    EXPECT_TRUE(install::CreateInstallFolder(temp.path() + "n1\\n2\\"));
-    EXPECT_TRUE(IsFolder(temp.path() + "n1\\n2"));
+    EXPECT_TRUE(install::CreateInstallFolder(temp.path() + L"n1\\n2\\"));
+    EXPECT_TRUE(IsFolder(temp.path() + L"n1\\n2"));
 }
 
 // The main window with the program's installation behind its buttons, for
@@ -260,15 +261,15 @@ class Installation : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-        g_browserPath = "C:\\windows\\system32\\winebrowser.exe";
+        g_browserPath = L"C:\\windows\\system32\\winebrowser.exe";
         g_installFolder.clear();
-        hwnd_ = ui::CreateMainWindow(GetModuleHandleA(nullptr), {}, SW_SHOWNOACTIVATE);
+        hwnd_ = ui::CreateMainWindow(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
         ASSERT_NE(hwnd_, nullptr);
     }
     void TearDown() override {
         if (hwnd_) DestroyWindow(hwnd_);
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
         OleUninitialize();
     }
@@ -280,22 +281,22 @@ protected:
 TEST_F(Installation, CustomRefusesBadFoldersBeforeMakingAnything) {
     TempFolder temp;
     ASSERT_TRUE(install::EnsureFolderExists(temp.path()));
-    ASSERT_TRUE(install::WriteWholeFile(temp.path() + "file", "x", 1));
-    std::string wide;
-    for (int i = 0; i < 140; ++i) wide += "禾";
-    struct Case { std::string folder; const char* notice; };
+    ASSERT_TRUE(install::WriteWholeFile(temp.path() + L"file", "x", 1));
+    std::wstring wide;
+    for (int i = 0; i < 140; ++i) wide += L"\xD842\xDE0C";
+    struct Case { std::wstring folder; const wchar_t* notice; };
     const Case cases[] = {
-        {"C:\\" + std::string(270, 'a') + "\\", "安装目录太长"},
-        {temp.path() + wide + "\\", "安装目录太长"},
-        {temp.path() + "a<b\\", "不能含有"},
-        {temp.path() + "a?\\c\\", "不能含有"},
-        {temp.path() + "x\\COM1\\", "保留名称"},
-        {temp.path() + "x\\aux.txt\\", "保留名称"},
-        {temp.path() + "dot.\\", "保留名称"},
-        {temp.path() + "file\\sub\\", "无法创建安装目录"},      // a file where a folder must go
-        {temp.path() + "n1\\n2\\file:x\\", "不能含有"},
-        {"Q:\\x\\", "无法创建安装目录"},                           // no such drive
-        {"relative\\x\\", "请输入完整的安装目录"},
+        {L"C:\\" + std::wstring(270, L'a') + L"\\", L"安装目录太长"},
+        {temp.path() + wide + L"\\", L"安装目录太长"},
+        {temp.path() + L"a<b\\", L"不能含有"},
+        {temp.path() + L"a?\\c\\", L"不能含有"},
+        {temp.path() + L"x\\COM1\\", L"保留名称"},
+        {temp.path() + L"x\\aux.txt\\", L"保留名称"},
+        {temp.path() + L"dot.\\", L"保留名称"},
+        {temp.path() + L"file\\sub\\", L"无法创建安装目录"},      // a file where a folder must go
+        {temp.path() + L"n1\\n2\\file:x\\", L"不能含有"},
+        {L"Q:\\x\\", L"无法创建安装目录"},                           // no such drive
+        {L"relative\\x\\", L"请输入完整的安装目录"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -303,28 +304,76 @@ TEST_F(Installation, CustomRefusesBadFoldersBeforeMakingAnything) {
         ui::SetInstallFolderText(c.folder);
         RunInstallation(1);
         EXPECT_EQ(ui::CurrentPage(), 3);
-        EXPECT_NE(ui::Notice(ui::ControlId::安装目录提示).find(c.notice), std::string::npos)
+        EXPECT_NE(ui::Notice(ui::ControlId::安装目录提示).find(c.notice), std::wstring::npos)
             << ui::Notice(ui::ControlId::安装目录提示);
-        EXPECT_EQ(g_installFolder, "");
+        EXPECT_EQ(g_installFolder, L"");
     }
-    EXPECT_EQ(FolderNames(temp.path()), "");
+    EXPECT_EQ(FolderNames(temp.path()), L"");
+}
+
+// The longest folder the icon's name fits behind installs; one character
+// more (a character beyond the BMP counts two units) is refused with the
+// notice, and nothing of it is made. A folder name with a surrogate without
+// its partner is used exactly: where the file system takes it the
+// installation goes there, where it does not (Wine) the page says so and
+// nothing is left half-made.
+TEST_F(Installation, CustomAtTheLengthLimitAndWithAnUnpairedSurrogate) {
+    TempFolder temp;
+    ASSERT_TRUE(install::EnsureFolderExists(temp.path()));
+    const size_t iconName = std::wstring(install::kIconFileName).size();
+    // temp + name + "\\" + icon name + zero = MAX_PATH exactly.
+    const size_t room = MAX_PATH - 1 - iconName - 1 - temp.path().size();
+    ASSERT_GT(room, 4u);
+    const std::wstring longest = std::wstring(room - 2, L'a') + L"\xD842\xDE0C";
+    const std::wstring tooLong = std::wstring(room - 1, L'a') + L"\xD842\xDE0C";
+    ui::SetCurrentPage(3);
+    ui::SetInstallFolderText(temp.path() + tooLong);
+    RunInstallation(1);
+    EXPECT_EQ(ui::CurrentPage(), 3);
+    EXPECT_NE(ui::Notice(ui::ControlId::安装目录提示).find(L"安装目录太长"), std::wstring::npos);
+    EXPECT_EQ(FolderNames(temp.path()), L"");
+
+    const std::wstring lone = L"x\xD842y";
+    const bool takesLone = CreateDirectoryW((temp.path() + lone).c_str(), nullptr) != FALSE;
+    RemoveDirectoryW((temp.path() + lone).c_str());
+    ui::SetInstallFolderText(temp.path() + L"n1\\" + lone + L"\\");
+    RunInstallation(1);
+    if (takesLone) {
+        EXPECT_EQ(ui::CurrentPage(), 4);
+        EXPECT_EQ(ReadWholeFile(temp.path() + L"n1\\" + lone + L"\\禾岚物流网.ico").size(), kAppIconSize);
+    } else {
+        EXPECT_EQ(ui::CurrentPage(), 3);
+        EXPECT_NE(ui::Notice(ui::ControlId::安装目录提示).find(L"无法创建安装目录"), std::wstring::npos)
+            << ui::Notice(ui::ControlId::安装目录提示);
+        EXPECT_EQ(FolderNames(temp.path()), L"");
+        ui::SetCurrentPage(3);
+    }
+
+    ui::SetInstallFolderText(temp.path() + longest);
+    RunInstallation(1);
+    EXPECT_EQ(ui::CurrentPage(), 4) << ui::Notice(ui::ControlId::安装目录提示);
+    EXPECT_EQ(g_installFolder, temp.path() + longest + L"\\");
+    EXPECT_EQ(ReadWholeFile(g_installFolder + install::kIconFileName).size(), kAppIconSize);
+    const std::wstring desktop = GetShellFolder(3);
+    DeleteFileW((desktop + L"禾岚物流网.lnk").c_str());
+    DeleteFileW((desktop + L"禾岚物流云管理.lnk").c_str());
 }
 
 // When the product folder cannot be made on the quick path, the finish page
 // names it and no shortcut points at an icon that is not there.
 TEST_F(Installation, QuickWithoutItsFolderWritesNoShortcut) {
-    const std::string blocker = GetShellFolder(9) + "禾岚物流网";
-    const std::string desktop = GetShellFolder(3);
-    DeleteFileA((desktop + "禾岚物流网.lnk").c_str());
-    DeleteFileA((desktop + "禾岚物流云管理.lnk").c_str());
+    const std::wstring blocker = GetShellFolder(9) + L"禾岚物流网";
+    const std::wstring desktop = GetShellFolder(3);
+    DeleteFileW((desktop + L"禾岚物流网.lnk").c_str());
+    DeleteFileW((desktop + L"禾岚物流云管理.lnk").c_str());
     ASSERT_TRUE(install::WriteWholeFile(blocker, "not a folder", 12));
     RunInstallation(0);
     EXPECT_EQ(ui::CurrentPage(), 4);
-    EXPECT_NE(ui::Notice(ui::ControlId::完成提示).find("未能创建安装目录 " + blocker + "\\"), std::string::npos)
+    EXPECT_NE(ui::Notice(ui::ControlId::完成提示).find(L"未能创建安装目录 " + blocker + L"\\"), std::wstring::npos)
         << ui::Notice(ui::ControlId::完成提示);
-    EXPECT_EQ(GetFileAttributesA((desktop + "禾岚物流网.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(GetFileAttributesA((desktop + "禾岚物流云管理.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(DeleteFileA(blocker.c_str()));
+    EXPECT_EQ(GetFileAttributesW((desktop + L"禾岚物流网.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW((desktop + L"禾岚物流云管理.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(DeleteFileW(blocker.c_str()));
 }
 
 // The user's desktop holds something at a shortcut's name that cannot be
@@ -333,66 +382,66 @@ TEST_F(Installation, QuickWithoutItsFolderWritesNoShortcut) {
 TEST(RunInstallation, FinishPageNamesTheShortcutsThatCouldNotBeWritten) {
     enum class Obstacle { None, Folder, OpenWithoutSharing };
     struct Shortcut {
-        const char* file;    // on the desktop
-        const char* named;   // how the notice names it
+        const wchar_t* file;    // on the desktop
+        const wchar_t* named;   // how the notice names it
     };
-    const Shortcut site = {"禾岚物流网.lnk", "快捷方式“禾岚物流网”"};
-    const Shortcut portal = {"禾岚物流云管理.lnk", "快捷方式“禾岚物流云管理”"};
+    const Shortcut site = {L"禾岚物流网.lnk", L"快捷方式“禾岚物流网”"};
+    const Shortcut portal = {L"禾岚物流云管理.lnk", L"快捷方式“禾岚物流云管理”"};
     struct Case {
-        const char* what;
+        const wchar_t* what;
         Obstacle site;
         Obstacle portal;
     };
     const Case cases[] = {
-        {"folders named like both shortcuts", Obstacle::Folder, Obstacle::Folder},
-        {"the old site shortcut open without sharing", Obstacle::OpenWithoutSharing, Obstacle::None},
+        {L"folders named like both shortcuts", Obstacle::Folder, Obstacle::Folder},
+        {L"the old site shortcut open without sharing", Obstacle::OpenWithoutSharing, Obstacle::None},
     };
-    const std::string desktop = GetShellFolder(3);
-    const std::string folder = GetShellFolder(9) + "禾岚物流网\\";
+    const std::wstring desktop = GetShellFolder(3);
+    const std::wstring folder = GetShellFolder(9) + L"禾岚物流网\\";
     const std::string oldBytes = "an old shortcut to C:\\old\\browser.exe";
     auto clearAway = [&](const Shortcut& s) {
-        const std::string path = desktop + s.file;
-        DeleteFileA((path + "\\kept.txt").c_str());
-        RemoveDirectoryA(path.c_str());
-        DeleteFileA(path.c_str());
+        const std::wstring path = desktop + s.file;
+        DeleteFileW((path + L"\\kept.txt").c_str());
+        RemoveDirectoryW(path.c_str());
+        DeleteFileW(path.c_str());
     };
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-    g_browserPath = "C:\\windows\\system32\\winebrowser.exe";
+    g_browserPath = L"C:\\windows\\system32\\winebrowser.exe";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<handles::UniqueFile> held;
         for (auto [shortcut, obstacle] : {std::pair{site, c.site}, std::pair{portal, c.portal}}) {
-            const std::string path = desktop + shortcut.file;
+            const std::wstring path = desktop + shortcut.file;
             clearAway(shortcut);
             if (obstacle == Obstacle::Folder) {
-                ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr)) << GetLastError();
-                ASSERT_TRUE(install::WriteWholeFile(path + "\\kept.txt", "kept", 4));
+                ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr)) << GetLastError();
+                ASSERT_TRUE(install::WriteWholeFile(path + L"\\kept.txt", "kept", 4));
             } else if (obstacle == Obstacle::OpenWithoutSharing) {
                 ASSERT_TRUE(install::WriteWholeFile(path, oldBytes.data(), oldBytes.size()));
-                held.emplace_back(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+                held.emplace_back(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
                 ASSERT_TRUE(held.back()) << GetLastError();
             }
         }
-        HWND hwnd = ui::CreateMainWindow(GetModuleHandleA(nullptr), {}, SW_SHOWNOACTIVATE);
+        HWND hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
         ASSERT_NE(hwnd, nullptr);
         RunInstallation(0);
         EXPECT_EQ(ui::CurrentPage(), 4);
-        const std::string notice = ui::Notice(ui::ControlId::完成提示);
+        const std::wstring notice = ui::Notice(ui::ControlId::完成提示);
         DestroyWindow(hwnd);
         held.clear();
 
         for (auto [shortcut, obstacle] : {std::pair{site, c.site}, std::pair{portal, c.portal}}) {
             SCOPED_TRACE(shortcut.file);
-            const std::string path = desktop + shortcut.file;
-            EXPECT_EQ(notice.find(shortcut.named) != std::string::npos, obstacle != Obstacle::None) << notice;
+            const std::wstring path = desktop + shortcut.file;
+            EXPECT_EQ(notice.find(shortcut.named) != std::wstring::npos, obstacle != Obstacle::None) << notice;
             switch (obstacle) {
             case Obstacle::None:
-                EXPECT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+                EXPECT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
                 EXPECT_FALSE(IsFolder(path));
                 break;
             case Obstacle::Folder:
                 EXPECT_TRUE(IsFolder(path));
-                EXPECT_EQ(ReadWholeFile(path + "\\kept.txt"), "kept");
+                EXPECT_EQ(ReadWholeFile(path + L"\\kept.txt"), "kept");
                 break;
             case Obstacle::OpenWithoutSharing:
                 EXPECT_EQ(ReadWholeFile(path), oldBytes);
@@ -401,8 +450,8 @@ TEST(RunInstallation, FinishPageNamesTheShortcutsThatCouldNotBeWritten) {
             clearAway(shortcut);
         }
     }
-    DeleteFileA((folder + "禾岚物流网.ico").c_str());
-    RemoveDirectoryA(folder.c_str());
+    DeleteFileW((folder + L"禾岚物流网.ico").c_str());
+    RemoveDirectoryW(folder.c_str());
     OleUninitialize();
 }
 

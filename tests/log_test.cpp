@@ -10,72 +10,98 @@
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
+// The file's bytes, as they are on disk.
+std::string ReadAll(const std::wstring& path) {
     std::string content;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                            nullptr);
     if (h == INVALID_HANDLE_VALUE) return "(missing)";
     char buffer[4096];
-    DWORD n = 0;
-    while (ReadFile(h, buffer, sizeof buffer, &n, nullptr) && n > 0) content.append(buffer, n);
+    DWORD read = 0;
+    while (ReadFile(h, buffer, sizeof buffer, &read, nullptr) && read > 0) content.append(buffer, read);
     CloseHandle(h);
     return content;
 }
 
-std::string TempPath(const char* name) {
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + name + std::to_string(GetCurrentProcessId()) + ".log";
+std::wstring TempPath(const wchar_t* name) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    return std::wstring(folder) + name + std::to_wstring(GetCurrentProcessId()) + L".log";
 }
 
-TEST(Log, WritesUtf8LinesAndStartsAfreshEachTime) {
-    const std::string path = TempPath("helan-log-");
+TEST(Log, Utf8WithMarkReplacedAtEachOpen) {
+    const std::wstring path = TempPath(L"helan-log-");
     win::OpenLog(path);
     EXPECT_EQ(win::LogPath(), path);
-    win::Log("安装目录：C:\\淺\\");  // GBK, with a trail byte 0x5C
-    win::Log("second");
+    win::Log(L"安装目录：C:\\淺\\");
+    win::Log(L"second");
     win::CloseLog();
     std::string content = ReadAll(path);
     ASSERT_GE(content.size(), 3u);
     EXPECT_EQ(content.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(content.find(u8"安装目录：C:\\淺\\\r\n"), std::string::npos) << content;
     EXPECT_NE(content.find("ms] second\r\n"), std::string::npos) << content;
-    // Nothing after closing.
-    win::Log("after");
+    // Closed: nothing more is written.
+    win::Log(L"after");
     EXPECT_EQ(ReadAll(path).find("after"), std::string::npos);
-
+    // Opened again: a new file.
     win::OpenLog(path);
-    win::Log("new run");
+    win::Log(L"new run");
     win::CloseLog();
     content = ReadAll(path);
     EXPECT_EQ(content.find("second"), std::string::npos) << "the earlier run's lines stayed";
     EXPECT_NE(content.find("new run"), std::string::npos);
-    DeleteFileA(path.c_str());
+    DeleteFileW(path.c_str());
+}
+
+// Names in any script, beyond the BMP too, in a log whose own folder has
+// such a name; a surrogate without its partner shows as U+FFFD and takes
+// nothing else with it.
+TEST(Log, AnyNameReadsRightAndTheLogIsValidUtf8) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"Jörg 䶮\xD842\xDE0C-" + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << GetLastError();
+    const std::wstring path = folder + L"\\安装日志.log";
+    win::OpenLog(path);
+    EXPECT_EQ(win::LogPath(), path);
+    win::Log(L"目录 C:\\Jörg 䶮\xD842\xDE0C\\");
+    win::Log(L"lone [\xD842] [\xDE0C] [\xDE0C\xD842] end");
+    win::CloseLog();
+    const std::string content = ReadAll(path);
+    EXPECT_NE(content.find(u8"目录 C:\\Jörg 䶮\U00020A0C\\\r\n"), std::string::npos) << content;
+    EXPECT_NE(content.find("lone [\xEF\xBF\xBD] [\xEF\xBF\xBD] [\xEF\xBF\xBD\xEF\xBF\xBD] end\r\n"), std::string::npos)
+        << content;
+    // Every byte belongs to a character that Windows can read back.
+    EXPECT_GT(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, content.data(), static_cast<int>(content.size()),
+                                  nullptr, 0),
+              0);
+    DeleteFileW(path.c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 TEST(Log, AnUnwritableLogIsQuietlyLeftOut) {
-    const std::string held = TempPath("helan-held-");
-    HANDLE other = CreateFileA(held.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const std::wstring held = TempPath(L"helan-held-");
+    HANDLE other = CreateFileW(held.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    const std::string paths[] = {held, "Q:\\no-such-drive\\x.log", "C:\\" + std::string(300, 'a') + ".log", ""};
-    for (const std::string& path : paths) {
+    const std::wstring paths[] = {held, L"Q:\\no-such-drive\\x.log", L"C:\\" + std::wstring(300, L'a') + L".log"};
+    for (const std::wstring& path : paths) {
         SCOPED_TRACE(path.substr(0, 40));
-        if (path.empty()) continue;
         win::OpenLog(path);
-        EXPECT_EQ(win::LogPath(), "");
-        win::Log("nothing happens");
+        EXPECT_EQ(win::LogPath(), L"");
+        win::Log(L"nothing happens");
         win::CloseLog();
     }
     CloseHandle(other);
     EXPECT_EQ(ReadAll(held), "");
-    DeleteFileA(held.c_str());
+    DeleteFileW(held.c_str());
 }
 
 TEST(Log, ResultsReadAsSupportStaffNeedThem) {
-    EXPECT_EQ(win::HexResult(E_ACCESSDENIED), "0x80070005");
-    EXPECT_EQ(win::HexResult(S_OK), "0x00000000");
-    EXPECT_EQ(win::ErrorCode(ERROR_PATH_NOT_FOUND), "3 (0x00000003)");
-    EXPECT_EQ(win::YesNo(true), "是");
+    EXPECT_EQ(win::HexResult(E_ACCESSDENIED), L"0x80070005");
+    EXPECT_EQ(win::HexResult(S_OK), L"0x00000000");
+    EXPECT_EQ(win::ErrorCode(ERROR_PATH_NOT_FOUND), L"3 (0x00000003)");
+    EXPECT_EQ(win::YesNo(true), L"是");
 }
 
 }  // namespace

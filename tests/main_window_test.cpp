@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -25,7 +26,7 @@ constexpr int kWidth = 738;
 constexpr int kHeight = 448;
 
 struct Box {
-    const char* name;
+    const wchar_t* name;
     ControlId id;
     int page;
     int left, top, width, height;
@@ -37,28 +38,28 @@ struct Box {
 
 // The layout, written out independently of the program's own table.
 const Box kBoxes[] = {
-    {"超级按钮EX_快速安装", ControlId::超级按钮EX_快速安装, 1, 250, 342, 240, 64},
-    {"超级按钮EX_自定义安装", ControlId::超级按钮EX_自定义安装, 1, 545, 369, 136, 30},
-    {"标签EX1", ControlId::标签EX1, 2, 302, 356, 79, 24},
-    {"标签EX_进度", ControlId::标签EX_进度, 2, 370, 356, 56, 24},
-    {"进度条EX1", ControlId::进度条EX1, 2, 58, 329, 624, 24},
-    {"安装到标签", ControlId::安装到标签, 3, 59, 329, 55, 25},
-    {"编辑框EX_安装目录", ControlId::编辑框EX_安装目录, 3, 115, 326, 502, 27},
-    {"选择按钮", ControlId::选择按钮, 3, 615, 326, 56, 27},
-    {"选择按钮2", ControlId::选择按钮2, 3, 218, 391, 150, 40},
-    {"选择按钮1", ControlId::选择按钮1, 3, 370, 391, 150, 40},
-    {"选择框EX_快捷方式", ControlId::选择框EX_快捷方式, 4, 306, 300, 128, 24},
-    {"选择框EX_立即运行", ControlId::选择框EX_立即运行, 4, 306, 327, 128, 24},
-    {"选择框EX_开始菜单", ControlId::选择框EX_开始菜单, 4, 306, 354, 158, 24},
-    {"按钮EX1", ControlId::按钮EX1, 4, 294, 391, 150, 40},
+    {L"超级按钮EX_快速安装", ControlId::超级按钮EX_快速安装, 1, 250, 342, 240, 64},
+    {L"超级按钮EX_自定义安装", ControlId::超级按钮EX_自定义安装, 1, 545, 369, 136, 30},
+    {L"标签EX1", ControlId::标签EX1, 2, 302, 356, 79, 24},
+    {L"标签EX_进度", ControlId::标签EX_进度, 2, 370, 356, 56, 24},
+    {L"进度条EX1", ControlId::进度条EX1, 2, 58, 329, 624, 24},
+    {L"安装到标签", ControlId::安装到标签, 3, 59, 329, 55, 25},
+    {L"编辑框EX_安装目录", ControlId::编辑框EX_安装目录, 3, 115, 326, 502, 27},
+    {L"选择按钮", ControlId::选择按钮, 3, 615, 326, 56, 27},
+    {L"选择按钮2", ControlId::选择按钮2, 3, 218, 391, 150, 40},
+    {L"选择按钮1", ControlId::选择按钮1, 3, 370, 391, 150, 40},
+    {L"选择框EX_快捷方式", ControlId::选择框EX_快捷方式, 4, 306, 300, 128, 24},
+    {L"选择框EX_立即运行", ControlId::选择框EX_立即运行, 4, 306, 327, 128, 24},
+    {L"选择框EX_开始菜单", ControlId::选择框EX_开始菜单, 4, 306, 354, 158, 24},
+    {L"按钮EX1", ControlId::按钮EX1, 4, 294, 391, 150, 40},
 };
 const Box& BoxOf(ControlId id) {
     for (const Box& b : kBoxes)
         if (b.id == id) return b;
     return kBoxes[0];
 }
-constexpr Box kMinimise{"minimise", ControlId::按钮EX1, 0, 671, 0, 28, 20};
-constexpr Box kClose{"close", ControlId::按钮EX1, 0, 699, 0, 39, 20};
+constexpr Box kMinimise{L"minimise", ControlId::按钮EX1, 0, 671, 0, 28, 20};
+constexpr Box kClose{L"close", ControlId::按钮EX1, 0, 699, 0, 39, 20};
 constexpr int kContainerLeft = 58, kContainerTop = 258, kContainerRight = 682, kContainerBottom = 447;
 
 // A rendering of the window: 0xRRGGBB per pixel.
@@ -75,7 +76,7 @@ int Green(uint32_t c) { return (c >> 8) & 0xFF; }
 int Blue(uint32_t c) { return c & 0xFF; }
 std::string Hex(uint32_t c) {
     char s[16];
-    wsprintfA(s, "#%06X", c);
+    std::snprintf(s, sizeof s, "#%06X", c);
     return s;
 }
 
@@ -127,8 +128,8 @@ Frame Render() {
 
 // The background picture alone, as the window's ground.
 Frame Ground() {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(ui::skin::ResourceOf(ui::skin::Picture::Background)), MAKEINTRESOURCEA(10));
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(ui::skin::ResourceOf(ui::skin::Picture::Background)), MAKEINTRESOURCEW(10));
     EXPECT_NE(found, nullptr);
     ui::Picture picture;
     HRESULT hr = ui::DecodePicture(LockResource(LoadResource(instance, found)), SizeofResource(instance, found),
@@ -199,7 +200,7 @@ protected:
         ui::MainWindowEvents events;
         events.created = OnCreated;
         events.clicked = OnClicked;
-        hwnd = ui::CreateMainWindow(GetModuleHandleA(nullptr), events, SW_SHOWNOACTIVATE);
+        hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), events, SW_SHOWNOACTIVATE);
         ASSERT_NE(hwnd, nullptr) << GetLastError();
     }
     void TearDown() override {
@@ -210,11 +211,11 @@ protected:
 
     static void Pump() {
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            if (msg.message != WM_QUIT) DispatchMessageA(&msg);
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (msg.message != WM_QUIT) DispatchMessageW(&msg);
     }
     void Mouse(UINT msg, int x, int y) {
-        SendMessageA(hwnd, msg, msg == WM_LBUTTONUP ? 0 : (msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0),
+        SendMessageW(hwnd, msg, msg == WM_LBUTTONUP ? 0 : (msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0),
                      MAKELPARAM(x, y));
     }
     void Click(int x, int y) {
@@ -225,9 +226,9 @@ protected:
     LRESULT HitTestAt(int x, int y) {
         RECT r;
         GetWindowRect(hwnd, &r);
-        return SendMessageA(hwnd, WM_NCHITTEST, 0, MAKELPARAM(r.left + x, r.top + y));
+        return SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(r.left + x, r.top + y));
     }
-    HWND Edit() { return FindWindowExA(hwnd, nullptr, "Edit", nullptr); }
+    HWND Edit() { return FindWindowExW(hwnd, nullptr, L"Edit", nullptr); }
 };
 
 TEST_F(MainWindowTest, OpensCentredFixedAndBorderlessOnPageOneWithTheInitialState) {
@@ -235,9 +236,9 @@ TEST_F(MainWindowTest, OpensCentredFixedAndBorderlessOnPageOneWithTheInitialStat
     EXPECT_EQ(g_windowAtCreation, hwnd);  // properties work inside `created`
     EXPECT_EQ(ui::MainWindow(), hwnd);
 
-    char title[64] = {};
-    GetWindowTextA(hwnd, title, sizeof title);
-    EXPECT_STREQ(title, "禾岚物流网安装程序");
+    wchar_t title[64] = {};
+    GetWindowTextW(hwnd, title, 64);
+    EXPECT_STREQ(title, L"禾岚物流网安装程序");
 
     RECT window, client;
     GetWindowRect(hwnd, &window);
@@ -248,15 +249,15 @@ TEST_F(MainWindowTest, OpensCentredFixedAndBorderlessOnPageOneWithTheInitialStat
     EXPECT_EQ(window.bottom - window.top, kHeight);
     EXPECT_EQ(client.right, kWidth);  // no non-client area at all
     EXPECT_EQ(client.bottom, kHeight);
-    LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+    LONG style = GetWindowLongW(hwnd, GWL_STYLE);
     EXPECT_TRUE(style & WS_POPUP);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME | WS_MAXIMIZEBOX));
 
     EXPECT_EQ(ui::CurrentPage(), 1);
     EXPECT_EQ(ui::ProgressPosition(), 0);
-    EXPECT_EQ(ui::ProgressCaption(), "0%");
-    EXPECT_EQ(ui::InstallFolderText(), "C:\\Program Files\\");
+    EXPECT_EQ(ui::ProgressCaption(), L"0%");
+    EXPECT_EQ(ui::InstallFolderText(), L"C:\\Program Files\\");
     for (ControlId id : {ControlId::选择框EX_快捷方式, ControlId::选择框EX_立即运行, ControlId::选择框EX_开始菜单})
         EXPECT_FALSE(ui::IsChecked(id));
 
@@ -270,7 +271,7 @@ TEST_F(MainWindowTest, OpensCentredFixedAndBorderlessOnPageOneWithTheInitialStat
 TEST_F(MainWindowTest, EachPageShowsExactlyItsOwnControls) {
     Frame ground = Ground();
     for (int page = 1; page <= 4; ++page) {
-        SCOPED_TRACE("page " + std::to_string(page));
+        SCOPED_TRACE(L"page " + std::to_wstring(page));
         ui::SetCurrentPage(page);
         ASSERT_EQ(ui::CurrentPage(), page);
         Frame frame = Render();
@@ -295,7 +296,7 @@ TEST_F(MainWindowTest, EachPageShowsExactlyItsOwnControls) {
 
 TEST_F(MainWindowTest, PagesOutsideOneToFourAreIgnoredAndRewritingAPageChangesNothing) {
     for (int page = 1; page <= 4; ++page) {
-        SCOPED_TRACE("page " + std::to_string(page));
+        SCOPED_TRACE(L"page " + std::to_wstring(page));
         ui::SetCurrentPage(page);
         Frame before = Render();
         for (int wrong : {0, 5, -1, 100}) {
@@ -316,7 +317,7 @@ TEST_F(MainWindowTest, ProgressIsLimitedAndFillsFromTheLeft) {
     };
     const Case cases[] = {{150, 100, 624}, {-5, 0, 0}, {50, 50, 312}, {1, 1, 6}, {100, 100, 624}, {99, 99, 617}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("position " + std::to_string(c.written));
+        SCOPED_TRACE(L"position " + std::to_wstring(c.written));
         ui::SetProgressPosition(c.written);
         EXPECT_EQ(ui::ProgressPosition(), c.stored);
         Frame frame = Render();
@@ -341,11 +342,11 @@ TEST_F(MainWindowTest, WritesRedrawAtOnceWithoutDispatchingMessages) {
     Frame before = Render();
     for (int i = 1; i <= 100; ++i) {
         ui::SetProgressPosition(i);
-        ui::SetProgressCaption(std::to_string(ui::ProgressPosition()) + "%");
+        ui::SetProgressCaption(std::to_wstring(ui::ProgressPosition()) + L"%");
         RECT pending;
         ASSERT_FALSE(GetUpdateRect(hwnd, &pending, FALSE)) << "write " << i << " left a repaint pending";
     }
-    EXPECT_EQ(ui::ProgressCaption(), "100%");
+    EXPECT_EQ(ui::ProgressCaption(), L"100%");
     Frame after = Render();
     EXPECT_GT(Differences(before, after, BoxOf(ControlId::标签EX_进度)), 20);
     const Box& fixedLabel = BoxOf(ControlId::标签EX1);  // up to where the percentage starts
@@ -362,14 +363,14 @@ TEST_F(MainWindowTest, TheProgressLabelShowsTheCaptionInsideItsBox) {
         return Differences(a, b, 0, 0, kWidth, kHeight) - Differences(a, b, label);
     };
     ui::SetCurrentPage(2);
-    ui::SetProgressCaption("");
+    ui::SetProgressCaption(L"");
     const Frame empty = Render();
     struct Shown {
-        std::string caption;
+        std::wstring caption;
         Frame frame;
     };
     std::vector<Shown> shown;
-    for (const std::string& caption : {std::string("57%"), std::string("安装完成 100%"), std::string(300, 'x')}) {
+    for (const std::wstring& caption : {std::wstring(L"57%"), std::wstring(L"安装完成 100%"), std::wstring(300, L'x')}) {
         SCOPED_TRACE(caption.substr(0, 20));
         ui::SetProgressCaption(caption);
         Frame frame = Render();
@@ -382,7 +383,7 @@ TEST_F(MainWindowTest, TheProgressLabelShowsTheCaptionInsideItsBox) {
     // Writing the first caption again shows exactly what it showed before.
     ui::SetProgressCaption(shown[0].caption);
     EXPECT_TRUE(Render() == shown[0].frame);
-    ui::SetProgressCaption("");
+    ui::SetProgressCaption(L"");
     EXPECT_TRUE(Render() == empty);
 
     ui::SetCurrentPage(1);
@@ -465,7 +466,7 @@ TEST_F(MainWindowTest, PressMoveOffReleaseRaisesNoClick) {
 // lies must not click it: only what is made on a page counts there.
 TEST_F(MainWindowTest, ClicksQueuedBeforeAPageShowsDoNotReachIt) {
     struct Case {
-        const char* name;
+        const wchar_t* name;
         int before, after;
         ControlId target;  // the control of the page shown after, under the clicks
         int x, y;
@@ -473,12 +474,12 @@ TEST_F(MainWindowTest, ClicksQueuedBeforeAPageShowsDoNotReachIt) {
     };
     const Box& finish = BoxOf(ControlId::按钮EX1);
     const Case cases[] = {
-        {"progress to finish, posted", 2, 4, ControlId::按钮EX1, finish.cx(), finish.cy(), false},
+        {L"progress to finish, posted", 2, 4, ControlId::按钮EX1, finish.cx(), finish.cy(), false},
         // 返回 and 快速安装 overlap: the press lands on 返回.
-        {"custom to start, posted", 3, 1, ControlId::超级按钮EX_快速安装, 300, 400, false},
-        {"progress to finish, from the mouse", 2, 4, ControlId::按钮EX1, finish.cx(), finish.cy(), true},
+        {L"custom to start, posted", 3, 1, ControlId::超级按钮EX_快速安装, 300, 400, false},
+        {L"progress to finish, from the mouse", 2, 4, ControlId::按钮EX1, finish.cx(), finish.cy(), true},
         // 快速安装 and 安装 overlap.
-        {"start to custom, from the mouse", 1, 3, ControlId::选择按钮1, 400, 400, true},
+        {L"start to custom, from the mouse", 1, 3, ControlId::选择按钮1, 400, 400, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -501,8 +502,8 @@ TEST_F(MainWindowTest, ClicksQueuedBeforeAPageShowsDoNotReachIt) {
             if (!(HIWORD(GetQueueStatus(QS_MOUSEBUTTON)) & QS_MOUSEBUTTON))
                 GTEST_SKIP() << "this display driver queues no mouse input for the window";
         } else {
-            PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
-            PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+            PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+            PostMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
         }
         ui::SetCurrentPage(c.after);
         Pump();
@@ -522,7 +523,7 @@ TEST_F(MainWindowTest, ClicksQueuedBeforeAPageShowsDoNotReachIt) {
 // WM_LBUTTONDBLCLK: on the page of the first it presses as any press does;
 // on a page the first click brought up it presses nothing.
 TEST_F(MainWindowTest, TheSecondHalfOfADoubleClickPressesOnlyOnThePageOfTheFirst) {
-    EXPECT_TRUE(GetClassLongA(hwnd, GCL_STYLE) & CS_DBLCLKS);
+    EXPECT_TRUE(GetClassLongW(hwnd, GCL_STYLE) & CS_DBLCLKS);
     const Box& box = BoxOf(ControlId::选择框EX_快捷方式);
     ui::SetCurrentPage(4);
     Mouse(WM_LBUTTONDOWN, box.left + 7, box.cy());
@@ -546,7 +547,7 @@ TEST_F(MainWindowTest, TheSecondHalfOfADoubleClickPressesOnlyOnThePageOfTheFirst
 
 TEST_F(MainWindowTest, ControlsOfHiddenPagesCannotBeClickedOrHovered) {
     for (int page = 1; page <= 4; ++page) {
-        SCOPED_TRACE("page " + std::to_string(page));
+        SCOPED_TRACE(L"page " + std::to_wstring(page));
         ui::SetCurrentPage(page);
         Frame before = Render();
         for (const Box& b : kBoxes) {
@@ -569,17 +570,17 @@ TEST_F(MainWindowTest, ControlsOfHiddenPagesCannotBeClickedOrHovered) {
 
 TEST_F(MainWindowTest, HoverAndPressedFacesDifferFromNormal) {
     struct Case {
-        const char* name;
+        const wchar_t* name;
         int page;
         Box box;
     };
     const Case cases[] = {
-        {"quick install", 1, BoxOf(ControlId::超级按钮EX_快速安装)},
-        {"custom install", 1, BoxOf(ControlId::超级按钮EX_自定义安装)},
-        {"push button", 3, BoxOf(ControlId::选择按钮1)},
-        {"check box", 4, BoxOf(ControlId::选择框EX_快捷方式)},
-        {"minimise", 1, kMinimise},
-        {"close", 2, kClose},
+        {L"quick install", 1, BoxOf(ControlId::超级按钮EX_快速安装)},
+        {L"custom install", 1, BoxOf(ControlId::超级按钮EX_自定义安装)},
+        {L"push button", 3, BoxOf(ControlId::选择按钮1)},
+        {L"check box", 4, BoxOf(ControlId::选择框EX_快捷方式)},
+        {L"minimise", 1, kMinimise},
+        {L"close", 2, kClose},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -631,14 +632,14 @@ TEST_F(MainWindowTest, TheEditBoxEdgesFollowHoverAndFocus) {
 
 TEST_F(MainWindowTest, TheEditBoxIsARealEditCentredInsideTheSkinsEdges) {
     // Made when its page is first shown, with the text written before.
-    ui::SetInstallFolderText("D:\\Early\\");
-    EXPECT_EQ(ui::InstallFolderText(), "D:\\Early\\");
+    ui::SetInstallFolderText(L"D:\\Early\\");
+    EXPECT_EQ(ui::InstallFolderText(), L"D:\\Early\\");
     ui::SetCurrentPage(3);
     HWND edit = Edit();
     ASSERT_NE(edit, nullptr);
-    char shown[64] = {};
-    GetWindowTextA(edit, shown, sizeof shown);
-    EXPECT_STREQ(shown, "D:\\Early\\");
+    wchar_t shown[64] = {};
+    GetWindowTextW(edit, shown, 64);
+    EXPECT_STREQ(shown, L"D:\\Early\\");
     const Box& box = BoxOf(ControlId::编辑框EX_安装目录);
     RECT r;
     GetWindowRect(edit, &r);
@@ -648,28 +649,30 @@ TEST_F(MainWindowTest, TheEditBoxIsARealEditCentredInsideTheSkinsEdges) {
     EXPECT_GE(r.top, box.top + 2);
     EXPECT_LE(r.bottom, box.bottom() - 2);
     EXPECT_LE(std::abs((r.top - box.top) - (box.bottom() - r.bottom)), 1) << "vertically centred";
-    EXPECT_TRUE(GetWindowLongA(edit, GWL_STYLE) & ES_AUTOHSCROLL);
+    EXPECT_TRUE(GetWindowLongW(edit, GWL_STYLE) & ES_AUTOHSCROLL);
 
-    LOGFONTA font = {};
-    ASSERT_TRUE(GetObjectA(reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0)), sizeof font, &font));
+    LOGFONTW font = {};
+    ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)), sizeof font, &font));
     EXPECT_EQ(font.lfHeight, -14);
-    EXPECT_STREQ(font.lfFaceName, "微软雅黑");
+    EXPECT_STREQ(font.lfFaceName, L"Microsoft YaHei");
 
-    // Any length, GBK included, goes in and comes back unchanged.
-    std::string longText = "D:\\";
-    while (longText.size() < 3000) longText += "禾岚物流网\\淺乗\\";
-    for (const std::string& text : {std::string("E:\\Apps\\禾岚物流网\\"), std::string(), longText}) {
+    // Any length, any character, goes in and comes back unchanged: beyond
+    // the BMP, and a surrogate without its partner.
+    std::wstring longText = L"D:\\";
+    while (longText.size() < 3000) longText += L"禾岚物流网\\淺乗\\";
+    for (const std::wstring& text : {std::wstring(L"E:\\Apps\\禾岚物流网\\"), std::wstring(), longText,
+                                     std::wstring(L"C:\\Jörg 䶮\xD842\xDE0C\\"), std::wstring(L"C:\\x\xD842\\")}) {
         ui::SetInstallFolderText(text);
         EXPECT_EQ(ui::InstallFolderText(), text);
     }
     // The user's typing is what the box holds.
-    ui::SetInstallFolderText("");
-    for (char c : std::string("F:\\x")) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
-    EXPECT_EQ(ui::InstallFolderText(), "F:\\x");
+    ui::SetInstallFolderText(L"");
+    for (wchar_t c : std::wstring(L"F:\\Jörg 䶮\xD842\xDE0C")) SendMessageW(edit, WM_CHAR, c, 1);
+    EXPECT_EQ(ui::InstallFolderText(), L"F:\\Jörg 䶮\xD842\xDE0C");
     // Pages change nothing in it.
     ui::SetCurrentPage(3);
     ui::SetCurrentPage(1);
-    EXPECT_EQ(ui::InstallFolderText(), "F:\\x");
+    EXPECT_EQ(ui::InstallFolderText(), L"F:\\Jörg 䶮\xD842\xDE0C");
 }
 
 TEST_F(MainWindowTest, BackgroundDragsTheWindowAndControlsKeepTheMouse) {
@@ -683,7 +686,7 @@ TEST_F(MainWindowTest, BackgroundDragsTheWindowAndControlsKeepTheMouse) {
         {3, 100, 340, HTCLIENT},   {2, 400, 300, HTCAPTION}, {2, 400, 340, HTCLIENT},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.page) + ": " + std::to_string(c.x) + "," + std::to_string(c.y));
+        SCOPED_TRACE(std::to_wstring(c.page) + L": " + std::to_wstring(c.x) + L"," + std::to_wstring(c.y));
         ui::SetCurrentPage(c.page);
         EXPECT_EQ(HitTestAt(c.x, c.y), c.expected);
     }
@@ -692,8 +695,8 @@ TEST_F(MainWindowTest, BackgroundDragsTheWindowAndControlsKeepTheMouse) {
 TEST_F(MainWindowTest, TheWindowCannotBeMaximisedOrResized) {
     RECT before;
     GetWindowRect(hwnd, &before);
-    SendMessageA(hwnd, WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(before.left + 20, before.top + 20));
-    SendMessageA(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    SendMessageW(hwnd, WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(before.left + 20, before.top + 20));
+    SendMessageW(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     Pump();
     RECT after;
     GetWindowRect(hwnd, &after);
@@ -716,7 +719,7 @@ TEST_F(MainWindowTest, CloseButtonClosesAndLaterWritesDoNothing) {
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(ui::MainWindow(), nullptr);
     MSG quit;
-    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "WM_DESTROY posts the quit message";
+    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "WM_DESTROY posts the quit message";
     EXPECT_EQ(quit.wParam, 0u);
     EXPECT_TRUE(g_clicks.empty());
 
@@ -724,13 +727,13 @@ TEST_F(MainWindowTest, CloseButtonClosesAndLaterWritesDoNothing) {
     // read the initial value.
     ui::SetCurrentPage(3);
     ui::SetProgressPosition(70);
-    ui::SetProgressCaption("70%");
-    ui::SetInstallFolderText("D:\\");
+    ui::SetProgressCaption(L"70%");
+    ui::SetInstallFolderText(L"D:\\");
     ui::SetWindowIcons(nullptr, nullptr);
     EXPECT_EQ(ui::CurrentPage(), 1);
     EXPECT_EQ(ui::ProgressPosition(), 0);
-    EXPECT_EQ(ui::ProgressCaption(), "0%");
-    EXPECT_EQ(ui::InstallFolderText(), "C:\\Program Files\\");
+    EXPECT_EQ(ui::ProgressCaption(), L"0%");
+    EXPECT_EQ(ui::InstallFolderText(), L"C:\\Program Files\\");
     EXPECT_FALSE(ui::IsChecked(ControlId::选择框EX_快捷方式));
     Dib dib;
     EXPECT_FALSE(ui::RenderMainWindow(dib.dc));
@@ -748,7 +751,7 @@ TEST_F(MainWindowTest, AClickHandlerMayDestroyTheWindow) {
         ui::SetProgressPosition(30);
         s_after = ui::ProgressPosition();
     };
-    hwnd = ui::CreateMainWindow(GetModuleHandleA(nullptr), events, SW_SHOWNOACTIVATE);
+    hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), events, SW_SHOWNOACTIVATE);
     ASSERT_NE(hwnd, nullptr);
     const Box& quick = BoxOf(ControlId::超级按钮EX_快速安装);
     Click(quick.cx(), quick.cy());
@@ -758,7 +761,7 @@ TEST_F(MainWindowTest, AClickHandlerMayDestroyTheWindow) {
 
 TEST_F(MainWindowTest, OnlyOneMainWindowAtATime) {
     ui::MainWindowEvents events;
-    EXPECT_EQ(ui::CreateMainWindow(GetModuleHandleA(nullptr), events, SW_HIDE), nullptr);
+    EXPECT_EQ(ui::CreateMainWindow(GetModuleHandleW(nullptr), events, SW_HIDE), nullptr);
     EXPECT_EQ(ui::MainWindow(), hwnd);
 }
 
@@ -788,11 +791,11 @@ TEST(SkinPictures, EachDecodesAtItsDrawnSize) {
         {P::ClosePressed, 39, 20},
     };
     EXPECT_EQ(std::size(cases), static_cast<size_t>(ui::skin::kPictureCount)) << "a picture without its size";
-    HINSTANCE instance = GetModuleHandleA(nullptr);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const Case& c : cases) {
         const int resource = ui::skin::ResourceOf(c.picture);
         SCOPED_TRACE(resource);
-        HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(resource), MAKEINTRESOURCEA(10));
+        HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(resource), MAKEINTRESOURCEW(10));
         ASSERT_NE(found, nullptr);
         const void* png = LockResource(LoadResource(instance, found));
         DWORD size = SizeofResource(instance, found);
@@ -802,7 +805,7 @@ TEST(SkinPictures, EachDecodesAtItsDrawnSize) {
         EXPECT_EQ(picture.width, c.width);
         EXPECT_EQ(picture.height, c.height);
         BITMAP info = {};
-        ASSERT_TRUE(GetObjectA(picture.bitmap.get(), sizeof info, &info));
+        ASSERT_TRUE(GetObjectW(picture.bitmap.get(), sizeof info, &info));
         EXPECT_EQ(info.bmBitsPixel, 32);
         EXPECT_EQ(info.bmWidth, c.width);
         // Resized on request, to exactly the size asked for.
@@ -829,11 +832,11 @@ protected:
         MainWindowTest::SetUp();
         MONITORINFO info = {};
         info.cbSize = sizeof info;
-        ASSERT_TRUE(GetMonitorInfoA(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info));
+        ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info));
         work = info.rcWork;
     }
     void ChangeDpi(int dpi, RECT suggested) {
-        SendMessageA(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
     }
     // The scale the window takes on this screen for a display of `dpi`.
     ui::Scale ScaleFor(int dpi) const { return ui::Scale(ui::LayoutDpi(dpi, work.right - work.left, work.bottom - work.top)); }
@@ -848,7 +851,7 @@ protected:
 TEST_F(ScaledWindowTest, AtEachScaleTheWindowItsControlsTheirClicksAndTheEditScale) {
     for (int dpi : {120, 144, 168, 192}) {
         ui::Scale scale = ScaleFor(dpi);
-        SCOPED_TRACE("display " + std::to_string(dpi) + " DPI, laid out at " + std::to_string(scale.dpi()));
+        SCOPED_TRACE(L"display " + std::to_wstring(dpi) + L" DPI, laid out at " + std::to_wstring(scale.dpi()));
         int width = scale.ToDevice(kWidth), height = scale.ToDevice(kHeight);
         RECT suggested = {work.left + 10, work.top + 20, work.left + 10 + width, work.top + 20 + height};
         ChangeDpi(dpi, suggested);
@@ -902,8 +905,8 @@ TEST_F(ScaledWindowTest, AtEachScaleTheWindowItsControlsTheirClicksAndTheEditSca
         EXPECT_LE(e.right, scale.ToDevice(box.right() - 5));
         EXPECT_GE(e.top, scale.ToDevice(box.top + 1));
         EXPECT_LE(e.bottom, scale.ToDevice(box.bottom() - 1));
-        LOGFONTA font = {};
-        ASSERT_TRUE(GetObjectA(reinterpret_cast<HFONT>(SendMessageA(Edit(), WM_GETFONT, 0, 0)), sizeof font, &font));
+        LOGFONTW font = {};
+        ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Edit(), WM_GETFONT, 0, 0)), sizeof font, &font));
         EXPECT_EQ(font.lfHeight, -scale.ToDevice(14));
 
         // Every pixel painted; the progress bar fills its scaled width.
@@ -935,7 +938,7 @@ TEST_F(ScaledWindowTest, BackAt96DpiItLooksAndSitsExactlyAsBefore) {
     RECT after = WindowRect();
     EXPECT_TRUE(EqualRect(&original, &after));
     for (int page = 1; page <= 4; ++page) {
-        SCOPED_TRACE("page " + std::to_string(page));
+        SCOPED_TRACE(L"page " + std::to_wstring(page));
         ui::SetCurrentPage(page);
         EXPECT_TRUE(Render() == before[page - 1]);
     }
@@ -943,16 +946,16 @@ TEST_F(ScaledWindowTest, BackAt96DpiItLooksAndSitsExactlyAsBefore) {
 
 TEST_F(ScaledWindowTest, AbsurdChangesAreClampedAndKeepTheWindowOnItsMonitor) {
     struct Case {
-        const char* name;
+        const wchar_t* name;
         int dpi;
         RECT suggested;
     };
     const Case cases[] = {
-        {"no DPI, far off every monitor", 0, {-100000, -100000, -99000, -99000}},
-        {"72 DPI, upside down", 72, {500, 500, 100, 100}},
-        {"480 DPI, empty", 480, {10, 10, 10, 10}},
-        {"60000 DPI, the whole plane", 60000, {-2000000000, -2000000000, 2000000000, 2000000000}},
-        {"144 DPI, a thousand screens wide", 144, {work.left, work.top, work.left + 1000000, work.top + 672}},
+        {L"no DPI, far off every monitor", 0, {-100000, -100000, -99000, -99000}},
+        {L"72 DPI, upside down", 72, {500, 500, 100, 100}},
+        {L"480 DPI, empty", 480, {10, 10, 10, 10}},
+        {L"60000 DPI, the whole plane", 60000, {-2000000000, -2000000000, 2000000000, 2000000000}},
+        {L"144 DPI, a thousand screens wide", 144, {work.left, work.top, work.left + 1000000, work.top + 672}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -974,25 +977,25 @@ TEST_F(ScaledWindowTest, AbsurdChangesAreClampedAndKeepTheWindowOnItsMonitor) {
 // all, and copies of the program file with pictures taken out.
 class MissingPicturesTest : public ::testing::Test {
 protected:
-    static std::string CopyWithout(const std::vector<int>& resources) {
-        char temp[MAX_PATH], path[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        GetTempFileNameA(temp, "hel", 0, path);
-        std::string exe = std::getenv("HELAN_SETUP_EXE") ? std::getenv("HELAN_SETUP_EXE") : "";
-        std::string windowsExe = "Z:" + exe;
-        for (char& c : windowsExe)
-            if (c == '/') c = '\\';
-        if (exe.empty() || !CopyFileA(windowsExe.c_str(), path, FALSE)) return {};
+    static std::wstring CopyWithout(const std::vector<int>& resources) {
+        wchar_t temp[MAX_PATH], path[MAX_PATH];
+        GetTempPathW(MAX_PATH, temp);
+        GetTempFileNameW(temp, L"hel", 0, path);
+        std::wstring exe = _wgetenv(L"HELAN_SETUP_EXE") ? _wgetenv(L"HELAN_SETUP_EXE") : L"";
+        std::wstring windowsExe = L"Z:" + exe;
+        for (wchar_t& c : windowsExe)
+            if (c == L'/') c = L'\\';
+        if (exe.empty() || !CopyFileW(windowsExe.c_str(), path, FALSE)) return {};
         // Each resource in the language the resource compiler gave it.
         std::vector<std::pair<int, WORD>> found;
         {
             handles::UniqueModule original(
-                LoadLibraryExA(windowsExe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+                LoadLibraryExW(windowsExe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
             for (int id : resources) {
                 std::pair<int, std::vector<std::pair<int, WORD>>*> context{id, &found};
-                EnumResourceLanguagesA(
-                    original.get(), MAKEINTRESOURCEA(10), MAKEINTRESOURCEA(id),
-                    [](HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR param) -> BOOL {
+                EnumResourceLanguagesW(
+                    original.get(), MAKEINTRESOURCEW(10), MAKEINTRESOURCEW(id),
+                    [](HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR param) -> BOOL {
                         auto* c = reinterpret_cast<std::pair<int, std::vector<std::pair<int, WORD>>*>*>(param);
                         c->second->emplace_back(c->first, language);
                         return TRUE;
@@ -1000,22 +1003,23 @@ protected:
                     reinterpret_cast<LONG_PTR>(&context));
             }
         }
-        HANDLE update = BeginUpdateResourceA(path, FALSE);
+        HANDLE update = BeginUpdateResourceW(path, FALSE);
         if (!update) return {};
         // Wine keeps a resource that is deleted; one that is no PNG is as
         // good as missing to the painter.
         static char kNotAPicture[] = "not a picture";
         for (const auto& [id, language] : found)
-            UpdateResourceA(update, MAKEINTRESOURCEA(10), MAKEINTRESOURCEA(id), language, kNotAPicture, sizeof kNotAPicture);
-        if (!EndUpdateResourceA(update, FALSE)) return {};
+            UpdateResourceW(update, MAKEINTRESOURCEW(10), MAKEINTRESOURCEW(id), language, kNotAPicture,
+                            sizeof kNotAPicture);
+        if (!EndUpdateResourceW(update, FALSE)) return {};
         return path;
     }
     // Composes page 1 of `controls` at `dpi` from the pictures of `module`.
-    static handles::UniqueModule Load(const std::string& path, const std::vector<int>& gone) {
+    static handles::UniqueModule Load(const std::wstring& path, const std::vector<int>& gone) {
         handles::UniqueModule module(
-            LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+            LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
         for (int id : gone) {
-            HRSRC found = FindResourceA(module.get(), MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10));
+            HRSRC found = FindResourceW(module.get(), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10));
             EXPECT_TRUE(!found || SizeofResource(module.get(), found) < 20) << id << " is still there";
         }
         return module;
@@ -1036,14 +1040,14 @@ TEST_F(MissingPicturesTest, ThePainterFallsBackToTheOtherScaleOrLeavesThePicture
     using P = ui::skin::Picture;
     // The program's own pictures at 144 DPI: the background from its 2x file.
     ui::Painter complete;
-    ASSERT_TRUE(complete.Create(GetModuleHandleA(nullptr), controls, 144));
+    ASSERT_TRUE(complete.Create(GetModuleHandleW(nullptr), controls, 144));
     Frame full = Paint(complete, controls);
     EXPECT_TRUE(complete.DecodeRemaining());
 
     // Without the 2x background the 1x one is enlarged: the picture is
     // there, a little softer, never a hole.
     const std::vector<int> background2x = {ui::skin::ResourceOf(P::Background, 1)};
-    std::string without2x = CopyWithout(background2x);
+    std::wstring without2x = CopyWithout(background2x);
     ASSERT_FALSE(without2x.empty()) << GetLastError();
     {
         handles::UniqueModule module = Load(without2x, background2x);
@@ -1059,12 +1063,12 @@ TEST_F(MissingPicturesTest, ThePainterFallsBackToTheOtherScaleOrLeavesThePicture
                      std::abs(Blue(frame.pixels[i]) - Blue(full.pixels[i])) < 24;
         EXPECT_GT(close, static_cast<int>(frame.pixels.size() * 95 / 100)) << "not the same background";
     }
-    DeleteFileA(without2x.c_str());
+    DeleteFileW(without2x.c_str());
 
     // Without either file of the quick-install faces' hover: everything
     // else paints, and the painter says a picture is missing.
     const std::vector<int> hover = {ui::skin::ResourceOf(P::QuickHover, 0), ui::skin::ResourceOf(P::QuickHover, 1)};
-    std::string withoutHover = CopyWithout(hover);
+    std::wstring withoutHover = CopyWithout(hover);
     ASSERT_FALSE(withoutHover.empty());
     {
         handles::UniqueModule module = Load(withoutHover, hover);
@@ -1074,11 +1078,11 @@ TEST_F(MissingPicturesTest, ThePainterFallsBackToTheOtherScaleOrLeavesThePicture
         EXPECT_TRUE(Paint(painter, controls) == full);
         EXPECT_FALSE(painter.DecodeRemaining());
     }
-    DeleteFileA(withoutHover.c_str());
+    DeleteFileW(withoutHover.c_str());
 
     // A module without any picture: the plain ground, no crash.
     ui::Painter bare;
-    ASSERT_TRUE(bare.Create(GetModuleHandleA("kernel32.dll"), controls, 120));
+    ASSERT_TRUE(bare.Create(GetModuleHandleW(L"kernel32.dll"), controls, 120));
     Frame ground = Paint(bare, controls);
     EXPECT_EQ(ground.At(5, 5), 0xFDF3E8u) << Hex(ground.At(5, 5));
     EXPECT_FALSE(bare.DecodeRemaining());

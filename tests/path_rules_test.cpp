@@ -1,8 +1,10 @@
-// Path decisions of the shortcut writer and the folder lookups, with GBK
-// texts whose trail byte is 0x5C ("淺" = 9C 5C, "乗" = 81 5C).
+// Path decisions of the shortcut writer and the folder lookups, on UTF-16
+// texts; "淺" and "乗", whose GBK trail byte once passed for "\", stay as rows.
 #include "install/path_rules.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/wide.h"
 
 #include <optional>
 #include <string>
@@ -12,82 +14,83 @@ namespace {
 using std::nullopt;
 
 TEST(PathRules, WithFinalBackslash) {
-    struct Case { const char* path; const char* want; };
+    struct Case { const wchar_t* path; const wchar_t* want; };
     const Case cases[] = {
-        {"C:\\windows", "C:\\windows\\"},
-        {"C:\\users\\root\\Temp\\", "C:\\users\\root\\Temp\\"},  // no second one
-        {"C:", "C:\\"},
-        {"C:\\禾岚物流网", "C:\\禾岚物流网\\"},
-        // The last byte alone counts: a trail byte 0x5C looks like a final "\".
-        {"C:\\淺", "C:\\淺"},
-        {"C:\\乗", "C:\\乗"},
-        {"C:\\淺a", "C:\\淺a\\"},
+        {L"C:\\windows", L"C:\\windows\\"},
+        {L"C:\\users\\root\\Temp\\", L"C:\\users\\root\\Temp\\"},  // no second one
+        {L"C:", L"C:\\"},
+        {L"C:\\禾岚物流网", L"C:\\禾岚物流网\\"},
+        {L"C:\\淺", L"C:\\淺\\"},
+        {L"C:\\乗", L"C:\\乗\\"},
+        {L"C:\\Jörg 䶮\xD842\xDE0C", L"C:\\Jörg 䶮\xD842\xDE0C\\"},
+        {L"C:\\x\xD842", L"C:\\x\xD842\\"},
+        {L"C:\\淺a", L"C:\\淺a\\"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
+        SCOPED_TRACE(Narrow(c.path));
         EXPECT_EQ(WithFinalBackslash(c.path), c.want);
     }
 }
 
 TEST(PathRules, ShortcutPathFor) {
-    const std::string desktop = "C:\\users\\root\\Desktop\\";
-    struct Case { std::string folder; const char* title; std::string want; };
+    const std::wstring desktop = L"C:\\users\\root\\Desktop\\";
+    struct Case { std::wstring folder; const wchar_t* title; std::wstring want; };
     const Case cases[] = {
-        {desktop, "禾岚物流网", desktop + "禾岚物流网.lnk"},
-        {desktop, "禾岚物流网.url", desktop + "禾岚物流网.url.lnk"},  // other extensions stay
-        {desktop, "Tool.lnk", desktop + "Tool.lnk"},
-        {desktop, "Tool.LNK", desktop + "Tool.LNK"},                  // case of A-Z ignored
-        {desktop, "Tool.LnK", desktop + "Tool.LnK"},
-        {desktop, "a.lnk.old", desktop + "a.lnk.old"},                // ".lnk" anywhere
-        {desktop, "lnk", desktop + "lnk.lnk"},                         // the dot is part of it
-        {desktop, "", desktop + ".lnk"},
-        {desktop, "淺", desktop + "淺.lnk"},
-        {"", "Tool", "Tool.lnk"},  // unknown desktop: a path relative to the current folder
+        {desktop, L"禾岚物流网", desktop + L"禾岚物流网.lnk"},
+        {desktop, L"禾岚物流网.url", desktop + L"禾岚物流网.url.lnk"},  // other extensions stay
+        {desktop, L"Tool.lnk", desktop + L"Tool.lnk"},
+        {desktop, L"Tool.LNK", desktop + L"Tool.LNK"},                  // case of A-Z ignored
+        {desktop, L"Tool.LnK", desktop + L"Tool.LnK"},
+        {desktop, L"a.lnk.old", desktop + L"a.lnk.old"},                // ".lnk" anywhere
+        {desktop, L"lnk", desktop + L"lnk.lnk"},                         // the dot is part of it
+        {desktop, L"", desktop + L".lnk"},
+        {desktop, L"淺", desktop + L"淺.lnk"},
+        {L"", L"Tool", L"Tool.lnk"},  // unknown desktop: a path relative to the current folder
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.folder + " | " + c.title);
+        SCOPED_TRACE(Narrow(c.folder + L" | " + c.title));
         EXPECT_EQ(ShortcutPathFor(c.folder, c.title), c.want);
     }
 }
 
 TEST(PathRules, WorkingDirectoryFor) {
-    struct Case { const char* target; std::optional<std::string> want; };
+    struct Case { const wchar_t* target; std::optional<std::wstring> want; };
     const Case cases[] = {
-        {"C:\\Program Files\\Browser\\browser.exe", "C:\\Program Files\\Browser\\"},
-        {"C:\\browser.exe", "C:\\"},                       // two pieces are enough
-        {"C:\\Tools\\", "C:\\"},                           // no empty last piece
-        {"C:\\Tools\\\\sub\\x.exe", "C:\\Tools\\\\sub\\"},  // the empty piece is kept
-        {"\\\\server\\share\\app.exe", "\\\\server\\share\\"},
-        {"\\app.exe", "\\"},
-        {"D:\\淺x\\app.exe", "D:\\淺x\\"},                 // trail byte 0x5C is no separator
-        {"D:\\禾岚物流网\\乗.exe", "D:\\禾岚物流网\\"},
+        {L"C:\\Program Files\\Browser\\browser.exe", L"C:\\Program Files\\Browser\\"},
+        {L"C:\\browser.exe", L"C:\\"},                       // two pieces are enough
+        {L"C:\\Tools\\", L"C:\\"},                           // no empty last piece
+        {L"C:\\Tools\\\\sub\\x.exe", L"C:\\Tools\\\\sub\\"},  // the empty piece is kept
+        {L"\\\\server\\share\\app.exe", L"\\\\server\\share\\"},
+        {L"\\app.exe", L"\\"},
+        {L"D:\\淺x\\app.exe", L"D:\\淺x\\"},
+        {L"D:\\禾岚物流网\\乗.exe", L"D:\\禾岚物流网\\"},
         // Refused: fewer than two pieces.
-        {"browser.exe", nullopt},
-        {"", nullopt},
-        {"C:\\", nullopt},
-        {"淺.exe", nullopt},
-        {"\\", nullopt},
+        {L"browser.exe", nullopt},
+        {L"", nullopt},
+        {L"C:\\", nullopt},
+        {L"淺.exe", nullopt},
+        {L"\\", nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.target);
+        SCOPED_TRACE(Narrow(c.target));
         EXPECT_EQ(WorkingDirectoryFor(c.target), c.want);
     }
 }
 
 TEST(PathRules, IconLocationFor) {
-    struct Case { std::optional<std::string> icon; const char* target; const char* extension; const char* want; };
+    struct Case { std::optional<std::wstring> icon; const wchar_t* target; const wchar_t* extension; const wchar_t* want; };
     const Case cases[] = {
-        {nullopt, "C:\\Program Files\\Browser\\browser.exe", ".exe",
-         "C:\\Program Files\\Browser\\browser.exe,0"},
-        {nullopt, "C:\\Tools\\run", "", "SHELL32.dll,4"},
-        {nullopt, "C:\\淺\\run", "", "SHELL32.dll,4"},
+        {nullopt, L"C:\\Program Files\\Browser\\browser.exe", L".exe",
+         L"C:\\Program Files\\Browser\\browser.exe,0"},
+        {nullopt, L"C:\\Tools\\run", L"", L"SHELL32.dll,4"},
+        {nullopt, L"C:\\淺\\run", L"", L"SHELL32.dll,4"},
         // A given icon is used as it stands: no index appended, even when empty.
-        {"C:\\禾岚物流网\\禾岚物流网.ico", "C:\\b\\browser.exe", ".exe", "C:\\禾岚物流网\\禾岚物流网.ico"},
-        {"C:\\icons.dll,3", "C:\\Tools\\run", "", "C:\\icons.dll,3"},
-        {"", "C:\\b\\browser.exe", ".exe", ""},
+        {L"C:\\禾岚物流网\\禾岚物流网.ico", L"C:\\b\\browser.exe", L".exe", L"C:\\禾岚物流网\\禾岚物流网.ico"},
+        {L"C:\\icons.dll,3", L"C:\\Tools\\run", L"", L"C:\\icons.dll,3"},
+        {L"", L"C:\\b\\browser.exe", L".exe", L""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.target) + " icon=" + c.icon.value_or("(not given)"));
+        SCOPED_TRACE(Narrow(std::wstring(c.target) + L" icon=" + c.icon.value_or(L"(not given)")));
         EXPECT_EQ(IconLocationFor(c.icon, c.target, c.extension), c.want);
     }
 }

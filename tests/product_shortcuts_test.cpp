@@ -2,7 +2,7 @@
 // menu's folder of their own, and desktop shortcuts written again when they
 // have gone. Every folder is a fresh one under the temporary folder (the
 // functions take the folder), so the prefix's real Start menu and desktop
-// stay untouched. Shortcuts are read back through IShellLinkA.
+// stay untouched. Shortcuts are read back through IShellLinkW.
 #include "install/product_shortcuts.h"
 
 #include <windows.h>
@@ -23,9 +23,9 @@ namespace {
 
 using install::ShortcutResult;
 
-constexpr char kBrowser[] = "C:\\Fake Browser\\browser.exe";
-constexpr char kSite[] = "禾岚物流网.lnk";
-constexpr char kPortal[] = "禾岚物流云管理.lnk";
+constexpr wchar_t kBrowser[] = L"C:\\Fake Browser\\browser.exe";
+constexpr wchar_t kSite[] = L"禾岚物流网.lnk";
+constexpr wchar_t kPortal[] = L"禾岚物流云管理.lnk";
 
 const char* Name(ShortcutResult r) {
     switch (r) {
@@ -36,33 +36,25 @@ const char* Name(ShortcutResult r) {
     return "?";
 }
 
-std::wstring Wide(const std::string& s) {
-    int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
-    std::wstring w(static_cast<size_t>(n > 0 ? n : 1), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, w.data(), n);
-    w.resize(w.size() - 1);
-    return w;
-}
-
-bool IsFolder(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+bool IsFolder(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-bool WriteBytes(const std::string& path, const std::string& content) {
+bool WriteBytes(const std::wstring& path, const std::string& content) {
     handles::UniqueFile file(
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     return file && WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
            written == content.size();
 }
 
-std::string ReadBytes(const std::string& path) {
-    handles::UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+std::string ReadBytes(const std::wstring& path) {
+    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return "(cannot open " + path + ")";
+    if (!file) return "(cannot open)";
     std::string content;
     char buffer[4096];
     DWORD read = 0;
@@ -70,80 +62,85 @@ std::string ReadBytes(const std::string& path) {
     return content;
 }
 
-// The names in `folder` (ending in "\\"), sorted, each followed by "|";
+// The names in `folder` (ending in "\\"), sorted by UTF-16 unit, each followed by "|";
 // "(none)" when the folder is not there.
-std::string NamesIn(const std::string& folder) {
-    WIN32_FIND_DATAA data;
-    handles::UniqueFind find(FindFirstFileA((folder + "*").c_str(), &data));
-    if (!find) return "(none)";
-    std::vector<std::string> names;
+std::wstring NamesIn(const std::wstring& folder) {
+    WIN32_FIND_DATAW data;
+    handles::UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &data));
+    if (!find) return L"(none)";
+    std::vector<std::wstring> names;
     do {
-        std::string name = data.cFileName;
-        if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(find.get(), &data));
+        std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (FindNextFileW(find.get(), &data));
     std::sort(names.begin(), names.end());
-    std::string joined;
-    for (const std::string& n : names) joined += n + "|";
+    std::wstring joined;
+    for (const std::wstring& n : names) joined += n + L"|";
     return joined;
 }
 
-void DeleteTree(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+void DeleteTree(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        WIN32_FIND_DATAA data;
-        handles::UniqueFind find(FindFirstFileA((path + "\\*").c_str(), &data));
+        WIN32_FIND_DATAW data;
+        handles::UniqueFind find(FindFirstFileW((path + L"\\*").c_str(), &data));
         if (find) {
             do {
-                std::string name = data.cFileName;
-                if (name != "." && name != "..") DeleteTree(path + "\\" + name);
-            } while (FindNextFileA(find.get(), &data));
+                std::wstring name = data.cFileName;
+                if (name != L"." && name != L"..") DeleteTree(path + L"\\" + name);
+            } while (FindNextFileW(find.get(), &data));
         }
         find.reset();
-        RemoveDirectoryA(path.c_str());
+        RemoveDirectoryW(path.c_str());
     } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
     }
 }
 
 struct Link {
-    std::string target, arguments, workingDirectory, iconPath;
+    std::wstring target, arguments, workingDirectory, iconPath;
     int iconIndex = -12345;
 };
 
-::testing::AssertionResult ReadLink(const std::string& path, Link* link) {
-    handles::ComPtr<IShellLinkA> shellLink;
-    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+::testing::AssertionResult ReadLink(const std::wstring& path, Link* link) {
+    handles::ComPtr<IShellLinkW> shellLink;
+    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                   shellLink.put_void());
     if (FAILED(hr)) return ::testing::AssertionFailure() << "CoCreateInstance(ShellLink) " << std::hex << hr;
     handles::ComPtr<IPersistFile> file;
     if (FAILED(hr = shellLink.As(&file))) return ::testing::AssertionFailure() << "IPersistFile " << std::hex << hr;
-    if (FAILED(hr = file->Load(Wide(path).c_str(), STGM_READ)))
+    if (FAILED(hr = file->Load(path.c_str(), STGM_READ)))
         return ::testing::AssertionFailure() << "Load(" << path << ") " << std::hex << hr;
-    char buffer[INFOTIPSIZE] = "#sentinel#";
-    shellLink->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH);
+    // The target as the shell resolves it, through the item list.
+    wchar_t buffer[INFOTIPSIZE] = L"#sentinel#";
+    PIDLIST_ABSOLUTE item = nullptr;
+    if (SUCCEEDED(shellLink->GetIDList(&item)) && item) {
+        SHGetPathFromIDListW(item, buffer);
+        CoTaskMemFree(item);
+    }
     link->target = buffer;
-    std::snprintf(buffer, sizeof buffer, "#sentinel#");
+    lstrcpyW(buffer, L"#sentinel#");
     shellLink->GetArguments(buffer, INFOTIPSIZE);
     link->arguments = buffer;
-    std::snprintf(buffer, sizeof buffer, "#sentinel#");
+    lstrcpyW(buffer, L"#sentinel#");
     shellLink->GetWorkingDirectory(buffer, MAX_PATH);
     link->workingDirectory = buffer;
-    std::snprintf(buffer, sizeof buffer, "#sentinel#");
+    lstrcpyW(buffer, L"#sentinel#");
     shellLink->GetIconLocation(buffer, MAX_PATH, &link->iconIndex);
     link->iconPath = buffer;
     return ::testing::AssertionSuccess();
 }
 
 // The product's shortcut `file` in `folder`, as the installation writes it.
-void ExpectProductShortcut(const std::string& folder, const char* file, const std::string& installFolder) {
+void ExpectProductShortcut(const std::wstring& folder, const wchar_t* file, const std::wstring& installFolder) {
     SCOPED_TRACE(folder + file);
     Link link;
     ASSERT_TRUE(ReadLink(folder + file, &link));
     EXPECT_EQ(link.target, kBrowser);
-    EXPECT_EQ(link.arguments, std::string(file) == kSite ? install::PublicSiteAddress() : install::PortalLoginAddress());
-    EXPECT_EQ(link.workingDirectory, "C:\\Fake Browser\\");
+    EXPECT_EQ(link.arguments, std::wstring(file) == kSite ? install::PublicSiteAddress() : install::PortalLoginAddress());
+    EXPECT_EQ(link.workingDirectory, L"C:\\Fake Browser\\");
     EXPECT_EQ(link.iconPath, installFolder + install::kIconFileName);
     EXPECT_EQ(link.iconIndex, 0);
 }
@@ -156,16 +153,16 @@ protected:
         HRESULT hr = OleInitialize(nullptr);
         ASSERT_TRUE(SUCCEEDED(hr)) << std::hex << hr;
         oleStarted_ = true;
-        char temp[MAX_PATH] = {};
-        ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
-        root_ = std::string(temp) + "HelanTest product " + std::to_string(GetCurrentProcessId());
+        wchar_t temp[MAX_PATH] = {};
+        ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+        root_ = std::wstring(temp) + L"HelanTest product " + std::to_wstring(GetCurrentProcessId());
         DeleteTree(root_);
-        ASSERT_TRUE(CreateDirectoryA(root_.c_str(), nullptr)) << GetLastError();
-        installFolder_ = root_ + "\\淺 install\\";
-        ASSERT_TRUE(CreateDirectoryA(installFolder_.c_str(), nullptr)) << GetLastError();
+        ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr)) << GetLastError();
+        installFolder_ = root_ + L"\\淺 Jörg 䶮\xD842\xDE0C install\\";
+        ASSERT_TRUE(CreateDirectoryW(installFolder_.c_str(), nullptr)) << GetLastError();
         ASSERT_TRUE(WriteBytes(installFolder_ + install::kIconFileName, "icon"));
-        folder_ = root_ + "\\Programs\\";
-        ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr)) << GetLastError();
+        folder_ = root_ + L"\\Programs\\";
+        ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr)) << GetLastError();
     }
     void TearDown() override {
         DeleteTree(root_);
@@ -174,25 +171,25 @@ protected:
     // Empties the folder again between the cases of a table.
     void ResetFolder() {
         DeleteTree(folder_.substr(0, folder_.size() - 1));
-        ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr)) << GetLastError();
+        ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr)) << GetLastError();
     }
 
     bool oleStarted_ = false;
-    std::string root_, installFolder_, folder_;
+    std::wstring root_, installFolder_, folder_;
 };
 
 TEST_F(ProductShortcuts, StartMenuFolderHoldsBothShortcuts) {
-    const std::string menu = folder_ + "禾岚物流网\\";
+    const std::wstring menu = folder_ + L"禾岚物流网\\";
     // Written into a new folder, and again over what an earlier run left;
     // the programs folder given with or without its final "\".
-    for (const std::string& programs : {folder_, folder_.substr(0, folder_.size() - 1), folder_}) {
-        SCOPED_TRACE("programs folder " + programs);
+    for (const std::wstring& programs : {folder_, folder_.substr(0, folder_.size() - 1), folder_}) {
+        SCOPED_TRACE(L"programs folder " + programs);
         install::StartMenuResult result = install::CreateStartMenuShortcuts(programs, installFolder_, kBrowser);
         EXPECT_EQ(result.folder, menu);
         EXPECT_TRUE(result.folderReady);
         EXPECT_STREQ(Name(result.shortcuts.site), "Written");
         EXPECT_STREQ(Name(result.shortcuts.portal), "Written");
-        EXPECT_EQ(NamesIn(menu), std::string(kSite) + "|" + kPortal + "|");
+        EXPECT_EQ(NamesIn(menu), std::wstring(kPortal) + L"|" + kSite + L"|");
         ExpectProductShortcut(menu, kSite, installFolder_);
         ExpectProductShortcut(menu, kPortal, installFolder_);
         // An old file at a shortcut's name is replaced.
@@ -203,21 +200,21 @@ TEST_F(ProductShortcuts, StartMenuFolderHoldsBothShortcuts) {
 // Whatever stands in the way, nothing is reported written that is not, and
 // nothing of the user's is replaced or written into.
 TEST_F(ProductShortcuts, StartMenuRefusalsLeaveEverythingAsItWas) {
-    const std::string menu = folder_ + "禾岚物流网";
+    const std::wstring menu = folder_ + L"禾岚物流网";
     struct Case {
-        const char* what;
-        std::string programs;
-        std::string installFolder;
-        std::string browser;
+        const wchar_t* what;
+        std::wstring programs;
+        std::wstring installFolder;
+        std::wstring browser;
         bool fileAtFolderName;
     };
     const Case cases[] = {
-        {"a file named like the folder", folder_, installFolder_, kBrowser, true},
-        {"no browser", folder_, installFolder_, "exe", false},
-        {"no icon file", folder_, root_ + "\\elsewhere\\", kBrowser, false},
-        {"no install folder yet", folder_, "", kBrowser, false},
-        {"no programs folder", "", installFolder_, kBrowser, false},
-        {"a relative programs folder", "Programs\\", installFolder_, kBrowser, false},
+        {L"a file named like the folder", folder_, installFolder_, kBrowser, true},
+        {L"no browser", folder_, installFolder_, L"exe", false},
+        {L"no icon file", folder_, root_ + L"\\elsewhere\\", kBrowser, false},
+        {L"no install folder yet", folder_, L"", kBrowser, false},
+        {L"no programs folder", L"", installFolder_, kBrowser, false},
+        {L"a relative programs folder", L"Programs\\", installFolder_, kBrowser, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -225,7 +222,7 @@ TEST_F(ProductShortcuts, StartMenuRefusalsLeaveEverythingAsItWas) {
         if (c.fileAtFolderName) {
             ASSERT_TRUE(WriteBytes(menu, "the user's file"));
         }
-        const std::string before = NamesIn(folder_);
+        const std::wstring before = NamesIn(folder_);
         install::StartMenuResult result = install::CreateStartMenuShortcuts(c.programs, c.installFolder, c.browser);
         EXPECT_FALSE(result.folderReady);
         EXPECT_STREQ(Name(result.shortcuts.site), "NotWritten");
@@ -240,11 +237,11 @@ TEST_F(ProductShortcuts, StartMenuRefusalsLeaveEverythingAsItWas) {
 // A shortcut held open by another program keeps its old content; the other
 // one is still written, and the answer says which is which.
 TEST_F(ProductShortcuts, StartMenuShortcutHeldOpen) {
-    const std::string menu = folder_ + "禾岚物流网\\";
-    ASSERT_TRUE(CreateDirectoryA(menu.c_str(), nullptr));
+    const std::wstring menu = folder_ + L"禾岚物流网\\";
+    ASSERT_TRUE(CreateDirectoryW(menu.c_str(), nullptr));
     ASSERT_TRUE(WriteBytes(menu + kSite, "held"));
     handles::UniqueFile held(
-        CreateFileA((menu + kSite).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        CreateFileW((menu + kSite).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held) << GetLastError();
     install::StartMenuResult result = install::CreateStartMenuShortcuts(folder_, installFolder_, kBrowser);
     held.reset();
@@ -253,14 +250,14 @@ TEST_F(ProductShortcuts, StartMenuShortcutHeldOpen) {
     EXPECT_STREQ(Name(result.shortcuts.portal), "Written");
     EXPECT_EQ(ReadBytes(menu + kSite), "held");
     ExpectProductShortcut(menu, kPortal, installFolder_);
-    EXPECT_EQ(NamesIn(menu), std::string(kSite) + "|" + kPortal + "|");
+    EXPECT_EQ(NamesIn(menu), std::wstring(kPortal) + L"|" + kSite + L"|");
 }
 
 TEST_F(ProductShortcuts, MissingShortcutsAreWrittenAgainAndNothingElse) {
     enum class Before { Missing, OldFile, Folder };
     struct Case {
         Before site, portal;
-        std::string browser;
+        std::wstring browser;
         const char* siteWant;
         const char* portalWant;
     };
@@ -271,17 +268,18 @@ TEST_F(ProductShortcuts, MissingShortcutsAreWrittenAgainAndNothingElse) {
         {Before::OldFile, Before::OldFile, kBrowser, "AlreadyThere", "AlreadyThere"},
         // A folder at the name is the user's, not a missing shortcut.
         {Before::Folder, Before::Missing, kBrowser, "AlreadyThere", "Written"},
-        {Before::Missing, Before::OldFile, "exe", "NotWritten", "AlreadyThere"},
+        {Before::Missing, Before::OldFile, L"exe", "NotWritten", "AlreadyThere"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.siteWant) + " / " + c.portalWant + " with browser " + c.browser);
+        SCOPED_TRACE(std::string(c.siteWant) + " / " + c.portalWant);
+        SCOPED_TRACE(L"with browser " + c.browser);
         ResetFolder();
-        auto prepare = [&](Before before, const char* file) {
+        auto prepare = [&](Before before, const wchar_t* file) {
             if (before == Before::OldFile) {
                 ASSERT_TRUE(WriteBytes(folder_ + file, "old"));
             }
             if (before == Before::Folder) {
-                ASSERT_TRUE(CreateDirectoryA((folder_ + file).c_str(), nullptr));
+                ASSERT_TRUE(CreateDirectoryW((folder_ + file).c_str(), nullptr));
             }
         };
         prepare(c.site, kSite);
@@ -289,7 +287,7 @@ TEST_F(ProductShortcuts, MissingShortcutsAreWrittenAgainAndNothingElse) {
         install::ShortcutResults results = install::RestoreMissingShortcuts(folder_, installFolder_, c.browser);
         EXPECT_STREQ(Name(results.site), c.siteWant);
         EXPECT_STREQ(Name(results.portal), c.portalWant);
-        auto check = [&](Before before, const char* file, const char* want) {
+        auto check = [&](Before before, const wchar_t* file, const char* want) {
             SCOPED_TRACE(file);
             if (std::string(want) == "Written") {
                 ExpectProductShortcut(folder_, file, installFolder_);
@@ -306,10 +304,10 @@ TEST_F(ProductShortcuts, MissingShortcutsAreWrittenAgainAndNothingElse) {
     }
     // Without the icon file nothing is written either.
     ResetFolder();
-    install::ShortcutResults results = install::RestoreMissingShortcuts(folder_, root_ + "\\elsewhere\\", kBrowser);
+    install::ShortcutResults results = install::RestoreMissingShortcuts(folder_, root_ + L"\\elsewhere\\", kBrowser);
     EXPECT_STREQ(Name(results.site), "NotWritten");
     EXPECT_STREQ(Name(results.portal), "NotWritten");
-    EXPECT_EQ(NamesIn(folder_), "");
+    EXPECT_EQ(NamesIn(folder_), L"");
 }
 
 }  // namespace

@@ -1,32 +1,34 @@
-// The program's folder, cut from its full path. Literals are GBK bytes;
-// "淺" (9C 5C) and "乗" (81 5C) have a trail byte equal to a backslash.
+// The program's folder, cut from its full path. "淺" and "乗", whose GBK
+// trail byte once passed for a backslash, stay as rows.
 #include "app/program_folder.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/wide.h"
 
 namespace {
 
 TEST(ProgramFolder, CutsAtTheLastSeparator) {
     struct Case {
-        const char* path;
-        const char* folder;
+        const wchar_t* path;
+        const wchar_t* folder;
     };
     const Case cases[] = {
-        {R"(C:\Users\a\Downloads\HelanSetup.exe)", R"(C:\Users\a\Downloads)"},
-        {R"(Z:\tmp\a b\HelanSetup.exe)", R"(Z:\tmp\a b)"},
-        {R"(\\server\share\HelanSetup.exe)", R"(\\server\share)"},
-        // A trail byte 0x5C is no separator, in the folder or in the file name.
-        {R"(C:\下载\淺\HelanSetup.exe)", R"(C:\下载\淺)"},
-        {R"(C:\下载\安装淺.exe)", R"(C:\下载)"},
-        {R"(C:\乗\乗.exe)", R"(C:\乗)"},
+        {LR"(C:\Users\a\Downloads\HelanSetup.exe)", LR"(C:\Users\a\Downloads)"},
+        {LR"(Z:\tmp\a b\HelanSetup.exe)", LR"(Z:\tmp\a b)"},
+        {LR"(\\server\share\HelanSetup.exe)", LR"(\\server\share)"},
+        {LR"(C:\下载\淺\HelanSetup.exe)", LR"(C:\下载\淺)"},
+        {LR"(C:\下载\安装淺.exe)", LR"(C:\下载)"},
+        {LR"(C:\乗\乗.exe)", LR"(C:\乗)"},
+        {L"C:\\Jörg 䶮\xD842\xDE0C\\HelanSetup.exe", L"C:\\Jörg 䶮\xD842\xDE0C"},
         // A drive root keeps its backslash.
-        {R"(C:\HelanSetup.exe)", R"(C:\)"},
-        {R"(C:\淺.exe)", R"(C:\)"},
-        {"HelanSetup.exe", ""},
-        {"", ""},
+        {LR"(C:\HelanSetup.exe)", LR"(C:\)"},
+        {LR"(C:\淺.exe)", LR"(C:\)"},
+        {L"HelanSetup.exe", L""},
+        {L"", L""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
+        SCOPED_TRACE(Narrow(c.path));
         EXPECT_EQ(ProgramFolder(c.path), c.folder);
     }
 }

@@ -19,21 +19,27 @@
 namespace {
 
 // A Unix path as Wine shows it to Windows programs.
-std::string WindowsPath(const char* unixPath) {
-    std::string path = std::string("Z:") + unixPath;
-    for (char& c : path)
-        if (c == '/') c = '\\';
+std::wstring WindowsPath(const wchar_t* unixPath) {
+    std::wstring path = std::wstring(L"Z:") + unixPath;
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
     return path;
 }
 
-std::string EnvPath(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? WindowsPath(value) : std::string();
+std::wstring EnvPath(const wchar_t* name) {
+    const wchar_t* value = _wgetenv(name);
+    return value ? WindowsPath(value) : std::wstring();
 }
 
-std::vector<unsigned char> ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+std::vector<unsigned char> ReadFileBytes(const std::wstring& path) {
+    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                         nullptr));
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[4096];
+    DWORD read = 0;
+    while (file && ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
+        bytes.insert(bytes.end(), buffer, buffer + read);
+    return bytes;
 }
 
 uint32_t Le(const unsigned char* p, int size) {
@@ -46,15 +52,15 @@ uint32_t Le(const unsigned char* p, int size) {
 class ProgramFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = EnvPath("HELAN_SETUP_EXE");
+        path_ = EnvPath(L"HELAN_SETUP_EXE");
         ASSERT_FALSE(path_.empty()) << "HELAN_SETUP_EXE is not set";
-        module_.reset(LoadLibraryExA(path_.c_str(), nullptr,
+        module_.reset(LoadLibraryExW(path_.c_str(), nullptr,
                                      LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
         ASSERT_TRUE(module_) << path_ << ": error " << GetLastError();
     }
 
-    std::vector<unsigned char> Resource(const char* name, const char* type) {
-        HRSRC found = FindResourceA(module_.get(), name, type);
+    std::vector<unsigned char> Resource(const wchar_t* name, const wchar_t* type) {
+        HRSRC found = FindResourceW(module_.get(), name, type);
         if (!found) return {};
         HGLOBAL loaded = LoadResource(module_.get(), found);
         auto* bytes = static_cast<const unsigned char*>(LockResource(loaded));
@@ -63,27 +69,27 @@ protected:
     }
 
     // Names of every resource of `type` ("#n" for numbered ones).
-    std::vector<std::string> ResourceNames(const char* type) {
-        std::vector<std::string> names;
-        EnumResourceNamesA(
+    std::vector<std::wstring> ResourceNames(const wchar_t* type) {
+        std::vector<std::wstring> names;
+        EnumResourceNamesW(
             module_.get(), type,
-            [](HMODULE, LPCSTR, LPSTR name, LONG_PTR param) -> BOOL {
-                auto* out = reinterpret_cast<std::vector<std::string>*>(param);
-                out->push_back(IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name))
-                                                    : std::string(name));
+            [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param) -> BOOL {
+                auto* out = reinterpret_cast<std::vector<std::wstring>*>(param);
+                out->push_back(IS_INTRESOURCE(name) ? L"#" + std::to_wstring(reinterpret_cast<uintptr_t>(name))
+                                                    : std::wstring(name));
                 return TRUE;
             },
             reinterpret_cast<LONG_PTR>(&names));
         return names;
     }
 
-    std::string path_;
+    std::wstring path_;
     handles::UniqueModule module_;
 };
 
 TEST_F(ProgramFile, HasOneIconGroupDefaultIconWithTheApplicationIcon) {
-    EXPECT_EQ(ResourceNames(RT_GROUP_ICON), std::vector<std::string>{"DEFAULT_ICON"});
-    std::vector<unsigned char> group = Resource("DEFAULT_ICON", RT_GROUP_ICON);
+    EXPECT_EQ(ResourceNames(RT_GROUP_ICON), std::vector<std::wstring>{L"DEFAULT_ICON"});
+    std::vector<unsigned char> group = Resource(L"DEFAULT_ICON", RT_GROUP_ICON);
     // GRPICONDIR (6 bytes) and one GRPICONDIRENTRY (14 bytes).
     ASSERT_EQ(group.size(), 20u);
     EXPECT_EQ(Le(&group[0], 2), 0u);   // reserved
@@ -97,9 +103,9 @@ TEST_F(ProgramFile, HasOneIconGroupDefaultIconWithTheApplicationIcon) {
     EXPECT_EQ(Le(&group[14], 4), kAppIconImageSize);
     unsigned id = Le(&group[18], 2);
 
-    EXPECT_EQ(ResourceNames(RT_ICON), std::vector<std::string>{"#" + std::to_string(id)});
-    std::vector<unsigned char> image = Resource(MAKEINTRESOURCEA(id), RT_ICON);
-    std::vector<unsigned char> ico = ReadFileBytes(EnvPath("HELAN_SOURCE_DIR") + "\\res\\app_icon.ico");
+    EXPECT_EQ(ResourceNames(RT_ICON), std::vector<std::wstring>{L"#" + std::to_wstring(id)});
+    std::vector<unsigned char> image = Resource(MAKEINTRESOURCEW(id), RT_ICON);
+    std::vector<unsigned char> ico = ReadFileBytes(EnvPath(L"HELAN_SOURCE_DIR") + L"\\res\\app_icon.ico");
     ASSERT_EQ(ico.size(), kAppIconSize);
     EXPECT_TRUE(image == std::vector<unsigned char>(ico.begin() + kAppIconHeaderSize, ico.end()))
         << "the icon image is not the ICO file's image";
@@ -147,9 +153,9 @@ std::wstring TextValue(const VersionBlock& b) {
 }
 
 TEST_F(ProgramFile, VersionBlockHoldsExactlyTheProgramsStrings) {
-    std::vector<std::string> names = ResourceNames(RT_VERSION);
-    ASSERT_EQ(names, std::vector<std::string>{"#1"});
-    std::vector<unsigned char> data = Resource(MAKEINTRESOURCEA(1), RT_VERSION);
+    std::vector<std::wstring> names = ResourceNames(RT_VERSION);
+    ASSERT_EQ(names, std::vector<std::wstring>{L"#1"});
+    std::vector<unsigned char> data = Resource(MAKEINTRESOURCEW(1), RT_VERSION);
     VersionBlock root;
     ASSERT_TRUE(ParseVersionBlock(data, 0, &root)) << "malformed version resource";
     EXPECT_EQ(root.key, L"VS_VERSION_INFO");
@@ -181,19 +187,17 @@ TEST_F(ProgramFile, VersionBlockHoldsExactlyTheProgramsStrings) {
 
 // The same block through the version API, as Explorer reads it.
 TEST(VersionApi, ReadsTheFixedPartTheStringsAndTheTranslation) {
-    handles::UniqueModule version = LoadSystemLibrary("version.dll");
+    handles::UniqueModule version = LoadSystemLibrary(L"version.dll");
     ASSERT_TRUE(version);
-    using SizeFn = DWORD(WINAPI*)(LPCSTR, LPDWORD);
-    using InfoFn = BOOL(WINAPI*)(LPCSTR, DWORD, DWORD, LPVOID);
-    using QueryAFn = BOOL(WINAPI*)(LPCVOID, LPCSTR, LPVOID*, PUINT);
+    using SizeFn = DWORD(WINAPI*)(LPCWSTR, LPDWORD);
+    using InfoFn = BOOL(WINAPI*)(LPCWSTR, DWORD, DWORD, LPVOID);
     using QueryWFn = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
-    auto getSize = ProcAddress<SizeFn>(version.get(), "GetFileVersionInfoSizeA");
-    auto getInfo = ProcAddress<InfoFn>(version.get(), "GetFileVersionInfoA");
-    auto queryA = ProcAddress<QueryAFn>(version.get(), "VerQueryValueA");
+    auto getSize = ProcAddress<SizeFn>(version.get(), "GetFileVersionInfoSizeW");
+    auto getInfo = ProcAddress<InfoFn>(version.get(), "GetFileVersionInfoW");
     auto queryW = ProcAddress<QueryWFn>(version.get(), "VerQueryValueW");
-    ASSERT_TRUE(getSize && getInfo && queryA && queryW);
+    ASSERT_TRUE(getSize && getInfo && queryW);
 
-    std::string path = EnvPath("HELAN_SETUP_EXE");
+    std::wstring path = EnvPath(L"HELAN_SETUP_EXE");
     DWORD handle = 0;
     DWORD size = getSize(path.c_str(), &handle);
     ASSERT_GT(size, 0u) << "error " << GetLastError();
@@ -202,7 +206,7 @@ TEST(VersionApi, ReadsTheFixedPartTheStringsAndTheTranslation) {
 
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
-    ASSERT_TRUE(queryA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+    ASSERT_TRUE(queryW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
     ASSERT_EQ(length, sizeof *fixed);
     EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
     EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
@@ -218,30 +222,25 @@ TEST(VersionApi, ReadsTheFixedPartTheStringsAndTheTranslation) {
     EXPECT_EQ(fixed->dwFileDateLS, 0u);
 
     struct Case {
-        const char* key;
-        const wchar_t* wide;
-        const char* ansi;  // GBK, the ANSI code page here
+        const wchar_t* key;
+        const wchar_t* value;
     };
     const Case cases[] = {
-        {"FileVersion", L"1.0.0.0", "1.0.0.0"},
-        {"FileDescription", L"禾岚物流网", "禾岚物流网"},
-        {"ProductName", L"禾岚物流网", "禾岚物流网"},
-        {"ProductVersion", L"1.0.0.0", "1.0.0.0"},
+        {L"FileVersion", L"1.0.0.0"},
+        {L"FileDescription", L"禾岚物流网"},
+        {L"ProductName", L"禾岚物流网"},
+        {L"ProductVersion", L"1.0.0.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        std::string key = std::string("\\StringFileInfo\\080404B0\\") + c.key;
-        std::wstring wideKey(key.begin(), key.end());
-        wchar_t* wide = nullptr;
-        ASSERT_TRUE(queryW(block.data(), wideKey.c_str(), reinterpret_cast<void**>(&wide), &length));
-        EXPECT_EQ(std::wstring(wide), c.wide);
-        char* ansi = nullptr;
-        ASSERT_TRUE(queryA(block.data(), key.c_str(), reinterpret_cast<void**>(&ansi), &length));
-        EXPECT_EQ(std::string(ansi), c.ansi);
+        std::wstring key = std::wstring(L"\\StringFileInfo\\080404B0\\") + c.key;
+        wchar_t* value = nullptr;
+        ASSERT_TRUE(queryW(block.data(), key.c_str(), reinterpret_cast<void**>(&value), &length));
+        EXPECT_EQ(std::wstring(value), c.value);
     }
 
     WORD* translation = nullptr;
-    ASSERT_TRUE(queryA(block.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
+    ASSERT_TRUE(queryW(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
     ASSERT_EQ(length, 4u);
     EXPECT_EQ(translation[0], 0x0804);
     EXPECT_EQ(translation[1], 1200);
@@ -286,8 +285,8 @@ TextElement ElementText(const std::string& xml, const std::string& tag) {
 }
 
 TEST_F(ProgramFile, ManifestAsksForAdministratorAndCommonControls6) {
-    EXPECT_EQ(ResourceNames(RT_MANIFEST), std::vector<std::string>{"#1"});
-    std::vector<unsigned char> bytes = Resource(MAKEINTRESOURCEA(1), RT_MANIFEST);
+    EXPECT_EQ(ResourceNames(RT_MANIFEST), std::vector<std::wstring>{L"#1"});
+    std::vector<unsigned char> bytes = Resource(MAKEINTRESOURCEW(1), RT_MANIFEST);
     std::string xml(bytes.begin(), bytes.end());
     ASSERT_FALSE(xml.empty());
     const char* arch = sizeof(void*) == 8 ? "amd64" : "x86";
@@ -339,36 +338,36 @@ TEST_F(ProgramFile, ManifestAsksForAdministratorAndCommonControls6) {
 // The manifest is honoured: the running program is aware of each monitor's
 // scale (Wine reads dpiAware and dpiAwareness from it as Windows does).
 TEST(ProgramProcess, IsDpiAwareFromItsManifest) {
-    std::string exe = EnvPath("HELAN_SETUP_EXE");
+    std::wstring exe = EnvPath(L"HELAN_SETUP_EXE");
     ASSERT_FALSE(exe.empty());
     using GetAwarenessFn = HANDLE(WINAPI*)(HWND);
     using AwarenessFromContextFn = int(WINAPI*)(HANDLE);
-    HMODULE user32 = GetModuleHandleA("user32.dll");
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
     auto getContext = ProcAddress<GetAwarenessFn>(user32, "GetWindowDpiAwarenessContext");
     auto awareness = ProcAddress<AwarenessFromContextFn>(user32, "GetAwarenessFromDpiAwarenessContext");
     if (!getContext || !awareness) GTEST_SKIP() << "no per-window DPI awareness here";
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(CreateProcessA(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    ASSERT_TRUE(CreateProcessW(exe.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         << GetLastError();
     handles::UniqueHandle processHandle(process.hProcess), threadHandle(process.hThread);
     HWND window = nullptr;
     for (int i = 0; i < 200 && !window; ++i) {
         Sleep(50);
-        window = FindWindowA("HelanSetupMainWindow", nullptr);
+        window = FindWindowW(L"HelanSetupMainWindow", nullptr);
     }
     ASSERT_NE(window, nullptr) << "the program's window did not appear";
     int value = awareness(getContext(window));
-    PostMessageA(window, WM_CLOSE, 0, 0);
+    PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
     EXPECT_EQ(value, 2) << "DPI_AWARENESS_PER_MONITOR_AWARE";
 }
 
 std::vector<unsigned char> SourceIcon() {
-    return ReadFileBytes(EnvPath("HELAN_SOURCE_DIR") + "\\res\\app_icon.ico");
+    return ReadFileBytes(EnvPath(L"HELAN_SOURCE_DIR") + L"\\res\\app_icon.ico");
 }
 
 // The icon file the installation writes is res/app_icon.ico, rebuilt from
@@ -424,7 +423,7 @@ TEST(AppIcon, DrawsAsAnIconOfTheAskedSize) {
         ASSERT_TRUE(GetIconInfo(icon.get(), &info));
         handles::UniqueGdi<HBITMAP> color(info.hbmColor), mask(info.hbmMask);
         BITMAP bitmap = {};
-        ASSERT_TRUE(GetObjectA(color.get(), sizeof bitmap, &bitmap));
+        ASSERT_TRUE(GetObjectW(color.get(), sizeof bitmap, &bitmap));
         EXPECT_EQ(bitmap.bmWidth, size);
         EXPECT_EQ(bitmap.bmHeight, size);
         EXPECT_EQ(bitmap.bmBitsPixel, 32);

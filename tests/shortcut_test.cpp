@@ -1,6 +1,6 @@
 // The desktop shortcut writer under Wine, against the real shell: shortcuts
 // are written into the desktop folder of the test's Wine prefix and read
-// back through IShellLinkA + IPersistFile (WshShortcut.Load is a stub in
+// back through IShellLinkW + IPersistFile (WshShortcut.Load is a stub in
 // Wine). Every file a test writes starts with "HelanTest" (or is the bare
 // ".lnk") and is deleted again.
 #include "install/shortcut.h"
@@ -27,7 +27,7 @@ namespace {
 using handles::ComPtr;
 using std::nullopt;
 
-constexpr char kSentinel[] = "#sentinel#";
+constexpr wchar_t kSentinel[] = L"#sentinel#";
 constexpr int kSentinelNumber = -12345;
 
 std::string Hex(HRESULT hr) {
@@ -36,27 +36,22 @@ std::string Hex(HRESULT hr) {
     return buffer;
 }
 
-std::wstring Wide(const std::string& s) {
-    int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
-    std::wstring w(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, w.data(), n);
-    w.resize(static_cast<size_t>(n > 0 ? n - 1 : 0));
-    return w;
-}
+// 𠨌 (U+20A0C), beyond the BMP, as its two units.
+#define RARE L"\xD842\xDE0C"
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-bool IsFolder(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+bool IsFolder(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // Every byte of a file, read with all sharing; what went wrong otherwise.
-std::string ReadBytes(const std::string& path) {
-    handles::UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ,
+std::string ReadBytes(const std::wstring& path) {
+    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return "(cannot open " + path + ": error " + std::to_string(GetLastError()) + ")";
+    if (!file) return "(cannot open: error " + std::to_string(GetLastError()) + ")";
     std::string content;
     char buffer[4096];
     DWORD read = 0;
@@ -64,79 +59,86 @@ std::string ReadBytes(const std::string& path) {
     return content;
 }
 
-bool WriteBytes(const std::string& path, const std::string& content) {
+bool WriteBytes(const std::wstring& path, const std::string& content) {
     handles::UniqueFile file(
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     return file && WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
            written == content.size();
 }
 
 // The names in `folder` (ending in "\\"), sorted, each followed by "|".
-std::string NamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    handles::UniqueFind find(FindFirstFileA((folder + "*").c_str(), &data));
-    if (!find) return "(none)";
+std::wstring NamesIn(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data;
+    handles::UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &data));
+    if (!find) return L"(none)";
     do {
-        std::string name = data.cFileName;
-        if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(find.get(), &data));
+        std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (FindNextFileW(find.get(), &data));
     std::sort(names.begin(), names.end());
-    std::string joined;
-    for (const std::string& n : names) joined += n + "|";
+    std::wstring joined;
+    for (const std::wstring& n : names) joined += n + L"|";
     return joined;
 }
 
 // The file a test put inside a folder that stands at a shortcut's name.
-constexpr char kKeptFile[] = "\\HelanTest kept.txt";
+constexpr wchar_t kKeptFile[] = L"\\HelanTest kept.txt";
 
 // Takes away whatever a test left at `path`: a file, read-only or not, or a
 // folder holding kKeptFile. Through the "\\?\" form, so that a path too long
-// for the ANSI functions goes too.
-void ClearAway(const std::string& path) {
-    const std::wstring file = L"\\\\?\\" + Wide(path);
+// for MAX_PATH goes too.
+void ClearAway(const std::wstring& path) {
+    const std::wstring file = L"\\\\?\\" + path;
     SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(file.c_str());
-    DeleteFileW((file + Wide(kKeptFile)).c_str());
+    DeleteFileW((file + kKeptFile).c_str());
     RemoveDirectoryW(file.c_str());
 }
 
-// A shortcut's fields as the shell reads them from the file.
+// A shortcut's fields as the shell reads them from the file; the target as
+// the shell resolves it, through the item list (the link's own path field
+// may hold an ANSI copy only).
 struct Link {
-    std::string target = kSentinel;
-    std::string arguments = kSentinel;
-    std::string workingDirectory = kSentinel;
-    std::string iconPath = kSentinel;
+    std::wstring target = kSentinel;
+    std::wstring arguments = kSentinel;
+    std::wstring workingDirectory = kSentinel;
+    std::wstring iconPath = kSentinel;
     int iconIndex = kSentinelNumber;
-    std::string description = kSentinel;
+    std::wstring description = kSentinel;
 };
 
-::testing::AssertionResult ReadLink(const std::string& path, Link* link) {
-    ComPtr<IShellLinkA> shellLink;
-    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+::testing::AssertionResult ReadLink(const std::wstring& path, Link* link) {
+    ComPtr<IShellLinkW> shellLink;
+    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                   shellLink.put_void());
     if (FAILED(hr)) return ::testing::AssertionFailure() << "CoCreateInstance(ShellLink) " << Hex(hr);
     ComPtr<IPersistFile> file;
     hr = shellLink.As(&file);
     if (FAILED(hr)) return ::testing::AssertionFailure() << "QueryInterface(IPersistFile) " << Hex(hr);
-    hr = file->Load(Wide(path).c_str(), STGM_READ);
+    hr = file->Load(path.c_str(), STGM_READ);
     if (FAILED(hr)) return ::testing::AssertionFailure() << "IPersistFile::Load(" << path << ") " << Hex(hr);
 
     // Each field is read into a buffer pre-filled with a sentinel, so that a
     // call that leaves it alone shows.
-    char buffer[INFOTIPSIZE];
-    auto read = [&](const char* what, auto call, std::string* out) -> ::testing::AssertionResult {
-        std::snprintf(buffer, sizeof buffer, "%s", kSentinel);
+    wchar_t buffer[INFOTIPSIZE];
+    auto read = [&](const char* what, auto call, std::wstring* out) -> ::testing::AssertionResult {
+        lstrcpynW(buffer, kSentinel, INFOTIPSIZE);
         HRESULT result = call();
         if (FAILED(result)) return ::testing::AssertionFailure() << what << " " << Hex(result);
         *out = buffer;
         return ::testing::AssertionSuccess();
     };
     ::testing::AssertionResult ok = ::testing::AssertionSuccess();
-    if (!(ok = read("GetPath", [&] { return shellLink->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH); },
-                    &link->target)))
-        return ok;
+    // The item list, or the path field where the target makes none.
+    auto target = [&] {
+        PIDLIST_ABSOLUTE item = nullptr;
+        bool resolved = SUCCEEDED(shellLink->GetIDList(&item)) && item && SHGetPathFromIDListW(item, buffer);
+        CoTaskMemFree(item);
+        return resolved ? S_OK : shellLink->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH);
+    };
+    if (!(ok = read("GetIDList + SHGetPathFromIDListW", target, &link->target))) return ok;
     if (!(ok = read("GetArguments", [&] { return shellLink->GetArguments(buffer, INFOTIPSIZE); }, &link->arguments)))
         return ok;
     if (!(ok = read("GetWorkingDirectory", [&] { return shellLink->GetWorkingDirectory(buffer, MAX_PATH); },
@@ -155,8 +157,8 @@ struct Link {
 // offset 0x3C of a header of 0x4C bytes ([MS-SHLLINK] 2.1). Wine's
 // IShellLink::Load does not read it back (GetShowCmd then gives 1), so the
 // file is asked directly.
-::testing::AssertionResult ReadShowCommand(const std::string& path, int* showCommand) {
-    handles::UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+::testing::AssertionResult ReadShowCommand(const std::wstring& path, int* showCommand) {
+    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return ::testing::AssertionFailure() << "cannot open " << path << ": " << GetLastError();
     unsigned char header[0x4C] = {};
@@ -171,28 +173,28 @@ struct Link {
     return ::testing::AssertionSuccess();
 }
 
-// Whether this Wine can name a file in GBK at all. It cannot when its Unix
-// side runs without a UTF-8 locale (LC_ALL names a locale this machine has
-// not generated): every such file name is then "not found".
-bool FileNamesCanHoldGbk(const std::string& folder) {
-    const std::string probe = folder + "HelanTest 禾岚 probe.tmp";
+// Whether this Wine can give the file system a Chinese name at all. It
+// cannot when its Unix side runs without a UTF-8 locale (LC_ALL names a
+// locale this machine has not generated): every such name is "not found".
+bool FileNamesCanHoldChinese(const std::wstring& folder) {
+    const std::wstring probe = folder + L"HelanTest 禾岚 probe.tmp";
     handles::UniqueFile file(
-        CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     file.reset();
-    DeleteFileA(probe.c_str());
+    DeleteFileW(probe.c_str());
     return true;
 }
 
 // An "old" shortcut written straight through the shell, told apart by its
 // description.
-constexpr char kOldTarget[] = "C:\\HelanTest old\\old.exe";
-constexpr char kOldDescription[] = "the shortcut that stood there";
+constexpr wchar_t kOldTarget[] = L"C:\\HelanTest old\\old.exe";
+constexpr wchar_t kOldDescription[] = L"the shortcut that stood there";
 
-::testing::AssertionResult WriteOldLink(const std::string& path, const char* target = kOldTarget,
-                                        const char* arguments = "") {
-    ComPtr<IShellLinkA> shellLink;
-    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+::testing::AssertionResult WriteOldLink(const std::wstring& path, const wchar_t* target = kOldTarget,
+                                        const wchar_t* arguments = L"") {
+    ComPtr<IShellLinkW> shellLink;
+    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                   shellLink.put_void());
     if (FAILED(hr)) return ::testing::AssertionFailure() << "CoCreateInstance(ShellLink) " << Hex(hr);
     if (FAILED(hr = shellLink->SetPath(target))) return ::testing::AssertionFailure() << "SetPath " << Hex(hr);
@@ -202,13 +204,13 @@ constexpr char kOldDescription[] = "the shortcut that stood there";
         return ::testing::AssertionFailure() << "SetDescription " << Hex(hr);
     ComPtr<IPersistFile> file;
     if (FAILED(hr = shellLink.As(&file))) return ::testing::AssertionFailure() << "IPersistFile " << Hex(hr);
-    if (FAILED(hr = file->Save(Wide(path).c_str(), TRUE))) return ::testing::AssertionFailure() << "Save " << Hex(hr);
+    if (FAILED(hr = file->Save(path.c_str(), TRUE))) return ::testing::AssertionFailure() << "Save " << Hex(hr);
     return ::testing::AssertionSuccess();
 }
 
 struct NameCase {
-    const char* name;
-    const char* file;  // where the shortcut lands, in the desktop folder
+    const wchar_t* name;
+    const wchar_t* file;  // where the shortcut lands, in the desktop folder
 };
 
 class ShortcutTest : public ::testing::Test {
@@ -217,17 +219,17 @@ protected:
         HRESULT hr = OleInitialize(nullptr);
         ASSERT_TRUE(SUCCEEDED(hr)) << "OleInitialize " << Hex(hr);
         oleStarted_ = true;
-        char buffer[MAX_PATH] = {};
-        ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, buffer, CSIDL_DESKTOPDIRECTORY, FALSE));
-        desktop_ = std::string(buffer) + "\\";
+        wchar_t buffer[MAX_PATH] = {};
+        ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, buffer)));
+        desktop_ = std::wstring(buffer) + L"\\";
     }
     void TearDown() override {
-        for (const std::string& path : written_) ClearAway(path);
+        for (const std::wstring& path : written_) ClearAway(path);
         if (oleStarted_) OleUninitialize();
     }
     // A file on the desktop that this test may write; deleted afterwards.
-    std::string OnDesktop(const std::string& file) {
-        std::string path = desktop_ + file;
+    std::wstring OnDesktop(const std::wstring& file) {
+        std::wstring path = desktop_ + file;
         written_.push_back(path);
         ClearAway(path);
         return path;
@@ -235,26 +237,26 @@ protected:
 
     void CheckNamesLand(const std::vector<NameCase>& cases);
 
-    std::string desktop_;
-    std::vector<std::string> written_;
+    std::wstring desktop_;
+    std::vector<std::wstring> written_;
     bool oleStarted_ = false;
 };
 
 TEST(ShortcutPaths, FileTitleAndExtension) {
-    struct Case { const char* path; const char* title; const char* titleWithExtension; const char* extension; };
+    struct Case { const wchar_t* path; const wchar_t* title; const wchar_t* titleWithExtension; const wchar_t* extension; };
     const Case cases[] = {
-        {"C:\\a\\b.c.d", "b.c", "b.c.d", ".d"},
-        {"C:\\dir.d\\file", "file", "file", ""},  // the dot lies in a folder name
-        {"C:\\Apps\\禾岚物流网.url", "禾岚物流网", "禾岚物流网.url", ".url"},
-        {"禾岚物流网.url", "禾岚物流网", "禾岚物流网.url", ".url"},
-        {"C:\\Links\\Tool.LNK", "Tool", "Tool.LNK", ".LNK"},
-        {"a.lnk.old", "a.lnk", "a.lnk.old", ".old"},
-        {"C:\\dir\\.lnk", "", ".lnk", ".lnk"},
-        {"C:\\dir\\name.", "name", "name.", "."},
-        {"", "", "", ""},
-        // Trail byte 0x5C is no separator: the file name is all of "淺.txt".
-        {"D:\\dir\\淺.txt", "淺", "淺.txt", ".txt"},
-        {"D:\\淺x\\y", "y", "y", ""},
+        {L"C:\\a\\b.c.d", L"b.c", L"b.c.d", L".d"},
+        {L"C:\\dir.d\\file", L"file", L"file", L""},  // the dot lies in a folder name
+        {L"C:\\Apps\\禾岚物流网.url", L"禾岚物流网", L"禾岚物流网.url", L".url"},
+        {L"禾岚物流网.url", L"禾岚物流网", L"禾岚物流网.url", L".url"},
+        {L"C:\\Links\\Tool.LNK", L"Tool", L"Tool.LNK", L".LNK"},
+        {L"a.lnk.old", L"a.lnk", L"a.lnk.old", L".old"},
+        {L"C:\\dir\\.lnk", L"", L".lnk", L".lnk"},
+        {L"C:\\dir\\name.", L"name", L"name.", L"."},
+        {L"", L"", L"", L""},
+        {L"D:\\dir\\淺.txt", L"淺", L"淺.txt", L".txt"},
+        {L"D:\\Jörg 䶮" RARE L"\\" RARE L".t" RARE, RARE, RARE L".t" RARE, L".t" RARE},
+        {L"D:\\淺x\\y", L"y", L"y", L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -268,114 +270,118 @@ TEST(ShortcutPaths, FileTitleAndExtension) {
 
 // Writes a shortcut for each name and checks where it lands.
 void ShortcutTest::CheckNamesLand(const std::vector<NameCase>& cases) {
-    const std::string target = "C:\\Program Files\\Browser\\browser.exe";
+    const std::wstring target = L"C:\\Program Files\\Browser\\browser.exe";
     for (const NameCase& c : cases) {
-        SCOPED_TRACE(std::string("name '") + c.name + "'");
-        const std::string want = OnDesktop(c.file);
-        std::string name = c.name;
+        SCOPED_TRACE(std::wstring(L"name '") + c.name + L"'");
+        const std::wstring want = OnDesktop(c.file);
+        std::wstring name = c.name;
         ASSERT_TRUE(CreateDesktopShortcut(name, target));
         EXPECT_EQ(name, want);
         ASSERT_TRUE(Exists(want));
         Link link;
         ASSERT_TRUE(ReadLink(want, &link));
         EXPECT_EQ(link.target, target);
-        DeleteFileA(want.c_str());
+        DeleteFileW(want.c_str());
     }
 }
 
 TEST_F(ShortcutTest, NameBecomesAFileOnTheDesktop) {
     CheckNamesLand({
-        {"C:\\Apps\\HelanTest Site.url", "HelanTest Site.lnk"},  // folder and extension dropped
-        {"HelanTest Site.url", "HelanTest Site.url.lnk"},          // no folder: extension kept
-        {"HelanTest Tool.LNK", "HelanTest Tool.LNK"},              // no second suffix
-        {"HelanTest Tool.LnK", "HelanTest Tool.LnK"},
-        {"HelanTest a.lnk.old", "HelanTest a.lnk.old"},            // ".lnk" inside is enough
-        {"C:\\Links\\HelanTest Tool.lnk", "HelanTest Tool.lnk"},   // suffix dropped and added again
-        {"HelanTest Site", "HelanTest Site.lnk"},
-        {"", ".lnk"},
+        {L"C:\\Apps\\HelanTest Site.url", L"HelanTest Site.lnk"},  // folder and extension dropped
+        {L"HelanTest Site.url", L"HelanTest Site.url.lnk"},          // no folder: extension kept
+        {L"HelanTest Tool.LNK", L"HelanTest Tool.LNK"},              // no second suffix
+        {L"HelanTest Tool.LnK", L"HelanTest Tool.LnK"},
+        {L"HelanTest a.lnk.old", L"HelanTest a.lnk.old"},            // ".lnk" inside is enough
+        {L"C:\\Links\\HelanTest Tool.lnk", L"HelanTest Tool.lnk"},   // suffix dropped and added again
+        {L"HelanTest Site", L"HelanTest Site.lnk"},
+        {L"", L".lnk"},
     });
 }
 
-TEST_F(ShortcutTest, GbkNameBecomesAFileOnTheDesktop) {
-    if (!FileNamesCanHoldGbk(desktop_)) {
-        GTEST_SKIP() << "this Wine cannot create GBK file names: its Unix side has no UTF-8 locale "
+TEST_F(ShortcutTest, ChineseAndRareNamesBecomeFilesOnTheDesktop) {
+    if (!FileNamesCanHoldChinese(desktop_)) {
+        GTEST_SKIP() << "this Wine cannot create Chinese file names: its Unix side has no UTF-8 locale "
                         "(generate zh_CN.UTF-8, or point LOCPATH at one)";
     }
     CheckNamesLand({
-        {"C:\\Apps\\HelanTest 禾岚物流网.url", "HelanTest 禾岚物流网.lnk"},
-        {"HelanTest 禾岚物流网.url", "HelanTest 禾岚物流网.url.lnk"},
-        {"HelanTest 禾岚物流网", "HelanTest 禾岚物流网.lnk"},
-        {"D:\\淺\\HelanTest 淺.url", "HelanTest 淺.lnk"},
-        // Only a trail byte 0x5C, no folder: the name stays whole.
-        {"HelanTest 淺.url", "HelanTest 淺.url.lnk"},
-        {"HelanTest 乗.LNK", "HelanTest 乗.LNK"},
+        {L"C:\\Apps\\HelanTest 禾岚物流网.url", L"HelanTest 禾岚物流网.lnk"},
+        {L"HelanTest 禾岚物流网.url", L"HelanTest 禾岚物流网.url.lnk"},
+        {L"HelanTest 禾岚物流网", L"HelanTest 禾岚物流网.lnk"},
+        {L"D:\\淺\\HelanTest 淺.url", L"HelanTest 淺.lnk"},
+        {L"HelanTest 淺.url", L"HelanTest 淺.url.lnk"},
+        {L"HelanTest 乗.LNK", L"HelanTest 乗.LNK"},
+        {L"D:\\Jörg 䶮" RARE L"\\HelanTest Jörg 䶮" RARE L".url", L"HelanTest Jörg 䶮" RARE L".lnk"},
     });
 }
 
 TEST_F(ShortcutTest, SameTitleReplacesTheEarlierShortcut) {
-    const std::string want = OnDesktop("HelanTest Same.lnk");
-    std::string first = "C:\\Apps\\HelanTest Same.url";
-    ASSERT_TRUE(CreateDesktopShortcut(first, "C:\\First\\first.exe", nullopt, nullopt, nullopt, "first"));
-    std::string second = "D:\\Other\\HelanTest Same.url";
-    ASSERT_TRUE(CreateDesktopShortcut(second, "C:\\Second\\second.exe", nullopt, nullopt, nullopt, "second"));
+    const std::wstring want = OnDesktop(L"HelanTest Same.lnk");
+    std::wstring first = L"C:\\Apps\\HelanTest Same.url";
+    ASSERT_TRUE(CreateDesktopShortcut(first, L"C:\\First\\first.exe", nullopt, nullopt, nullopt, L"first"));
+    std::wstring second = L"D:\\Other\\HelanTest Same.url";
+    ASSERT_TRUE(CreateDesktopShortcut(second, L"C:\\Second\\second.exe", nullopt, nullopt, nullopt, L"second"));
     EXPECT_EQ(first, want);
     EXPECT_EQ(second, want);
     Link link;
     ASSERT_TRUE(ReadLink(want, &link));
-    EXPECT_EQ(link.target, "C:\\Second\\second.exe");
-    EXPECT_EQ(link.description, "second");
+    EXPECT_EQ(link.target, L"C:\\Second\\second.exe");
+    EXPECT_EQ(link.description, L"second");
 }
 
 TEST_F(ShortcutTest, FieldsAsTheShellReadsThem) {
     struct Case {
-        const char* target;
-        std::optional<std::string> arguments;
-        std::optional<std::string> icon;
+        const wchar_t* target;
+        std::optional<std::wstring> arguments;
+        std::optional<std::wstring> icon;
         std::optional<int> windowStyle;
-        std::optional<std::string> description;
+        std::optional<std::wstring> description;
         // What the file holds:
-        const char* storedTarget;  // the shell keeps the target as a full path
-        const char* workingDirectory;
-        const char* iconPath;
+        const wchar_t* storedTarget;  // the target as the shell resolves it: a full path
+        const wchar_t* workingDirectory;
+        const wchar_t* iconPath;
         int iconIndex;
         int showCommand;
     };
     const Case cases[] = {
-        {"C:\\Program Files\\Browser\\browser.exe", "http://www.helan.example/", nullopt, nullopt, nullopt,
-         "C:\\Program Files\\Browser\\browser.exe", "C:\\Program Files\\Browser\\",
-         "C:\\Program Files\\Browser\\browser.exe", 0, 0},
-        {"C:\\browser.exe", "http://cloud.helan.example/HelanUser/Login", nullopt, SW_SHOWMAXIMIZED, "禾岚物流网",
-         "C:\\browser.exe", "C:\\", "C:\\browser.exe", 0, SW_SHOWMAXIMIZED},
-        {"C:\\Tools\\run", nullopt, nullopt, SW_SHOWNORMAL, nullopt,
-         "C:\\Tools\\run", "C:\\Tools\\", "SHELL32.dll", 4, SW_SHOWNORMAL},
-        {"C:\\Tools\\", nullopt, nullopt, SW_SHOWMINNOACTIVE, nullopt,
-         "C:\\Tools\\", "C:\\", "SHELL32.dll", 4, SW_SHOWMINNOACTIVE},
-        {"C:\\Tools\\\\sub\\x.exe", nullopt, nullopt, nullopt, nullopt,
-         "C:\\Tools\\sub\\x.exe", "C:\\Tools\\\\sub\\", "C:\\Tools\\\\sub\\x.exe", 0, 0},
-        {"D:\\淺x\\禾岚.exe", "淺", nullopt, nullopt, "淺 禾岚",
-         "D:\\淺x\\禾岚.exe", "D:\\淺x\\", "D:\\淺x\\禾岚.exe", 0, 0},
-        {"C:\\Program Files\\Browser\\browser.exe", "", "C:\\禾岚物流网\\icons.dll,2", 1, "",
-         "C:\\Program Files\\Browser\\browser.exe", "C:\\Program Files\\Browser\\",
-         "C:\\禾岚物流网\\icons.dll", 2, 1},
+        {L"C:\\Program Files\\Browser\\browser.exe", L"http://www.helan.example/", nullopt, nullopt, nullopt,
+         L"C:\\Program Files\\Browser\\browser.exe", L"C:\\Program Files\\Browser\\",
+         L"C:\\Program Files\\Browser\\browser.exe", 0, 0},
+        {L"C:\\browser.exe", L"http://cloud.helan.example/HelanUser/Login", nullopt, SW_SHOWMAXIMIZED, L"禾岚物流网",
+         L"C:\\browser.exe", L"C:\\", L"C:\\browser.exe", 0, SW_SHOWMAXIMIZED},
+        {L"C:\\Tools\\run", nullopt, nullopt, SW_SHOWNORMAL, nullopt,
+         L"C:\\Tools\\run", L"C:\\Tools\\", L"SHELL32.dll", 4, SW_SHOWNORMAL},
+        {L"C:\\Tools\\", nullopt, nullopt, SW_SHOWMINNOACTIVE, nullopt,
+         L"C:\\Tools", L"C:\\", L"SHELL32.dll", 4, SW_SHOWMINNOACTIVE},
+        {L"C:\\Tools\\\\sub\\x.exe", nullopt, nullopt, nullopt, nullopt,
+         L"C:\\Tools\\sub\\x.exe", L"C:\\Tools\\\\sub\\", L"C:\\Tools\\\\sub\\x.exe", 0, 0},
+        {L"D:\\淺x\\禾岚.exe", L"淺", nullopt, nullopt, L"淺 禾岚",
+         L"D:\\淺x\\禾岚.exe", L"D:\\淺x\\", L"D:\\淺x\\禾岚.exe", 0, 0},
+        {L"C:\\Program Files\\Browser\\browser.exe", L"", L"C:\\禾岚物流网\\icons.dll,2", 1, L"",
+         L"C:\\Program Files\\Browser\\browser.exe", L"C:\\Program Files\\Browser\\",
+         L"C:\\禾岚物流网\\icons.dll", 2, 1},
+        // Outside every ANSI code page: each field as written.
+        {L"C:\\Jörg 䶮" RARE L"\\b.exe", L"http://x.example/Jörg" RARE, L"D:\\Jörg 䶮" RARE L"\\i.ico,3", 1,
+         L"Jörg 䶮" RARE, L"C:\\Jörg 䶮" RARE L"\\b.exe", L"C:\\Jörg 䶮" RARE L"\\", L"D:\\Jörg 䶮" RARE L"\\i.ico", 3,
+         1},
     };
-    const std::string want = OnDesktop("HelanTest fields.lnk");
+    const std::wstring want = OnDesktop(L"HelanTest fields.lnk");
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("target '") + c.target + "'");
-        std::string name = "HelanTest fields";
+        SCOPED_TRACE(std::wstring(L"target '") + c.target + L"'");
+        std::wstring name = L"HelanTest fields";
         ASSERT_TRUE(CreateDesktopShortcut(name, c.target, c.arguments, c.icon, c.windowStyle, c.description));
         ASSERT_EQ(name, want);
         Link link;
         ASSERT_TRUE(ReadLink(want, &link));
         EXPECT_EQ(link.target, c.storedTarget);
-        EXPECT_EQ(link.arguments, c.arguments.value_or(""));
+        EXPECT_EQ(link.arguments, c.arguments.value_or(L""));
         EXPECT_EQ(link.workingDirectory, c.workingDirectory);
         EXPECT_EQ(link.iconPath, c.iconPath);
         EXPECT_EQ(link.iconIndex, c.iconIndex);
         int showCommand = kSentinelNumber;
         ASSERT_TRUE(ReadShowCommand(want, &showCommand));
         EXPECT_EQ(showCommand, c.showCommand);
-        EXPECT_EQ(link.description, c.description.value_or(""));
-        DeleteFileA(want.c_str());
+        EXPECT_EQ(link.description, c.description.value_or(L""));
+        DeleteFileW(want.c_str());
     }
 }
 
@@ -384,15 +390,15 @@ TEST_F(ShortcutTest, FieldsAsTheShellReadsThem) {
 // without ",index" (E_FAIL): there this is an expected failure, which fails
 // the day Wine takes a bare path.
 TEST_F(ShortcutTest, GivenIconWithoutIndex) {
-    const std::string want = OnDesktop("HelanTest icon.lnk");
-    const std::string icon = "C:\\windows\\禾岚物流网\\禾岚物流网.ico";
-    std::string name = "HelanTest icon";
-    ASSERT_TRUE(CreateDesktopShortcut(name, "C:\\Program Files\\Browser\\browser.exe", nullopt, icon));
+    const std::wstring want = OnDesktop(L"HelanTest icon.lnk");
+    const std::wstring icon = L"C:\\windows\\禾岚物流网\\禾岚物流网.ico";
+    std::wstring name = L"HelanTest icon";
+    ASSERT_TRUE(CreateDesktopShortcut(name, L"C:\\Program Files\\Browser\\browser.exe", nullopt, icon));
     Link link;
     ASSERT_TRUE(ReadLink(want, &link));
-    EXPECT_NE(link.iconPath, "C:\\Program Files\\Browser\\browser.exe");
+    EXPECT_NE(link.iconPath, L"C:\\Program Files\\Browser\\browser.exe");
     const bool stored = link.iconPath == icon && link.iconIndex == 0;
-    if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")) {
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) {
         EXPECT_FALSE(stored) << "Wine now accepts a bare icon path: this test no longer fails as expected, "
                                 "make it an ordinary test";
     } else {
@@ -401,51 +407,51 @@ TEST_F(ShortcutTest, GivenIconWithoutIndex) {
 }
 
 TEST_F(ShortcutTest, ExistingShortcutIsReplaced) {
-    const std::string want = OnDesktop("HelanTest replaced.lnk");
+    const std::wstring want = OnDesktop(L"HelanTest replaced.lnk");
     ASSERT_TRUE(WriteOldLink(want));
-    const std::string namesBefore = NamesIn(desktop_);
-    std::string name = "HelanTest replaced";
-    ASSERT_TRUE(CreateDesktopShortcut(name, "C:\\New\\new.exe", "--new", nullopt, nullopt, "new"));
+    const std::wstring namesBefore = NamesIn(desktop_);
+    std::wstring name = L"HelanTest replaced";
+    ASSERT_TRUE(CreateDesktopShortcut(name, L"C:\\New\\new.exe", L"--new", nullopt, nullopt, L"new"));
     EXPECT_EQ(NamesIn(desktop_), namesBefore);
     Link link;
     ASSERT_TRUE(ReadLink(want, &link));
-    EXPECT_EQ(link.target, "C:\\New\\new.exe");
-    EXPECT_EQ(link.arguments, "--new");
-    EXPECT_EQ(link.description, "new");
+    EXPECT_EQ(link.target, L"C:\\New\\new.exe");
+    EXPECT_EQ(link.arguments, L"--new");
+    EXPECT_EQ(link.description, L"new");
 }
 
 // A refused target writes nothing and leaves the shortcut that stood at the
 // path as it was.
 TEST_F(ShortcutTest, TargetWithoutSeparatorIsRefused) {
-    for (const char* target : {"browser.exe", "", "淺.exe"}) {
-        SCOPED_TRACE(std::string("target '") + target + "'");
-        const std::string want = OnDesktop("HelanTest refused.lnk");
-        std::string name = "C:\\Links\\HelanTest refused.url";
+    for (const wchar_t* target : {L"browser.exe", L"", L"淺.exe"}) {
+        SCOPED_TRACE(std::wstring(L"target '") + target + L"'");
+        const std::wstring want = OnDesktop(L"HelanTest refused.lnk");
+        std::wstring name = L"C:\\Links\\HelanTest refused.url";
         EXPECT_FALSE(CreateDesktopShortcut(name, target));
         EXPECT_EQ(name, want);  // the name is rewritten all the same
         EXPECT_FALSE(Exists(want));
 
         ASSERT_TRUE(WriteOldLink(want));
-        name = "HelanTest refused";
-        EXPECT_FALSE(CreateDesktopShortcut(name, target, "--new", nullopt, nullopt, "new"));
+        name = L"HelanTest refused";
+        EXPECT_FALSE(CreateDesktopShortcut(name, target, L"--new", nullopt, nullopt, L"new"));
         Link link;
         ASSERT_TRUE(ReadLink(want, &link));
         EXPECT_EQ(link.target, kOldTarget);
         EXPECT_EQ(link.description, kOldDescription);
-        DeleteFileA(want.c_str());
+        DeleteFileW(want.c_str());
     }
 }
 
 TEST_F(ShortcutTest, FailingShellObjectKeepsTheOldShortcut) {
-    const std::string want = OnDesktop("HelanTest no shell.lnk");
+    const std::wstring want = OnDesktop(L"HelanTest no shell.lnk");
     for (bool old : {false, true}) {
-        SCOPED_TRACE(old ? "with an old shortcut" : "without one");
+        SCOPED_TRACE(old ? L"with an old shortcut" : L"without one");
         if (old) {
             ASSERT_TRUE(WriteOldLink(want));
         }
-        std::string name = "HelanTest no shell";
-        EXPECT_FALSE(CreateDesktopShortcutWith({"HelanNoSuchShellClass", "wshom.ocx"}, name,
-                                               "C:\\New\\new.exe", nullopt, nullopt, nullopt, "new", nullopt));
+        std::wstring name = L"HelanTest no shell";
+        EXPECT_FALSE(CreateDesktopShortcutWith({L"HelanNoSuchShellClass", L"wshom.ocx"}, name,
+                                               L"C:\\New\\new.exe", nullopt, nullopt, nullopt, L"new", nullopt));
         EXPECT_EQ(name, want);
         if (!old) {
             EXPECT_FALSE(Exists(want));
@@ -464,31 +470,31 @@ TEST_F(ShortcutTest, FailingShellObjectKeepsTheOldShortcut) {
 TEST_F(ShortcutTest, BlockedNameIsReportedAndWhatStoodThereStays) {
     enum class Obstacle { Folder, OpenWithoutSharing, OpenWithAllSharing, ReadOnly };
     struct Case {
-        const char* what;
+        const wchar_t* what;
         Obstacle obstacle;
         bool mayReplace;  // systems differ here (Wine lets root replace a read-only file)
     };
     const Case cases[] = {
-        {"a folder of that name", Obstacle::Folder, false},
-        {"the old shortcut open without sharing", Obstacle::OpenWithoutSharing, false},
-        {"the old shortcut open with read, write and delete sharing", Obstacle::OpenWithAllSharing, true},
-        {"the old shortcut read-only", Obstacle::ReadOnly, true},
+        {L"a folder of that name", Obstacle::Folder, false},
+        {L"the old shortcut open without sharing", Obstacle::OpenWithoutSharing, false},
+        {L"the old shortcut open with read, write and delete sharing", Obstacle::OpenWithAllSharing, true},
+        {L"the old shortcut read-only", Obstacle::ReadOnly, true},
     };
-    const char* target = "C:\\HelanTest new\\new.exe";
-    const char* arguments = "http://www.helan.example/";
-    const std::string want = OnDesktop("HelanTest blocked.lnk");
+    const wchar_t* target = L"C:\\HelanTest new\\new.exe";
+    const wchar_t* arguments = L"http://www.helan.example/";
+    const std::wstring want = OnDesktop(L"HelanTest blocked.lnk");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ClearAway(want);
         std::string oldBytes;
         if (c.obstacle == Obstacle::Folder) {
-            ASSERT_TRUE(CreateDirectoryA(want.c_str(), nullptr)) << GetLastError();
+            ASSERT_TRUE(CreateDirectoryW(want.c_str(), nullptr)) << GetLastError();
             ASSERT_TRUE(WriteBytes(want + kKeptFile, "kept"));
         } else {
             ASSERT_TRUE(WriteOldLink(want, target, arguments));
             oldBytes = ReadBytes(want);
             if (c.obstacle == Obstacle::ReadOnly) {
-                ASSERT_TRUE(SetFileAttributesA(want.c_str(), FILE_ATTRIBUTE_READONLY)) << GetLastError();
+                ASSERT_TRUE(SetFileAttributesW(want.c_str(), FILE_ATTRIBUTE_READONLY)) << GetLastError();
             }
         }
         handles::UniqueFile held;
@@ -496,13 +502,13 @@ TEST_F(ShortcutTest, BlockedNameIsReportedAndWhatStoodThereStays) {
             DWORD sharing = c.obstacle == Obstacle::OpenWithoutSharing
                                 ? 0
                                 : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-            held.reset(CreateFileA(want.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, 0, nullptr));
+            held.reset(CreateFileW(want.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, 0, nullptr));
             ASSERT_TRUE(held) << "cannot hold the old shortcut open: " << GetLastError();
         }
-        const std::string namesBefore = NamesIn(desktop_);
+        const std::wstring namesBefore = NamesIn(desktop_);
 
-        std::string name = "HelanTest blocked";
-        bool written = CreateDesktopShortcut(name, target, arguments, nullopt, nullopt, "new");
+        std::wstring name = L"HelanTest blocked";
+        bool written = CreateDesktopShortcut(name, target, arguments, nullopt, nullopt, L"new");
         EXPECT_EQ(name, want);
         EXPECT_EQ(NamesIn(desktop_), namesBefore);  // nothing left beside it
         // The other program lets go: a deletion left pending happens now.
@@ -518,7 +524,7 @@ TEST_F(ShortcutTest, BlockedNameIsReportedAndWhatStoodThereStays) {
             if (read) {
                 EXPECT_EQ(link.target, target);
                 EXPECT_EQ(link.arguments, arguments);
-                EXPECT_EQ(link.description, "new");
+                EXPECT_EQ(link.description, L"new");
             }
         } else if (c.obstacle == Obstacle::Folder) {
             EXPECT_TRUE(IsFolder(want));
@@ -540,15 +546,15 @@ TEST_F(ShortcutTest, LongNamesAreWrittenOrRefusedTruthfully) {
     };
     const Case cases[] = {{MAX_PATH - 1, true}, {MAX_PATH, false}, {MAX_PATH + 4, false}, {MAX_PATH + 20, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("path of " + std::to_string(c.pathLength) + " characters");
-        std::string title = "HelanTest ";
-        title.resize(static_cast<size_t>(c.pathLength) - desktop_.size() - 4, 'x');
-        const std::string want = OnDesktop(title + ".lnk");
+        SCOPED_TRACE(L"path of " + std::to_wstring(c.pathLength) + L" characters");
+        std::wstring title = L"HelanTest ";
+        title.resize(static_cast<size_t>(c.pathLength) - desktop_.size() - 4, L'x');
+        const std::wstring want = OnDesktop(title + L".lnk");
         ASSERT_EQ(want.size(), static_cast<size_t>(c.pathLength));
-        const std::string namesBefore = NamesIn(desktop_);
+        const std::wstring namesBefore = NamesIn(desktop_);
 
-        std::string name = title;
-        bool written = CreateDesktopShortcut(name, "C:\\New\\new.exe", "--new");
+        std::wstring name = title;
+        bool written = CreateDesktopShortcut(name, L"C:\\New\\new.exe", L"--new");
         EXPECT_EQ(name, want);
         if (c.fits) {
             EXPECT_TRUE(written);
@@ -557,7 +563,7 @@ TEST_F(ShortcutTest, LongNamesAreWrittenOrRefusedTruthfully) {
             Link link;
             ::testing::AssertionResult read = ReadLink(want, &link);
             EXPECT_TRUE(read);
-            EXPECT_EQ(link.target, "C:\\New\\new.exe");
+            EXPECT_EQ(link.target, L"C:\\New\\new.exe");
         } else {
             EXPECT_EQ(NamesIn(desktop_), namesBefore);
         }
@@ -569,53 +575,52 @@ TEST_F(ShortcutTest, LongNamesAreWrittenOrRefusedTruthfully) {
 // whether or not it ends in "\\", and nowhere else; a folder that is not
 // there or not absolute gets nothing.
 TEST_F(ShortcutTest, WritesIntoTheGivenFolder) {
-    if (!FileNamesCanHoldGbk(desktop_)) GTEST_SKIP() << "this Wine cannot create GBK file names (no UTF-8 locale)";
-    char temp[MAX_PATH] = {};
-    ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
-    // 淺 (9C 5C) at the end: the folder does not end in a separator.
-    const std::string parent = std::string(temp) + "HelanTest folders " + std::to_string(GetCurrentProcessId());
-    const std::string folder = parent + "\\HelanTest 淺";
-    ASSERT_TRUE(CreateDirectoryA(parent.c_str(), nullptr)) << GetLastError();
-    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << GetLastError();
-    const std::string fileAsFolder = parent + "\\HelanTest file";
+    if (!FileNamesCanHoldChinese(desktop_)) GTEST_SKIP() << "this Wine cannot create Chinese file names (no UTF-8 locale)";
+    wchar_t temp[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    const std::wstring parent = std::wstring(temp) + L"HelanTest folders " + std::to_wstring(GetCurrentProcessId());
+    const std::wstring folder = parent + L"\\HelanTest 淺 Jörg 䶮" RARE;
+    ASSERT_TRUE(CreateDirectoryW(parent.c_str(), nullptr)) << GetLastError();
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << GetLastError();
+    const std::wstring fileAsFolder = parent + L"\\HelanTest file";
     ASSERT_TRUE(WriteBytes(fileAsFolder, "a file"));
-    const std::string want = folder + "\\HelanTest in.lnk";
+    const std::wstring want = folder + L"\\HelanTest in.lnk";
     struct Cleanup {
-        std::string parent, folder, want, file;
+        std::wstring parent, folder, want, file;
         ~Cleanup() {
             ClearAway(want);
-            RemoveDirectoryA(folder.c_str());
-            DeleteFileA(file.c_str());
-            RemoveDirectoryA(parent.c_str());
+            RemoveDirectoryW(folder.c_str());
+            DeleteFileW(file.c_str());
+            RemoveDirectoryW(parent.c_str());
         }
     } cleanup{parent, folder, want, fileAsFolder};
-    const std::string target = "C:\\Program Files\\Browser\\browser.exe";
-    const std::string desktopBefore = NamesIn(desktop_);
+    const std::wstring target = L"C:\\Program Files\\Browser\\browser.exe";
+    const std::wstring desktopBefore = NamesIn(desktop_);
 
-    for (const std::string& given : {folder, folder + "\\"}) {
-        SCOPED_TRACE("folder '" + given + "'");
-        std::string name = "C:\\Links\\HelanTest in.url";
-        ASSERT_TRUE(CreateShortcutIn(given, name, target, "http://www.helan.example/", "C:\\禾岚物流网\\i.ico,0", 1));
+    for (const std::wstring& given : {folder, folder + L"\\"}) {
+        SCOPED_TRACE(L"folder '" + given + L"'");
+        std::wstring name = L"C:\\Links\\HelanTest in.url";
+        ASSERT_TRUE(CreateShortcutIn(given, name, target, L"http://www.helan.example/", L"C:\\禾岚物流网\\i.ico,0", 1));
         EXPECT_EQ(name, want);
-        EXPECT_EQ(NamesIn(folder + "\\"), "HelanTest in.lnk|");
+        EXPECT_EQ(NamesIn(folder + L"\\"), L"HelanTest in.lnk|");
         Link link;
         ASSERT_TRUE(ReadLink(want, &link));
         EXPECT_EQ(link.target, target);
-        EXPECT_EQ(link.arguments, "http://www.helan.example/");
-        EXPECT_EQ(link.workingDirectory, "C:\\Program Files\\Browser\\");
-        EXPECT_EQ(link.iconPath, "C:\\禾岚物流网\\i.ico");
+        EXPECT_EQ(link.arguments, L"http://www.helan.example/");
+        EXPECT_EQ(link.workingDirectory, L"C:\\Program Files\\Browser\\");
+        EXPECT_EQ(link.iconPath, L"C:\\禾岚物流网\\i.ico");
         ClearAway(want);
     }
 
-    const std::string parentBefore = NamesIn(parent + "\\");
-    for (const std::string& refused :
-         {std::string(), std::string("HelanTest relative"), parent + "\\HelanTest missing", fileAsFolder,
-          std::string("\\HelanTest rooted")}) {
-        SCOPED_TRACE("folder '" + refused + "'");
-        std::string name = "HelanTest refused";
-        EXPECT_FALSE(CreateShortcutIn(refused, name, target, "--new"));
+    const std::wstring parentBefore = NamesIn(parent + L"\\");
+    for (const std::wstring& refused :
+         {std::wstring(), std::wstring(L"HelanTest relative"), parent + L"\\HelanTest missing", fileAsFolder,
+          std::wstring(L"\\HelanTest rooted")}) {
+        SCOPED_TRACE(L"folder '" + refused + L"'");
+        std::wstring name = L"HelanTest refused";
+        EXPECT_FALSE(CreateShortcutIn(refused, name, target, L"--new"));
         EXPECT_FALSE(Exists(name)) << name;
-        EXPECT_EQ(NamesIn(parent + "\\"), parentBefore);
+        EXPECT_EQ(NamesIn(parent + L"\\"), parentBefore);
     }
     EXPECT_EQ(NamesIn(desktop_), desktopBefore);
 }
@@ -624,60 +629,60 @@ TEST_F(ShortcutTest, WritesIntoTheGivenFolder) {
 // lands there and nowhere else; a folder that is not absolute is refused
 // before anything is written.
 TEST_F(ShortcutTest, IntoAGivenFolder) {
-    char temp[MAX_PATH] = {};
-    ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
-    const std::string folder = std::string(temp) + "HelanTest 开始菜单\\";
-    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr) || IsFolder(folder));
+    wchar_t temp[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    const std::wstring folder = std::wstring(temp) + L"HelanTest 开始菜单\\";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || IsFolder(folder));
     // Cleared in this order: the shortcut, then its folder.
-    written_.push_back(folder + "HelanTest Site.lnk");
+    written_.push_back(folder + L"HelanTest Site.lnk");
     written_.push_back(folder.substr(0, folder.size() - 1));
-    const std::string desktopBefore = NamesIn(desktop_);
+    const std::wstring desktopBefore = NamesIn(desktop_);
 
-    std::string name = "C:\\Apps\\HelanTest Site.url";
-    ASSERT_TRUE(CreateShortcutIn(folder, name, "C:\\Program Files\\Browser\\browser.exe", "--site"));
-    EXPECT_EQ(name, folder + "HelanTest Site.lnk");
+    std::wstring name = L"C:\\Apps\\HelanTest Site.url";
+    ASSERT_TRUE(CreateShortcutIn(folder, name, L"C:\\Program Files\\Browser\\browser.exe", L"--site"));
+    EXPECT_EQ(name, folder + L"HelanTest Site.lnk");
     Link link;
     ASSERT_TRUE(ReadLink(name, &link));
-    EXPECT_EQ(link.target, "C:\\Program Files\\Browser\\browser.exe");
-    EXPECT_EQ(link.arguments, "--site");
-    EXPECT_EQ(NamesIn(folder), "HelanTest Site.lnk|");  // no temporary file left beside it
+    EXPECT_EQ(link.target, L"C:\\Program Files\\Browser\\browser.exe");
+    EXPECT_EQ(link.arguments, L"--site");
+    EXPECT_EQ(NamesIn(folder), L"HelanTest Site.lnk|");  // no temporary file left beside it
     EXPECT_EQ(NamesIn(desktop_), desktopBefore);
 
-    for (const std::string& refused : {std::string("HelanTest relative\\"), std::string("\\HelanTest rooted\\"),
-                                       std::string()}) {
-        SCOPED_TRACE("folder '" + refused + "'");
-        std::string other = "HelanTest Refused";
-        EXPECT_FALSE(CreateShortcutIn(refused, other, "C:\\Program Files\\Browser\\browser.exe"));
+    for (const std::wstring& refused : {std::wstring(L"HelanTest relative\\"), std::wstring(L"\\HelanTest rooted\\"),
+                                       std::wstring()}) {
+        SCOPED_TRACE(L"folder '" + refused + L"'");
+        std::wstring other = L"HelanTest Refused";
+        EXPECT_FALSE(CreateShortcutIn(refused, other, L"C:\\Program Files\\Browser\\browser.exe"));
     }
-    EXPECT_EQ(NamesIn(folder), "HelanTest Site.lnk|");
+    EXPECT_EQ(NamesIn(folder), L"HelanTest Site.lnk|");
     EXPECT_EQ(NamesIn(desktop_), desktopBefore);
 }
 
 class AutomationTest : public ShortcutTest {};
 
-std::string SystemFolderFile(const char* file) {
-    char buffer[MAX_PATH] = {};
-    GetSystemDirectoryA(buffer, MAX_PATH);
-    return std::string(buffer) + "\\" + file;
+std::wstring SystemFolderFile(const wchar_t* file) {
+    wchar_t buffer[MAX_PATH] = {};
+    GetSystemDirectoryW(buffer, MAX_PATH);
+    return std::wstring(buffer) + L"\\" + file;
 }
 
 TEST_F(AutomationTest, CreateObject) {
-    struct Case { std::string className; std::string library; bool created; };
+    struct Case { std::wstring className; std::wstring library; bool created; };
     const Case cases[] = {
-        {"WshShell", "wshom.ocx", true},                               // by the type library
-        {"WshShell", SystemFolderFile("wshom.ocx"), true},             // the library named by its path
-        {"WScript.Shell", "helan-missing.tlb", true},                  // by the program id
-        {"{72C24DD5-D70A-438B-8A42-98424B88AFB8}", "helan-missing.tlb", true},  // by class id
-        {"WshShell", "", false},  // no library, and no program id of that name
-        {"WshShell", "helan-missing.tlb", false},
-        {"HelanNoSuchShellClass", "wshom.ocx", false},
-        {"CreateShortcut", "wshom.ocx", false},  // a member of the library, no class
-        {"{00000000-0000-0000-0000-00000000ABCD}", "wshom.ocx", false},
-        {"{not a class id}", "wshom.ocx", false},
-        {"", "wshom.ocx", false},
+        {L"WshShell", L"wshom.ocx", true},                               // by the type library
+        {L"WshShell", SystemFolderFile(L"wshom.ocx"), true},             // the library named by its path
+        {L"WScript.Shell", L"helan-missing.tlb", true},                  // by the program id
+        {L"{72C24DD5-D70A-438B-8A42-98424B88AFB8}", L"helan-missing.tlb", true},  // by class id
+        {L"WshShell", L"", false},  // no library, and no program id of that name
+        {L"WshShell", L"helan-missing.tlb", false},
+        {L"HelanNoSuchShellClass", L"wshom.ocx", false},
+        {L"CreateShortcut", L"wshom.ocx", false},  // a member of the library, no class
+        {L"{00000000-0000-0000-0000-00000000ABCD}", L"wshom.ocx", false},
+        {L"{not a class id}", L"wshom.ocx", false},
+        {L"", L"wshom.ocx", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.className + " | " + c.library);
+        SCOPED_TRACE(c.className + L" | " + c.library);
         ComPtr<IDispatch> slot;
         HRESULT hr = automation::CreateObject(c.className, c.library, &slot);
         SCOPED_TRACE(Hex(hr));
@@ -686,40 +691,40 @@ TEST_F(AutomationTest, CreateObject) {
         if (!slot) continue;
         // It is the shell: it makes shortcut objects.
         handles::UniqueVariant path;
-        automation::SetText(path, desktop_ + "HelanTest unsaved.lnk");
-        ComPtr<IDispatch> shortcut = automation::CallForObject(slot.get(), "CreateShortcut", path.get(), 1);
+        automation::SetText(path, desktop_ + L"HelanTest unsaved.lnk");
+        ComPtr<IDispatch> shortcut = automation::CallForObject(slot.get(), L"CreateShortcut", path.get(), 1);
         EXPECT_TRUE(shortcut);
     }
 }
 
 TEST_F(AutomationTest, SlotKeepsItsObjectOnFailureAndTakesTheNewOneOnSuccess) {
     ComPtr<IDispatch> slot;
-    ASSERT_TRUE(SUCCEEDED(automation::CreateObject("WshShell", "wshom.ocx", &slot)));
+    ASSERT_TRUE(SUCCEEDED(automation::CreateObject(L"WshShell", L"wshom.ocx", &slot)));
     IDispatch* first = slot.get();
-    EXPECT_TRUE(FAILED(automation::CreateObject("HelanNoSuchShellClass", "wshom.ocx", &slot)));
+    EXPECT_TRUE(FAILED(automation::CreateObject(L"HelanNoSuchShellClass", L"wshom.ocx", &slot)));
     EXPECT_EQ(slot.get(), first);
-    ASSERT_TRUE(SUCCEEDED(automation::CreateObject("WScript.Shell", "", &slot)));
+    ASSERT_TRUE(SUCCEEDED(automation::CreateObject(L"WScript.Shell", L"", &slot)));
     EXPECT_TRUE(slot);
 }
 
 // The program runs elevated from a download folder: a library named without
 // a folder must come from the system folder, never from the current folder.
 TEST_F(AutomationTest, LibraryIsNotSearchedInTheCurrentFolder) {
-    char temp[MAX_PATH] = {};
-    ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
-    const std::string folder = std::string(temp) + "HelanTest planted";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    const std::string planted = folder + "\\helan-planted.ocx";
-    ASSERT_TRUE(CopyFileA(SystemFolderFile("wshom.ocx").c_str(), planted.c_str(), FALSE)) << GetLastError();
-    char previous[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, previous);
-    ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+    wchar_t temp[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    const std::wstring folder = std::wstring(temp) + L"HelanTest planted";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring planted = folder + L"\\helan-planted.ocx";
+    ASSERT_TRUE(CopyFileW(SystemFolderFile(L"wshom.ocx").c_str(), planted.c_str(), FALSE)) << GetLastError();
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
     struct Restore {
-        std::string previous, planted, folder;
+        std::wstring previous, planted, folder;
         ~Restore() {
-            SetCurrentDirectoryA(previous.c_str());
-            DeleteFileA(planted.c_str());
-            RemoveDirectoryA(folder.c_str());
+            SetCurrentDirectoryW(previous.c_str());
+            DeleteFileW(planted.c_str());
+            RemoveDirectoryW(folder.c_str());
         }
     } restore{previous, planted, folder};
 
@@ -731,18 +736,21 @@ TEST_F(AutomationTest, LibraryIsNotSearchedInTheCurrentFolder) {
     }
     // ...the creation does not.
     ComPtr<IDispatch> slot;
-    HRESULT hr = automation::CreateObject("WshShell", "helan-planted.ocx", &slot);
+    HRESULT hr = automation::CreateObject(L"WshShell", L"helan-planted.ocx", &slot);
     EXPECT_TRUE(FAILED(hr)) << Hex(hr);
     EXPECT_FALSE(slot);
-    hr = automation::CreateObject("WshShell", "wshom.ocx", &slot);
+    hr = automation::CreateObject(L"WshShell", L"wshom.ocx", &slot);
     EXPECT_TRUE(SUCCEEDED(hr)) << Hex(hr);
 }
 
-TEST_F(AutomationTest, TextsCrossAsAnsiCodePageStrings) {
-    EXPECT_EQ(automation::ToBstr("").get(), nullptr);
-    handles::UniqueBstr bstr = automation::ToBstr("淺禾岚 a\\b");
-    ASSERT_TRUE(bstr);
-    EXPECT_EQ(std::wstring(bstr.get(), SysStringLen(bstr.get())), L"\u6dfa\u79be\u5c9a a\\b");
+TEST_F(AutomationTest, TextsCrossAsTheyAre) {
+    EXPECT_EQ(automation::ToBstr(L"").get(), nullptr);
+    for (const std::wstring& text : {std::wstring(L"淺禾岚 a\\b"), std::wstring(L"Jörg 䶮" RARE),
+                                     std::wstring(L"x\xD842y\xDE0C"), std::wstring(L"a\0b", 3)}) {
+        handles::UniqueBstr bstr = automation::ToBstr(text);
+        ASSERT_TRUE(bstr);
+        EXPECT_EQ(std::wstring(bstr.get(), SysStringLen(bstr.get())), text);
+    }
 }
 
 }  // namespace

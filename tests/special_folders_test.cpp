@@ -16,51 +16,51 @@
 
 namespace {
 
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
+std::wstring Env(const wchar_t* name) {
+    const wchar_t* value = _wgetenv(name);
+    return value ? value : L"";
 }
 
-bool EndsWith(const std::string& s, const std::string& tail) {
+bool EndsWith(const std::wstring& s, const std::wstring& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool IsFolder(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+bool IsFolder(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // Windows paths compare without regard to case.
-::testing::AssertionResult SamePath(const std::string& actual, const std::string& expected) {
-    if (lstrcmpiA(actual.c_str(), expected.c_str()) == 0) return ::testing::AssertionSuccess();
+::testing::AssertionResult SamePath(const std::wstring& actual, const std::wstring& expected) {
+    if (lstrcmpiW(actual.c_str(), expected.c_str()) == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "'" << actual << "', expected '" << expected << "'";
 }
 
 TEST(SpecialFolders, EachCodeNamesItsFolderInThePrefix) {
-    const std::string profile = Env("USERPROFILE"), appData = Env("APPDATA"), local = Env("LOCALAPPDATA"),
-                      temp = Env("TEMP"), windows = Env("windir");
+    const std::wstring profile = Env(L"USERPROFILE"), appData = Env(L"APPDATA"), local = Env(L"LOCALAPPDATA"),
+                      temp = Env(L"TEMP"), windows = Env(L"windir");
     ASSERT_FALSE(profile.empty() || appData.empty() || local.empty() || temp.empty() || windows.empty());
-    ASSERT_TRUE(SamePath(windows, "C:\\windows"));
-    const std::string startMenu = appData + "\\Microsoft\\Windows\\Start Menu\\";
+    ASSERT_TRUE(SamePath(windows, L"C:\\windows"));
+    const std::wstring startMenu = appData + L"\\Microsoft\\Windows\\Start Menu\\";
     struct Case {
         FolderCode code;
-        std::string folder;
+        std::wstring folder;
     };
     const Case cases[] = {
-        {FolderCode::Documents, profile + "\\Documents\\"},
-        {FolderCode::Favourites, profile + "\\Favorites\\"},
-        {FolderCode::Desktop, profile + "\\Desktop\\"},
-        {FolderCode::Fonts, windows + "\\Fonts\\"},
+        {FolderCode::Documents, profile + L"\\Documents\\"},
+        {FolderCode::Favourites, profile + L"\\Favorites\\"},
+        {FolderCode::Desktop, profile + L"\\Desktop\\"},
+        {FolderCode::Fonts, windows + L"\\Fonts\\"},
         {FolderCode::StartMenu, startMenu},
-        {FolderCode::Programs, startMenu + "Programs\\"},
-        {FolderCode::Startup, startMenu + "Programs\\StartUp\\"},
-        {FolderCode::AppData, appData + "\\"},
-        {FolderCode::Windows, windows + "\\"},
-        {FolderCode::System, windows + "\\system32\\"},
-        {FolderCode::Temp, temp + "\\"},
+        {FolderCode::Programs, startMenu + L"Programs\\"},
+        {FolderCode::Startup, startMenu + L"Programs\\StartUp\\"},
+        {FolderCode::AppData, appData + L"\\"},
+        {FolderCode::Windows, windows + L"\\"},
+        {FolderCode::System, windows + L"\\system32\\"},
+        {FolderCode::Temp, temp + L"\\"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("code " + std::to_string(static_cast<int>(c.code)));
+        SCOPED_TRACE(L"code " + std::to_wstring(static_cast<int>(c.code)));
         EXPECT_TRUE(SamePath(GetSpecialFolder(c.code), c.folder));
         EXPECT_TRUE(SamePath(GetShellFolder(c.code), c.folder));
         EXPECT_TRUE(SamePath(GetSpecialFolder(static_cast<int>(c.code)), c.folder));
@@ -68,14 +68,14 @@ TEST(SpecialFolders, EachCodeNamesItsFolderInThePrefix) {
     }
     // The internet cache only through GetSpecialFolder, and only while it
     // exists: a fresh prefix may lack it.
-    const std::string cache = local + "\\Microsoft\\Windows\\INetCache\\";
-    EXPECT_TRUE(SamePath(GetSpecialFolder(FolderCode::InternetCache), IsFolder(cache) ? cache : ""));
-    EXPECT_EQ(GetShellFolder(FolderCode::InternetCache), "");
+    const std::wstring cache = local + L"\\Microsoft\\Windows\\INetCache\\";
+    EXPECT_TRUE(SamePath(GetSpecialFolder(FolderCode::InternetCache), IsFolder(cache) ? cache : L""));
+    EXPECT_EQ(GetShellFolder(FolderCode::InternetCache), L"");
 }
 
 // The folders of both scopes the installation writes shortcuts into.
 TEST(SpecialFolders, DesktopAndProgramsOfEachScope) {
-    struct Case { std::string folder; int csidl; };
+    struct Case { std::wstring folder; int csidl; };
     const Case cases[] = {
         {DesktopFolder(FolderScope::CurrentUser), CSIDL_DESKTOPDIRECTORY},
         {DesktopFolder(FolderScope::AllUsers), CSIDL_COMMON_DESKTOPDIRECTORY},
@@ -83,10 +83,10 @@ TEST(SpecialFolders, DesktopAndProgramsOfEachScope) {
         {ProgramsFolder(FolderScope::AllUsers), CSIDL_COMMON_PROGRAMS},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("CSIDL " + std::to_string(c.csidl));
-        char buffer[MAX_PATH] = {};
-        ASSERT_TRUE(SHGetSpecialFolderPathA(nullptr, buffer, c.csidl, FALSE));
-        EXPECT_EQ(c.folder, std::string(buffer) + "\\");
+        SCOPED_TRACE(L"CSIDL " + std::to_wstring(c.csidl));
+        wchar_t buffer[MAX_PATH] = {};
+        ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, c.csidl, nullptr, SHGFP_TYPE_CURRENT, buffer)));
+        EXPECT_EQ(c.folder, std::wstring(buffer) + L"\\");
         EXPECT_TRUE(IsFolder(c.folder)) << c.folder;
     }
     // Four different places: no scope answers for the other.
@@ -95,41 +95,41 @@ TEST(SpecialFolders, DesktopAndProgramsOfEachScope) {
 }
 
 TEST(SpecialFolders, DesktopIsTheDefault) {
-    std::string desktop = GetSpecialFolder(3);
+    std::wstring desktop = GetSpecialFolder(3);
     ASSERT_FALSE(desktop.empty());
-    EXPECT_TRUE(EndsWith(desktop, "\\Desktop\\")) << desktop;
+    EXPECT_TRUE(EndsWith(desktop, L"\\Desktop\\")) << desktop;
     EXPECT_EQ(GetSpecialFolder(), desktop);
     EXPECT_EQ(GetSpecialFolder(0), desktop);
     EXPECT_EQ(GetShellFolder(3), desktop);
-    EXPECT_EQ(GetShellFolder(0), "");  // no default there
+    EXPECT_EQ(GetShellFolder(0), L"");  // no default there
 }
 
 TEST(SpecialFolders, UnknownCodesGiveEmptyText) {
     for (int code : {-1, 13, 14, 100, INT_MIN, INT_MAX}) {
-        SCOPED_TRACE("code " + std::to_string(code));
-        EXPECT_EQ(GetSpecialFolder(code), "");
-        EXPECT_EQ(GetShellFolder(code), "");
+        SCOPED_TRACE(L"code " + std::to_wstring(code));
+        EXPECT_EQ(GetSpecialFolder(code), L"");
+        EXPECT_EQ(GetShellFolder(code), L"");
     }
-    EXPECT_EQ(GetShellFolder(12), "");
+    EXPECT_EQ(GetShellFolder(12), L"");
 }
 
 // A lookup asks with creation off: a missing folder stays missing.
 TEST(SpecialFolders, MissingFolderIsNotCreated) {
-    const std::string favourites = GetSpecialFolder(2);
-    ASSERT_TRUE(SamePath(favourites, Env("USERPROFILE") + "\\Favorites\\"));
-    const std::string folder = favourites.substr(0, favourites.size() - 1);
-    const std::string away = folder + ".helan-away";
-    ASSERT_TRUE(MoveFileA(folder.c_str(), away.c_str())) << GetLastError();
+    const std::wstring favourites = GetSpecialFolder(2);
+    ASSERT_TRUE(SamePath(favourites, Env(L"USERPROFILE") + L"\\Favorites\\"));
+    const std::wstring folder = favourites.substr(0, favourites.size() - 1);
+    const std::wstring away = folder + L".helan-away";
+    ASSERT_TRUE(MoveFileW(folder.c_str(), away.c_str())) << GetLastError();
     struct PutBack {
-        std::string folder, away;
+        std::wstring folder, away;
         ~PutBack() {
-            RemoveDirectoryA(folder.c_str());  // in case a lookup made it
-            MoveFileA(away.c_str(), folder.c_str());
+            RemoveDirectoryW(folder.c_str());  // in case a lookup made it
+            MoveFileW(away.c_str(), folder.c_str());
         }
     } putBack{folder, away};
 
-    std::string special = GetSpecialFolder(2);
-    std::string shell = GetShellFolder(2);
+    std::wstring special = GetSpecialFolder(2);
+    std::wstring shell = GetShellFolder(2);
     EXPECT_FALSE(IsFolder(folder)) << "a lookup created " << folder;
     // Wine answers nothing for a missing folder; Windows names it all the same.
     EXPECT_TRUE(special.empty() || SamePath(special, favourites)) << special;

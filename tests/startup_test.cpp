@@ -68,65 +68,65 @@ TEST(EndProgramDeathTest, RunsTheHookOnceAndExitsWithTheCode) {
 // The whole program in-process: the window opens (finding the browser),
 // is closed, and the program ends with the quit code, having released the
 // global texts through its shutdown hook.
-std::string g_browserWhileOpen;
+std::wstring g_browserWhileOpen;
 LRESULT CALLBACK CloseOnceCreated(int code, WPARAM wp, LPARAM lp) {
     const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lp);
-    char name[64] = {};
-    if (code == HC_ACTION && call->message == WM_CREATE && GetClassNameA(call->hwnd, name, sizeof name) &&
-        std::strcmp(name, "HelanSetupMainWindow") == 0) {
+    wchar_t name[64] = {};
+    if (code == HC_ACTION && call->message == WM_CREATE && GetClassNameW(call->hwnd, name, 64) &&
+        std::wcscmp(name, L"HelanSetupMainWindow") == 0) {
         g_browserWhileOpen = g_browserPath;
-        PostMessageA(call->hwnd, WM_CLOSE, 0, 0);
+        PostMessageW(call->hwnd, WM_CLOSE, 0, 0);
     }
     return CallNextHookEx(nullptr, code, wp, lp);
 }
 
 TEST(RunProgram, ClosingTheWindowEndsItAndReleasesTheGlobals) {
     g_browserPath.clear();
-    g_installFolder = "C:\\windows\\禾岚物流网\\";
+    g_installFolder = L"C:\\windows\\禾岚物流网\\";
     g_browserWhileOpen.clear();
-    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROCRET, CloseOnceCreated, nullptr, GetCurrentThreadId());
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROCRET, CloseOnceCreated, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr) << GetLastError();
-    int exitCode = RunProgram(GetModuleHandleA(nullptr), SW_SHOWNOACTIVATE);
+    int exitCode = RunProgram(GetModuleHandleW(nullptr), SW_SHOWNOACTIVATE);
     UnhookWindowsHookEx(hook);
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(ui::MainWindow(), nullptr);
-    EXPECT_EQ(g_browserWhileOpen, R"(C:\windows\system32\winebrowser.exe)");
-    EXPECT_EQ(g_browserPath, "");
-    EXPECT_EQ(g_installFolder, "");
+    EXPECT_EQ(g_browserWhileOpen, LR"(C:\windows\system32\winebrowser.exe)");
+    EXPECT_EQ(g_browserPath, L"");
+    EXPECT_EQ(g_installFolder, L"");
 }
 
 TEST(OnMainWindowCreated, FindsTheDefaultBrowser) {
     g_browserPath.clear();
     OnMainWindowCreated();  // no main window here: only the browser lookup shows
-    EXPECT_EQ(g_browserPath, R"(C:\windows\system32\winebrowser.exe)");
+    EXPECT_EQ(g_browserPath, LR"(C:\windows\system32\winebrowser.exe)");
     ReleaseGlobals();
 }
 
 TEST(MakeProgramFolderCurrent, MovesToTheProgramsFolder) {
-    char program[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, program, MAX_PATH);
+    wchar_t program[MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, program, MAX_PATH);
     ASSERT_GT(length, 0u);
-    std::string expected(program, std::strrchr(program, '\\'));
+    std::wstring expected(program, std::wcsrchr(program, L'\\'));
 
-    ASSERT_TRUE(SetCurrentDirectoryA("C:\\windows"));
+    ASSERT_TRUE(SetCurrentDirectoryW(L"C:\\windows"));
     MakeProgramFolderCurrent();
-    char current[MAX_PATH];
-    ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, current), 0u);
-    EXPECT_STRCASEEQ(current, expected.c_str());
+    wchar_t current[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, current), 0u);
+    EXPECT_EQ(lstrcmpiW(current, expected.c_str()), 0) << current;
 }
 
 // Every DLL of the list loads, from the system folder: a misspelt name or
 // one the system lacks would leave a planted copy free to load later.
 TEST(PreloadSystemLibraries, LoadsEachFromTheSystemFolder) {
     EXPECT_TRUE(PreloadSystemLibraries());
-    char system[MAX_PATH];
-    UINT length = GetSystemDirectoryA(system, MAX_PATH);
+    wchar_t system[MAX_PATH];
+    UINT length = GetSystemDirectoryW(system, MAX_PATH);
     ASSERT_GT(length, 0u);
-    HMODULE msimg32 = GetModuleHandleA("msimg32.dll");  // the one the folder browser asks for
+    HMODULE msimg32 = GetModuleHandleW(L"msimg32.dll");  // the one the folder browser asks for
     ASSERT_NE(msimg32, nullptr);
-    char path[MAX_PATH] = {};
-    ASSERT_GT(GetModuleFileNameA(msimg32, path, MAX_PATH), 0u);
-    EXPECT_STRCASEEQ(path, (std::string(system, length) + "\\msimg32.dll").c_str());
+    wchar_t path[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(msimg32, path, MAX_PATH), 0u);
+    EXPECT_EQ(lstrcmpiW(path, (std::wstring(system, length) + L"\\msimg32.dll").c_str()), 0) << path;
     EXPECT_TRUE(PreloadSystemLibraries()) << "a second call";
 }
 
@@ -147,26 +147,26 @@ LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (msg == WM_APP + 99) PostQuitMessage(static_cast<int>(wp));
         return 0;
     }
-    return DefWindowProcA(hwnd, msg, wp, lp);
+    return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 class RunMessageLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_received.clear();
-        WNDCLASSA wc = {};
+        WNDCLASSW wc = {};
         wc.lpfnWndProc = RecordingProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "HelanLoopTest";
-        RegisterClassA(&wc);
-        hwnd_ = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"HelanLoopTest";
+        RegisterClassW(&wc);
+        hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
                                 nullptr);
         ASSERT_NE(hwnd_, nullptr) << GetLastError();
     }
     void TearDown() override {
         DestroyWindow(hwnd_);
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
     }
     std::vector<UINT> Messages() const {
@@ -181,42 +181,42 @@ TEST_F(RunMessageLoopTest, DispatchesInOrderAndEndsOnTheQuitRequestWithItsCode) 
     for (int code : {42, 0, -3}) {
         SCOPED_TRACE(code);
         g_received.clear();
-        PostMessageA(hwnd_, WM_APP + 1, 0, 0);
-        PostMessageA(hwnd_, WM_APP + 2, 0, 0);
-        PostMessageA(hwnd_, WM_APP + 99, static_cast<WPARAM>(code), 0);  // its handler asks to quit
-        PostMessageA(hwnd_, WM_APP + 3, 0, 0);
+        PostMessageW(hwnd_, WM_APP + 1, 0, 0);
+        PostMessageW(hwnd_, WM_APP + 2, 0, 0);
+        PostMessageW(hwnd_, WM_APP + 99, static_cast<WPARAM>(code), 0);  // its handler asks to quit
+        PostMessageW(hwnd_, WM_APP + 3, 0, 0);
         EXPECT_EQ(RunMessageLoop(), code);
         // A quit request comes after everything already posted.
         EXPECT_EQ(Messages(), (std::vector<UINT>{WM_APP + 1, WM_APP + 2, WM_APP + 99, WM_APP + 3}));
         MSG msg;
-        EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "messages left behind the quit request";
+        EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "messages left behind the quit request";
     }
 }
 
 // Key messages are translated: a key pressed in the folder box must reach
 // it as a character.
 TEST_F(RunMessageLoopTest, TranslatesKeysIntoCharacters) {
-    PostMessageA(hwnd_, WM_KEYDOWN, 'A', 1);
-    PostMessageA(hwnd_, WM_APP + 99, 0, 0);
+    PostMessageW(hwnd_, WM_KEYDOWN, L'A', 1);
+    PostMessageW(hwnd_, WM_APP + 99, 0, 0);
     EXPECT_EQ(RunMessageLoop(), 0);
     ASSERT_EQ(Messages(), (std::vector<UINT>{WM_APP + 99, WM_CHAR}));
-    EXPECT_EQ(g_received[1].wParam, static_cast<WPARAM>('a'));
+    EXPECT_EQ(g_received[1].wParam, static_cast<WPARAM>(L'a'));
 }
 
 // With nothing left to do the loop waits; a message posted from another
 // thread wakes it and is handled on the loop's own thread.
 DWORD WINAPI PostWhenTheLoopRuns(void* window) {
     WaitForSingleObject(g_dispatchedFirst, INFINITE);
-    PostMessageA(static_cast<HWND>(window), WM_APP + 1, 0, 0);
-    PostMessageA(static_cast<HWND>(window), WM_APP + 99, 5, 0);
+    PostMessageW(static_cast<HWND>(window), WM_APP + 1, 0, 0);
+    PostMessageW(static_cast<HWND>(window), WM_APP + 99, 5, 0);
     return 0;
 }
 
 TEST_F(RunMessageLoopTest, WakesForAMessageFromAnotherThread) {
-    handles::UniqueHandle dispatched(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    handles::UniqueHandle dispatched(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     ASSERT_TRUE(dispatched);
     g_dispatchedFirst = dispatched.get();
-    PostMessageA(hwnd_, WM_APP, 0, 0);  // the other thread posts once this is handled
+    PostMessageW(hwnd_, WM_APP, 0, 0);  // the other thread posts once this is handled
     handles::UniqueHandle thread(CreateThread(nullptr, 0, PostWhenTheLoopRuns, hwnd_, 0, nullptr));
     ASSERT_TRUE(thread) << GetLastError();
     EXPECT_EQ(RunMessageLoop(), 5);

@@ -1,6 +1,8 @@
-// Byte-text operations: tables of cases per operation, with GBK texts whose
-// trail byte is 0x5C ("淺" = 9C 5C, "乗" = 81 5C) and every boundary.
+// Text operations on UTF-16: tables of cases per operation, with surrogate
+// pairs, surrogates without a partner and every boundary. "淺" and "乗",
+// whose GBK trail byte is a backslash, stay as rows: they once split paths.
 #include "text/text.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -8,190 +10,247 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/wide.h"
+
 namespace {
 
 using text::kNotFound;
 using std::nullopt;
 
-// Literals are compiled as GBK bytes.
-TEST(TextLiterals, AreGbkBytes) {
-    EXPECT_EQ(text::Length("我的电脑"), 8);
-    EXPECT_EQ(text::Length("C:\\Program Files\\"), 17);
-    EXPECT_EQ(std::string("淺"), "\x9C\x5C");
-    EXPECT_EQ(std::string("乗"), "\x81\x5C");
+// 𠨌 (U+20A0C) as its two units, and each unit alone.
+#define PAIR L"\xD842\xDE0C"
+#define HIGH L"\xD842"
+#define LOW L"\xDE0C"
+
+TEST(TextLiterals, AreUtf16Units) {
+    EXPECT_EQ(text::Length(L"我的电脑"), 4);
+    EXPECT_EQ(text::Length(L"C:\\Program Files\\"), 17);
+    EXPECT_EQ(text::Length(L"Jörg 䶮" PAIR), 8);
+    EXPECT_EQ(std::wstring(L"淺"), std::wstring(1, wchar_t(0x6DFA)));
 }
 
 TEST(Text, LengthLeftRight) {
-    EXPECT_EQ(text::Length(""), 0);
-    EXPECT_EQ(text::Length("淺a"), 3);
-    struct Case { const char* s; int n; const char* left; const char* right; };
+    struct Case { const wchar_t* s; int n; const wchar_t* left; const wchar_t* right; };
     const Case cases[] = {
-        {"abcdef", 2, "ab", "ef"},   {"abcdef", 0, "", ""},          {"abcdef", -3, "", ""},
-        {"abcdef", 6, "abcdef", "abcdef"}, {"abcdef", 99, "abcdef", "abcdef"}, {"", 3, "", ""},
-        {"淺x", 1, "\x9C", "x"},      // plain bytes: a double-byte character may be cut
+        {L"abcdef", 2, L"ab", L"ef"},   {L"abcdef", 0, L"", L""},          {L"abcdef", -3, L"", L""},
+        {L"abcdef", 6, L"abcdef", L"abcdef"}, {L"abcdef", 99, L"abcdef", L"abcdef"}, {L"", 3, L"", L""},
+        {L"淺x", 1, L"淺", L"x"},
+        // A surrogate pair is never cut in half: one unit fewer then.
+        {PAIR L"x", 1, L"", L"x"},
+        {PAIR L"x", 2, PAIR, L"x"},
+        {PAIR L"x", 3, PAIR L"x", PAIR L"x"},
+        {L"x" PAIR, 2, L"x", PAIR},
+        {L"x" PAIR, 1, L"x", L""},
+        {PAIR PAIR, 3, PAIR, PAIR},
+        // A lone surrogate is a character of its own and may be taken alone.
+        {HIGH L"x", 1, HIGH, L"x"},
+        {L"x" LOW, 1, L"x", LOW},
+        {LOW HIGH, 1, LOW, HIGH},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.s) + " n=" + std::to_string(c.n));
+        SCOPED_TRACE(Narrow(c.s) + " n=" + std::to_string(c.n));
         EXPECT_EQ(text::Left(c.s, c.n), c.left);
         EXPECT_EQ(text::Right(c.s, c.n), c.right);
     }
 }
 
 TEST(Text, ConcatFromInt) {
-    EXPECT_EQ(text::Concat(std::string("C:\\"), "禾岚", std::string_view("\\")), "C:\\禾岚\\");
-    EXPECT_EQ(text::Concat(), "");
-    EXPECT_EQ(text::FromInt(0), "0");
-    EXPECT_EQ(text::FromInt(100), "100");
-    EXPECT_EQ(text::FromInt(-45), "-45");
-    EXPECT_EQ(text::FromInt(-2147483648LL), "-2147483648");
-    EXPECT_EQ(text::FromInt(-9223372036854775807LL - 1), "-9223372036854775808");
+    EXPECT_EQ(text::Concat(std::wstring(L"C:\\"), L"禾岚", std::wstring_view(L"\\")), L"C:\\禾岚\\");
+    EXPECT_EQ(text::Concat(), L"");
+    EXPECT_EQ(text::FromInt(0), L"0");
+    EXPECT_EQ(text::FromInt(100), L"100");
+    EXPECT_EQ(text::FromInt(-45), L"-45");
+    EXPECT_EQ(text::FromInt(-2147483648LL), L"-2147483648");
+    EXPECT_EQ(text::FromInt(-9223372036854775807LL - 1), L"-9223372036854775808");
 }
 
 TEST(Text, Find) {
-    struct Case { const char* s; const char* target; int start; bool ignoreCase; int want; };
+    struct Case { const wchar_t* s; const wchar_t* target; int start; bool ignoreCase; int want; };
     const Case cases[] = {
-        {"abcabc", "bc", 1, false, 2},
-        {"abcabc", "bc", 3, false, 5},
-        {"abcabc", "bc", 0, false, 2},     // start below 1 counts as 1
-        {"abcabc", "bc", -7, false, 2},
-        {"abcabc", "bc", 6, false, kNotFound},
-        {"abcabc", "c", 6, false, 6},      // start equal to the length still searches the last byte
-        {"abcabc", "c", 7, false, kNotFound},  // beyond the length
-        {"abcabc", "", 1, false, 1},       // empty target
-        {"abcabc", "", 4, false, 1},
-        {"abcabc", "", 7, false, kNotFound},
-        {"", "", 1, false, kNotFound},
-        {"", "a", 1, false, kNotFound},
-        {"abc", "abcd", 1, false, kNotFound},
-        {"ABC.EXE", ".exe", 1, false, kNotFound},
-        {"ABC.EXE", ".exe", 1, true, 4},
-        {"a.Exe", ".eXE", 1, true, 2},
-        {"淺\\", "\\", 1, false, 3},       // the trail byte 5C is no backslash
-        {"乗淺", "\\", 1, false, kNotFound},
-        {"x乗\\", "\\", 1, false, 4},
-        {"\x9C", "\x9C", 1, false, kNotFound},  // a lead byte as last byte ends the walk
-        {"a\x81", "\x81", 1, false, kNotFound},
-        {"淺A", "a", 1, true, 3},
-        {"\x81\x41", "\x81\x61", 1, true, kNotFound},  // only single-byte A-Z fold
-        {"\x81\x41", "A", 1, true, kNotFound},  // a trail byte is no match start
-        // Code page 936's lead bytes are 0x81..0xFE: 0x80 and 0xFF stand alone.
-        {"\x80\\x", "\\", 1, false, 2},
-        {"\xFF\\x", "\\", 1, false, 2},
-        {"\xFE\\x\\", "\\", 1, false, 4},
-        {"\x80" "A", "a", 1, true, 2},
-        {"\x80" "aa", "aa", 1, false, 2},
-        {"\xFF\xFF\xFF,c", ",", 1, false, 4},
-        // A start on a trail byte begins at the next character.
-        {"淺\\", "\\", 2, false, 3},
-        {"淺淺\\", "\\", 4, false, 5},
-        {"a淺\\", "\\", 3, false, 4},
+        {L"abcabc", L"bc", 1, false, 2},
+        {L"abcabc", L"bc", 3, false, 5},
+        {L"abcabc", L"bc", 0, false, 2},     // start below 1 counts as 1
+        {L"abcabc", L"bc", -7, false, 2},
+        {L"abcabc", L"bc", 6, false, kNotFound},
+        {L"abcabc", L"c", 6, false, 6},      // start equal to the length still searches the last unit
+        {L"abcabc", L"c", 7, false, kNotFound},  // beyond the length
+        {L"abcabc", L"", 1, false, 1},       // empty target
+        {L"abcabc", L"", 4, false, 1},
+        {L"abcabc", L"", 7, false, kNotFound},
+        {L"", L"", 1, false, kNotFound},
+        {L"", L"a", 1, false, kNotFound},
+        {L"abc", L"abcd", 1, false, kNotFound},
+        {L"ABC.EXE", L".exe", 1, false, kNotFound},
+        {L"ABC.EXE", L".exe", 1, true, 4},
+        {L"a.Exe", L".eXE", 1, true, 2},
+        {L"淺\\", L"\\", 1, false, 2},
+        {L"乗淺", L"\\", 1, false, kNotFound},
+        {L"x乗\\", L"\\", 1, false, 3},
+        {L"Jörg", L"JÖRG", 1, true, kNotFound},  // only A-Z fold
+        {L"JöRG", L"jörg", 1, true, 1},
+        // Half a pair never matches, at either end of the match.
+        {PAIR, LOW, 1, false, kNotFound},
+        {PAIR, HIGH, 1, false, kNotFound},
+        {L"a" PAIR L"b", HIGH LOW, 1, false, 2},
+        {L"a" PAIR L"b", LOW L"b", 1, false, kNotFound},
+        {L"a" PAIR L"b", L"a" HIGH, 1, false, kNotFound},
+        {PAIR LOW, LOW, 1, false, 3},           // the second low unit stands alone
+        {HIGH HIGH LOW, HIGH, 1, false, 1},     // the first high unit stands alone
+        {L"\\" PAIR L"\\", L"\\", 2, false, 4},
+        // A start inside a pair begins at the next character.
+        {PAIR L"\\", L"\\", 2, false, 3},
+        {PAIR PAIR, PAIR, 2, false, 3},
+        {L"a" PAIR L"A", L"a", 2, true, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.s) + " / " + c.target + " start=" + std::to_string(c.start));
+        SCOPED_TRACE(Narrow(c.s) + " / " + Narrow(c.target) + " start=" + std::to_string(c.start));
         EXPECT_EQ(text::Find(c.s, c.target, c.start, c.ignoreCase), c.want);
     }
-    EXPECT_EQ(text::Find("abcabc", "c"), 3);  // defaults: start 1, exact
+    EXPECT_EQ(text::Find(L"abcabc", L"c"), 3);  // defaults: start 1, exact
 }
 
 TEST(Text, FindLast) {
-    struct Case { const char* s; const char* target; std::optional<int> start; bool ignoreCase; int want; };
+    struct Case { const wchar_t* s; const wchar_t* target; std::optional<int> start; bool ignoreCase; int want; };
     const Case cases[] = {
-        {"abcabc", "bc", nullopt, false, 5},
-        {"abcabc", "bc", 6, false, 2},        // start = length leaves the last byte out
-        {"abcabc", "bc", 7, false, 5},
-        {"abcabc", "bc", 99, false, 5},
-        {"abcabc", "bc", 1, false, kNotFound},
-        {"abcabc", "bc", 0, false, kNotFound},
-        {"abcabc", "bc", -3, false, kNotFound},
-        {"abcabc", "bc", 4, false, 2},        // bytes 1..3
-        {"abcabc", "bc", 3, false, kNotFound},  // bytes 1..2 cannot hold "bc"
-        {"abcabc", "", nullopt, false, 1},
-        {"abcabc", "", 2, false, 1},
-        {"abcabc", "", 1, false, kNotFound},
-        {"", "", nullopt, false, kNotFound},
-        {"", "a", nullopt, false, kNotFound},
-        {"C:\\淺\\x", "\\", nullopt, false, 6},
-        {"C:\\淺", "\\", nullopt, false, 3},  // the trail byte is no separator
-        {"C:\\dir\\", "\\", 7, false, 3},    // the final backslash lies outside 1..6
-        {"a.EXE b.exe", ".exe", nullopt, false, 8},
-        {"a.EXE b.exe", ".EXE", nullopt, true, 8},
-        {"a.EXE b.exe", ".EXE", nullopt, false, 2},
-        {"ab\x9C", "\x9C", nullopt, false, kNotFound},
-        {"\x80\\\x80", "\\", nullopt, false, 2},
-        {"a\x80", "\x80", nullopt, false, 2},
+        {L"abcabc", L"bc", nullopt, false, 5},
+        {L"abcabc", L"bc", 6, false, 2},        // start = length leaves the last unit out
+        {L"abcabc", L"bc", 7, false, 5},
+        {L"abcabc", L"bc", 99, false, 5},
+        {L"abcabc", L"bc", 1, false, kNotFound},
+        {L"abcabc", L"bc", 0, false, kNotFound},
+        {L"abcabc", L"bc", -3, false, kNotFound},
+        {L"abcabc", L"bc", 4, false, 2},        // units 1..3
+        {L"abcabc", L"bc", 3, false, kNotFound},  // units 1..2 cannot hold "bc"
+        {L"abcabc", L"", nullopt, false, 1},
+        {L"abcabc", L"", 2, false, 1},
+        {L"abcabc", L"", 1, false, kNotFound},
+        {L"", L"", nullopt, false, kNotFound},
+        {L"", L"a", nullopt, false, kNotFound},
+        {L"C:\\淺\\x", L"\\", nullopt, false, 5},
+        {L"C:\\淺", L"\\", nullopt, false, 3},
+        {L"C:\\dir\\", L"\\", 7, false, 3},    // the final backslash lies outside 1..6
+        {L"a.EXE b.exe", L".exe", nullopt, false, 8},
+        {L"a.EXE b.exe", L".EXE", nullopt, true, 8},
+        {L"a.EXE b.exe", L".EXE", nullopt, false, 2},
+        {L"ab" PAIR, LOW, nullopt, false, kNotFound},
+        {L"ab" PAIR, HIGH, nullopt, false, kNotFound},
+        {HIGH L"x" HIGH LOW, HIGH, nullopt, false, 1},
+        {PAIR L"\\" PAIR, L"\\", nullopt, false, 3},
+        // The limit cuts the pair: an occurrence ending inside it is none.
+        {L"x" PAIR L"y", L"x" HIGH, 3, false, kNotFound},
+        {L"x" PAIR L"x" PAIR, L"x", 5, false, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.s) + " / " + c.target + " start=" + (c.start ? std::to_string(*c.start) : "-"));
+        SCOPED_TRACE(Narrow(c.s) + " / " + Narrow(c.target) + " start=" +
+                     (c.start ? std::to_string(*c.start) : "-"));
         EXPECT_EQ(text::FindLast(c.s, c.target, c.start, c.ignoreCase), c.want);
     }
 }
 
 TEST(Text, Replace) {
     struct Case {
-        const char* s; const char* target; const char* replacement;
-        int start; std::optional<int> count; bool caseSensitive; const char* want;
+        const wchar_t* s; const wchar_t* target; const wchar_t* replacement;
+        int start; std::optional<int> count; bool caseSensitive; const wchar_t* want;
     };
     const Case cases[] = {
-        {"a,b,c", ",", ";", 1, nullopt, true, "a;b;c"},
-        {"a,b,c", ",", "", 1, nullopt, true, "abc"},       // occurrences deleted
-        {"a,b,c", ",", ";", 1, 1, true, "a;b,c"},
-        {"a,b,c", ",", ";", 1, 0, true, "a,b,c"},          // count 0 replaces nothing
-        {"a,b,c", ",", ";", 1, -1, true, "a;b;c"},         // negative: all
-        {"a,b,c", ",", ";", 3, nullopt, true, "a,b;c"},    // bytes before start unchanged
-        {"a,b,c", ",", ";", 0, nullopt, true, "a;b;c"},
-        {"a,b,c", ",", ";", 6, nullopt, true, "a,b,c"},    // start beyond the length
-        {"a,b,c", ",", ";", 5, nullopt, true, "a,b,c"},
-        {"", ",", ";", 1, nullopt, true, ""},
-        {"a,b", "", ";", 1, nullopt, true, "a,b"},
-        {"aaa", "a", "aa", 1, nullopt, true, "aaaaaa"},    // inserted text not searched again
-        {"aaaa", "aa", "b", 1, nullopt, true, "bb"},       // non-overlapping
-        {"aaa", "aa", "b", 1, nullopt, true, "ba"},
-        {"\\\\\\\\\\", "\\\\", "\\", 1, nullopt, true, "\\\\\\"},  // 5 backslashes -> 3
-        {"淺\\\\", "\\\\", "\\", 1, nullopt, true, "淺\\"},        // 9C 5C 5C 5C: the trail byte stays
-        {"乗\\乗", "\\", "/", 1, nullopt, true, "乗/乗"},
-        {"Ab aB ab", "ab", "x", 1, nullopt, false, "x x x"},
-        {"Ab aB ab", "ab", "x", 1, nullopt, true, "Ab aB x"},
-        {"ab\x81", "\x81", "x", 1, nullopt, true, "ab\x81"},
-        {"\x80\\\xFF\\", "\\", "/", 1, nullopt, true, "\x80/\xFF/"},
-        {"淺\\", "\\", "/", 2, nullopt, true, "淺/"},          // start on the trail byte
-        {"\x81\x41" "b\x80" "A", "a", "x", 1, nullopt, false, "\x81\x41" "b\x80x"},
+        {L"a,b,c", L",", L";", 1, nullopt, true, L"a;b;c"},
+        {L"a,b,c", L",", L"", 1, nullopt, true, L"abc"},       // occurrences deleted
+        {L"a,b,c", L",", L";", 1, 1, true, L"a;b,c"},
+        {L"a,b,c", L",", L";", 1, 0, true, L"a,b,c"},          // count 0 replaces nothing
+        {L"a,b,c", L",", L";", 1, -1, true, L"a;b;c"},         // negative: all
+        {L"a,b,c", L",", L";", 3, nullopt, true, L"a,b;c"},    // units before start unchanged
+        {L"a,b,c", L",", L";", 0, nullopt, true, L"a;b;c"},
+        {L"a,b,c", L",", L";", 6, nullopt, true, L"a,b,c"},    // start beyond the length
+        {L"a,b,c", L",", L";", 5, nullopt, true, L"a,b,c"},
+        {L"", L",", L";", 1, nullopt, true, L""},
+        {L"a,b", L"", L";", 1, nullopt, true, L"a,b"},
+        {L"aaa", L"a", L"aa", 1, nullopt, true, L"aaaaaa"},    // inserted text not searched again
+        {L"aaaa", L"aa", L"b", 1, nullopt, true, L"bb"},       // non-overlapping
+        {L"aaa", L"aa", L"b", 1, nullopt, true, L"ba"},
+        {L"\\\\\\\\\\", L"\\\\", L"\\", 1, nullopt, true, L"\\\\\\"},  // 5 backslashes -> 3
+        {L"淺\\\\", L"\\\\", L"\\", 1, nullopt, true, L"淺\\"},
+        {L"乗\\乗", L"\\", L"/", 1, nullopt, true, L"乗/乗"},
+        {L"Ab aB ab", L"ab", L"x", 1, nullopt, false, L"x x x"},
+        {L"Ab aB ab", L"ab", L"x", 1, nullopt, true, L"Ab aB x"},
+        {PAIR PAIR, LOW, L"x", 1, nullopt, true, PAIR PAIR},    // half a pair is never replaced
+        {PAIR LOW HIGH, LOW, L"x", 1, nullopt, true, PAIR L"x" HIGH},
+        {HIGH L"\\" PAIR L"\\", L"\\", L"/", 1, nullopt, true, HIGH L"/" PAIR L"/"},
+        {PAIR L"\\", L"\\", L"/", 2, nullopt, true, PAIR L"/"},  // start inside the pair
+        {PAIR PAIR, PAIR, L"x", 2, nullopt, true, PAIR L"x"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.s) + " / " + c.target + " start=" + std::to_string(c.start));
+        SCOPED_TRACE(Narrow(c.s) + " / " + Narrow(c.target) + " start=" + std::to_string(c.start));
         EXPECT_EQ(text::Replace(c.s, c.target, c.replacement, c.start, c.count, c.caseSensitive), c.want);
     }
-    EXPECT_EQ(text::Replace("x,y", ","), "xy");  // defaults: delete every occurrence
+    EXPECT_EQ(text::Replace(L"x,y", L","), L"xy");  // defaults: delete every occurrence
 }
 
 TEST(Text, Split) {
-    using V = std::vector<std::string>;
-    struct Case { const char* s; const char* sep; std::optional<int> maxCount; V want; };
+    using V = std::vector<std::wstring>;
+    struct Case { const wchar_t* s; const wchar_t* sep; std::optional<int> maxCount; V want; };
     const Case cases[] = {
-        {"a,b,c", ",", nullopt, {"a", "b", "c"}},
-        {",a", ",", nullopt, {"", "a"}},            // separator at the start
-        {"a,,b", ",", nullopt, {"a", "", "b"}},     // doubled
-        {"a,b,", ",", nullopt, {"a", "b"}},         // at the end: no empty last part
-        {"a,b,,", ",", nullopt, {"a", "b", ""}},
-        {",", ",", nullopt, {""}},
-        {"abc", ",", nullopt, {"abc"}},
-        {"", ",", nullopt, {}},
-        {"a,b", "", nullopt, {"a,b"}},
-        {"a,b,c", ",", 2, {"a", "b"}},
-        {"a,b,c", ",", 5, {"a", "b", "c"}},
-        {"a,b,c", ",", 0, {}},
-        {"a,b,c", ",", -1, {}},
-        {"C:\\淺\\乗\\x", "\\", nullopt, {"C:", "淺", "乗", "x"}},
-        {"a::b::", "::", nullopt, {"a", "b"}},
-        {"a:::b", "::", nullopt, {"a", ":b"}},
-        {"a\\\x81", "\\", nullopt, {"a", "\x81"}},
-        {"\x80\\\x80", "\\", nullopt, {"\x80", "\x80"}},
-        {"a\x80,b", ",", nullopt, {"a\x80", "b"}},
+        {L"a,b,c", L",", nullopt, {L"a", L"b", L"c"}},
+        {L",a", L",", nullopt, {L"", L"a"}},            // separator at the start
+        {L"a,,b", L",", nullopt, {L"a", L"", L"b"}},     // doubled
+        {L"a,b,", L",", nullopt, {L"a", L"b"}},         // at the end: no empty last part
+        {L"a,b,,", L",", nullopt, {L"a", L"b", L""}},
+        {L",", L",", nullopt, {L""}},
+        {L"abc", L",", nullopt, {L"abc"}},
+        {L"", L",", nullopt, {}},
+        {L"a,b", L"", nullopt, {L"a,b"}},
+        {L"a,b,c", L",", 2, {L"a", L"b"}},
+        {L"a,b,c", L",", 5, {L"a", L"b", L"c"}},
+        {L"a,b,c", L",", 0, {}},
+        {L"a,b,c", L",", -1, {}},
+        {L"C:\\淺\\乗\\x", L"\\", nullopt, {L"C:", L"淺", L"乗", L"x"}},
+        {L"a::b::", L"::", nullopt, {L"a", L"b"}},
+        {L"a:::b", L"::", nullopt, {L"a", L":b"}},
+        {L"C:\\Jörg 䶮" PAIR L"\\x", L"\\", nullopt, {L"C:", L"Jörg 䶮" PAIR, L"x"}},
+        {PAIR PAIR, LOW, nullopt, {PAIR PAIR}},
+        {HIGH L"," LOW, L",", nullopt, {HIGH, LOW}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.s) + " / " + c.sep);
+        SCOPED_TRACE(Narrow(c.s) + " / " + Narrow(c.sep));
         EXPECT_EQ(text::Split(c.s, c.sep, c.maxCount), c.want);
     }
-    EXPECT_EQ(text::Split("x,y"), (V{"x", "y"}));  // default separator ","
+    EXPECT_EQ(text::Split(L"x,y"), (V{L"x", L"y"}));  // default separator ","
+}
+
+TEST(Text, UnpairedSurrogatesAndCaseBlindEquality) {
+    struct Case { const wchar_t* s; bool unpaired; };
+    const Case cases[] = {
+        {L"", false}, {L"Jörg 䶮" PAIR, false}, {PAIR PAIR, false},
+        {HIGH, true}, {LOW, true}, {L"a" HIGH L"b", true}, {LOW HIGH, true}, {PAIR LOW, true}, {HIGH PAIR, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.s));
+        EXPECT_EQ(text::HasUnpairedSurrogate(c.s), c.unpaired);
+    }
+    EXPECT_TRUE(text::EqualIgnoringCase(L"C:\\Windows\\禾岚物流网.ICO", L"c:\\WINDOWS\\禾岚物流网.ico"));
+    EXPECT_FALSE(text::EqualIgnoringCase(L"Ö", L"ö"));
+    EXPECT_FALSE(text::EqualIgnoringCase(L"ab", L"abc"));
+}
+
+TEST(Text, ToUtf8) {
+    struct Case { std::wstring s; std::string want; };
+    const Case cases[] = {
+        {L"", ""},
+        {L"C:\\a.log", "C:\\a.log"},
+        {L"禾岚物流网", "\xE7\xA6\xBE\xE5\xB2\x9A\xE7\x89\xA9\xE6\xB5\x81\xE7\xBD\x91"},
+        {L"Jörg", "J\xC3\xB6rg"},
+        {L"\x7F\x80\x7FF\x800\xFFFF", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"},
+        {PAIR, "\xF0\xA0\xA8\x8C"},
+        {L"\xDBFF\xDFFF", "\xF4\x8F\xBF\xBF"},
+        // A surrogate without its partner: U+FFFD, and nothing else is lost.
+        {HIGH, "\xEF\xBF\xBD"},
+        {L"a" LOW L"b", "a\xEF\xBF\xBD" "b"},
+        {LOW HIGH, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {HIGH PAIR, "\xEF\xBF\xBD\xF0\xA0\xA8\x8C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want);
+        EXPECT_EQ(text::ToUtf8(c.s), c.want);
+    }
 }
 
 }  // namespace

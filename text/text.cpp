@@ -2,131 +2,116 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
 namespace text {
 namespace {
 
-// Byte offsets (0-based) at which a character starts, walking from `from`;
-// calls f(offset) for each and stops when f returns false. A lead byte that
-// is the last byte ends the walk without being visited.
-template <typename F>
-void WalkChars(std::string_view s, size_t from, F f) {
-    size_t i = from;
-    while (i < s.size()) {
-        bool lead = IsLeadByte(static_cast<unsigned char>(s[i]));
-        if (lead && i + 1 >= s.size()) return;
-        if (!f(i)) return;
-        i += lead ? 2 : 1;
-    }
+constexpr size_t kNone = std::wstring_view::npos;
+
+inline wchar_t FoldAscii(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+
+inline bool SameFolded(wchar_t a, wchar_t b) { return FoldAscii(a) == FoldAscii(b); }
+
+// A match must neither begin nor end inside a surrogate pair.
+bool IsWholeMatch(std::wstring_view s, size_t at, size_t length) {
+    return IsCharacterBoundary(s, at) && IsCharacterBoundary(s, at + length);
 }
 
-// The first character boundary at or after byte `from`. A byte outside the
-// lead range ends a character whatever it is, so the walk needs to start
-// only behind the last such byte before `from`, not at the text's start.
-size_t CharacterStartFrom(std::string_view s, size_t from) {
-    size_t i = from;
-    while (i > 0 && IsLeadByte(static_cast<unsigned char>(s[i - 1]))) --i;
-    while (i < from) i += IsLeadByte(static_cast<unsigned char>(s[i])) ? 2 : 1;
-    return i;
-}
-
-inline unsigned char FoldAscii(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
-// Compares a target with the bytes of a text at a character boundary, without
-// copying either. When case is ignored, A-Z and a-z match where the target has
-// a single-byte character; trail bytes always compare exactly. A match keeps
-// the two character walks in step (a lead byte only ever equals a lead byte),
-// so this is the same as folding both texts first, at no cost per call.
-class Matcher {
-public:
-    Matcher(std::string_view target, bool ignoreCase) : target_(target), ignoreCase_(ignoreCase) {
-        if (!ignoreCase_) return;
-        // Which bytes of the target are single-byte characters (foldable).
-        foldable_.assign(target.size(), false);
-        for (size_t i = 0; i < target.size();) {
-            if (IsLeadByte(static_cast<unsigned char>(target[i]))) {
-                i += 2;
-            } else {
-                foldable_[i] = true;
-                ++i;
-            }
+// The 0-based offset of the first whole occurrence of a non-empty target at
+// or after `from`, or kNone.
+size_t NextMatch(std::wstring_view s, std::wstring_view target, size_t from, bool ignoreCase) {
+    while (from < s.size()) {
+        size_t at;
+        if (ignoreCase) {
+            auto it = std::search(s.begin() + static_cast<ptrdiff_t>(from), s.end(), target.begin(), target.end(),
+                                  SameFolded);
+            at = it == s.end() ? kNone : static_cast<size_t>(it - s.begin());
+        } else {
+            at = s.find(target, from);
         }
+        if (at == kNone) return kNone;
+        if (IsWholeMatch(s, at, target.size())) return at;
+        from = at + 1;
     }
-    bool At(std::string_view s, size_t at) const {
-        if (at + target_.size() > s.size()) return false;
-        if (!ignoreCase_) return std::memcmp(s.data() + at, target_.data(), target_.size()) == 0;
-        for (size_t k = 0; k < target_.size(); ++k) {
-            unsigned char a = static_cast<unsigned char>(s[at + k]);
-            unsigned char b = static_cast<unsigned char>(target_[k]);
-            if (a == b) continue;
-            if (!foldable_[k] || FoldAscii(a) != FoldAscii(b)) return false;
-        }
-        return true;
-    }
+    return kNone;
+}
 
-private:
-    std::string_view target_;
-    bool ignoreCase_;
-    std::vector<bool> foldable_;
-};
+// The 0-based offset of the last whole occurrence of a non-empty target
+// that ends at or before `limit`, or kNone. Searched backwards, so that each
+// step looks only at what lies before the occurrence it rejected.
+size_t LastMatch(std::wstring_view s, std::wstring_view target, size_t limit, bool ignoreCase) {
+    std::wstring_view window = s.substr(0, limit);
+    if (!ignoreCase) {
+        for (size_t at = window.rfind(target); at != kNone; at = at == 0 ? kNone : window.rfind(target, at - 1))
+            if (IsWholeMatch(s, at, target.size())) return at;
+        return kNone;
+    }
+    for (auto from = window.rbegin();;) {
+        auto it = std::search(from, window.rend(), target.rbegin(), target.rend(), SameFolded);
+        if (it == window.rend()) return kNone;
+        size_t at = static_cast<size_t>(window.rend() - it) - target.size();
+        if (IsWholeMatch(s, at, target.size())) return at;
+        from = it + 1;
+    }
+}
 
 int ToPosition(size_t offset) { return static_cast<int>(offset) + 1; }
 
 }  // namespace
 
-int Length(std::string_view s) { return static_cast<int>(s.size()); }
-
-std::string Left(std::string_view s, int n) {
-    if (n <= 0) return {};
-    return std::string(s.substr(0, static_cast<size_t>(n)));
+bool HasUnpairedSurrogate(std::wstring_view s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (IsHighSurrogate(s[i]) && i + 1 < s.size() && IsLowSurrogate(s[i + 1])) {
+            ++i;
+        } else if (IsHighSurrogate(s[i]) || IsLowSurrogate(s[i])) {
+            return true;
+        }
+    }
+    return false;
 }
 
-std::string Right(std::string_view s, int n) {
+int Length(std::wstring_view s) { return static_cast<int>(s.size()); }
+
+std::wstring Left(std::wstring_view s, int n) {
+    if (n <= 0) return {};
+    size_t k = std::min(s.size(), static_cast<size_t>(n));
+    if (!IsCharacterBoundary(s, k)) --k;
+    return std::wstring(s.substr(0, k));
+}
+
+std::wstring Right(std::wstring_view s, int n) {
     if (n <= 0) return {};
     size_t k = static_cast<size_t>(n);
-    if (k >= s.size()) return std::string(s);
-    return std::string(s.substr(s.size() - k));
+    if (k >= s.size()) return std::wstring(s);
+    size_t from = s.size() - k;
+    if (!IsCharacterBoundary(s, from)) ++from;
+    return std::wstring(s.substr(from));
 }
 
-
-std::string FromInt(long long n) {
+std::wstring FromInt(long long n) {
     // Work on the unsigned magnitude so that the most negative value is fine.
     unsigned long long m = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-    char buf[24];
-    char* p = buf + sizeof buf;
+    wchar_t buf[24];
+    wchar_t* p = buf + 24;
     do {
-        *--p = static_cast<char>('0' + m % 10);
+        *--p = static_cast<wchar_t>(L'0' + m % 10);
         m /= 10;
     } while (m != 0);
-    if (n < 0) *--p = '-';
-    return std::string(p, static_cast<size_t>(buf + sizeof buf - p));
+    if (n < 0) *--p = L'-';
+    return std::wstring(p, static_cast<size_t>(buf + 24 - p));
 }
 
-int Find(std::string_view s, std::string_view target, int start, bool ignoreCase) {
+int Find(std::wstring_view s, std::wstring_view target, int start, bool ignoreCase) {
     if (start < 1) start = 1;
     size_t from = static_cast<size_t>(start) - 1;
     if (from >= s.size()) return kNotFound;
     if (target.empty()) return 1;
-    Matcher matches(target, ignoreCase);
-    int found = kNotFound;
-    // A start on a trail byte begins at the next character.
-    WalkChars(s, CharacterStartFrom(s, from), [&](size_t i) {
-        if (i + target.size() > s.size()) return false;
-        if (matches.At(s, i)) {
-            found = ToPosition(i);
-            return false;
-        }
-        return true;
-    });
-    return found;
+    size_t at = NextMatch(s, target, from, ignoreCase);
+    return at == kNone ? kNotFound : ToPosition(at);
 }
 
-int FindLast(std::string_view s, std::string_view target, std::optional<int> start, bool ignoreCase) {
-    // Only bytes 1 .. limit may hold the occurrence.
+int FindLast(std::wstring_view s, std::wstring_view target, std::optional<int> start, bool ignoreCase) {
+    // Only units 1 .. limit may hold the occurrence.
     size_t limit = s.size();
     if (start) {
         if (*start <= 1) return kNotFound;
@@ -134,53 +119,34 @@ int FindLast(std::string_view s, std::string_view target, std::optional<int> sta
     }
     if (limit == 0) return kNotFound;
     if (target.empty()) return 1;
-    if (target.size() > limit) return kNotFound;
-    Matcher matches(target, ignoreCase);
-    std::string_view window = s.substr(0, limit);
-    int found = kNotFound;
-    // The character walk must start at the beginning of the text, since a
-    // trail byte cannot be told from a single-byte character backwards.
-    WalkChars(s, 0, [&](size_t i) {
-        if (i + target.size() > window.size()) return false;
-        if (matches.At(window, i)) found = ToPosition(i);
-        return true;
-    });
-    return found;
+    size_t at = LastMatch(s, target, limit, ignoreCase);
+    return at == kNone ? kNotFound : ToPosition(at);
 }
 
-std::string Replace(std::string_view s, std::string_view target, std::string_view replacement, int start,
-                    std::optional<int> count, bool caseSensitive) {
+std::wstring Replace(std::wstring_view s, std::wstring_view target, std::wstring_view replacement, int start,
+                     std::optional<int> count, bool caseSensitive) {
     if (start < 1) start = 1;
     size_t from = static_cast<size_t>(start) - 1;
-    if (s.empty() || target.empty() || from >= s.size()) return std::string(s);
+    if (s.empty() || target.empty() || from >= s.size()) return std::wstring(s);
     long long remaining = (!count || *count < 0) ? -1 : *count;
-    if (remaining == 0) return std::string(s);
 
-    Matcher matches(target, !caseSensitive);
-
-    std::string out;
+    std::wstring out;
     out.reserve(s.size());
-    out.append(s.substr(0, from));
-    size_t copied = from;  // s[copied..] has not been copied yet
-    size_t skipUntil = from;
-    WalkChars(s, CharacterStartFrom(s, from), [&](size_t i) {
-        if (i < skipUntil) return true;
-        if (i + target.size() > s.size()) return false;
-        if (matches.At(s, i)) {
-            out.append(s.substr(copied, i - copied));
-            out.append(replacement);
-            copied = i + target.size();
-            skipUntil = copied;
-            if (remaining > 0 && --remaining == 0) return false;
-        }
-        return true;
-    });
+    size_t copied = 0;  // s[copied..] has not been copied yet
+    while (remaining != 0) {
+        size_t at = NextMatch(s, target, from, !caseSensitive);
+        if (at == kNone) break;
+        out.append(s.substr(copied, at - copied));
+        out.append(replacement);
+        copied = from = at + target.size();
+        if (remaining > 0) --remaining;
+    }
     out.append(s.substr(copied));
     return out;
 }
 
-std::vector<std::string> Split(std::string_view s, std::string_view separator, std::optional<int> maxCount) {
-    std::vector<std::string> parts;
+std::vector<std::wstring> Split(std::wstring_view s, std::wstring_view separator, std::optional<int> maxCount) {
+    std::vector<std::wstring> parts;
     if (s.empty()) return parts;
     size_t max = maxCount ? (*maxCount <= 0 ? 0 : static_cast<size_t>(*maxCount)) : SIZE_MAX;
     if (max == 0) return parts;
@@ -188,22 +154,19 @@ std::vector<std::string> Split(std::string_view s, std::string_view separator, s
         parts.emplace_back(s);
         return parts;
     }
-    Matcher matches(separator, false);
     size_t partStart = 0;
-    size_t skipUntil = 0;
-    WalkChars(s, 0, [&](size_t i) {
-        if (i < skipUntil) return true;
-        if (i + separator.size() > s.size()) return false;
-        if (matches.At(s, i)) {
-            parts.emplace_back(s.substr(partStart, i - partStart));
-            partStart = i + separator.size();
-            skipUntil = partStart;
-            if (parts.size() >= max) return false;
-        }
-        return true;
-    });
+    while (parts.size() < max) {
+        size_t at = NextMatch(s, separator, partStart, false);
+        if (at == kNone) break;
+        parts.emplace_back(s.substr(partStart, at - partStart));
+        partStart = at + separator.size();
+    }
     if (parts.size() < max && partStart < s.size()) parts.emplace_back(s.substr(partStart));
     return parts;
+}
+
+bool EqualIgnoringCase(std::wstring_view a, std::wstring_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), SameFolded);
 }
 
 }  // namespace text

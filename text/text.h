@@ -1,12 +1,15 @@
-// Byte texts in the ANSI code page (GBK on the systems this installer targets).
+// Texts in UTF-16, as Windows' wide functions take them.
 //
-// A text is a std::string that never holds a zero byte; an absent text is the
-// empty string. Lengths count bytes, positions are 1-based, and a search that
-// finds nothing gives -1. Search, reverse search, replace and split walk the
-// text character by character: a byte 0x81..0xFE starts a two-byte character
-// and is stepped over together with its trail byte, so a trail byte 0x5C is never
-// taken for a backslash. Length, left/right part and concatenation work on
-// plain bytes.
+// A text is a std::wstring that never holds a zero unit; an absent text is
+// the empty string. Lengths count UTF-16 code units, positions are 1-based,
+// and a search that finds nothing gives -1. A surrogate pair is one
+// character that no operation splits: a match begins and ends between
+// characters, and a left or right part never keeps half a pair. A surrogate
+// without its partner (Windows allows them in file names) is a character of
+// its own. Case is ignored, where asked, for A-Z only.
+//
+// Built natively too, where wchar_t has 32 bits: the code never assumes 16,
+// and native tests spell characters beyond the BMP as their two surrogates.
 #pragma once
 
 #include <optional>
@@ -18,45 +21,57 @@ namespace text {
 
 constexpr int kNotFound = -1;
 
-// Lead bytes of code page 936. 0x80 and 0xFF are characters of their own.
-inline bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+inline bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+inline bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-int Length(std::string_view s);
+// True when a cut before unit `i` (0-based) leaves every surrogate pair whole.
+inline bool IsCharacterBoundary(std::wstring_view s, size_t i) {
+    return i == 0 || i >= s.size() || !(IsLowSurrogate(s[i]) && IsHighSurrogate(s[i - 1]));
+}
 
-// The first / last n bytes; n <= 0 gives "", n > length the whole text.
-std::string Left(std::string_view s, int n);
-std::string Right(std::string_view s, int n);
+// True when the text holds a surrogate without its partner.
+bool HasUnpairedSurrogate(std::wstring_view s);
+
+int Length(std::wstring_view s);
+
+// The first / last n units, one fewer where n would cut a surrogate pair;
+// n <= 0 gives "", n > length the whole text.
+std::wstring Left(std::wstring_view s, int n);
+std::wstring Right(std::wstring_view s, int n);
 
 template <typename... Parts>
-std::string Concat(const Parts&... parts) {
-    std::string out;
-    out.reserve((std::string_view(parts).size() + ... + 0));
-    (out.append(std::string_view(parts)), ...);
+std::wstring Concat(const Parts&... parts) {
+    std::wstring out;
+    out.reserve((std::wstring_view(parts).size() + ... + 0));
+    (out.append(std::wstring_view(parts)), ...);
     return out;
 }
 
 // Decimal digits with a leading '-' for negative numbers ("%d").
-std::string FromInt(long long n);
+std::wstring FromInt(long long n);
 
 // Position of the first occurrence of target at or after start (start < 1
 // counts as 1). An empty target gives 1 when the searched part is not empty.
-int Find(std::string_view s, std::string_view target, int start = 1, bool ignoreCase = false);
+int Find(std::wstring_view s, std::wstring_view target, int start = 1, bool ignoreCase = false);
 
-// Position of the last occurrence lying wholly within bytes 1 .. start-1.
+// Position of the last occurrence lying wholly within units 1 .. start-1.
 // Without start the whole text is searched; start <= 1 finds nothing.
-int FindLast(std::string_view s, std::string_view target, std::optional<int> start = std::nullopt,
+int FindLast(std::wstring_view s, std::wstring_view target, std::optional<int> start = std::nullopt,
              bool ignoreCase = false);
 
 // Replaces non-overlapping occurrences of target, scanning left to right from
 // start (< 1 counts as 1). count: not given or negative = all, 0 = none,
 // n = the first n. Inserted text is never searched again.
-std::string Replace(std::string_view s, std::string_view target, std::string_view replacement = {},
-                    int start = 1, std::optional<int> count = std::nullopt, bool caseSensitive = true);
+std::wstring Replace(std::wstring_view s, std::wstring_view target, std::wstring_view replacement = {},
+                     int start = 1, std::optional<int> count = std::nullopt, bool caseSensitive = true);
 
 // The parts between separators (compared exactly). A separator at the very
 // end gives no empty last part; an empty separator gives the whole text as
 // one part; an empty text gives no parts. maxCount <= 0 gives none.
-std::vector<std::string> Split(std::string_view s, std::string_view separator = ",",
-                               std::optional<int> maxCount = std::nullopt);
+std::vector<std::wstring> Split(std::wstring_view s, std::wstring_view separator = L",",
+                                std::optional<int> maxCount = std::nullopt);
+
+// Case-insensitive equality, A-Z folded, as Find's ignoreCase compares.
+bool EqualIgnoringCase(std::wstring_view a, std::wstring_view b);
 
 }  // namespace text

@@ -13,26 +13,20 @@ namespace {
 // link oleacc, which is no KnownDLL and is loaded from the system folder.
 constexpr IID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
-constexpr char kPress[] = "按下";
-constexpr char kCheck[] = "勾选";
-constexpr char kUncheck[] = "取消勾选";
+constexpr wchar_t kPress[] = L"按下";
+constexpr wchar_t kCheck[] = L"勾选";
+constexpr wchar_t kUncheck[] = L"取消勾选";
 
 HMODULE Oleacc() {
-    static HMODULE module = LoadSystemLibrary("oleacc.dll").release();  // kept for the process's life
+    static HMODULE module = LoadSystemLibrary(L"oleacc.dll").release();  // kept for the process's life
     return module;
 }
 
-BSTR ToBstr(const std::string& text) {
-    if (text.empty()) return nullptr;
-    int size = static_cast<int>(text.size());
-    int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
-    if (length <= 0) return nullptr;
-    BSTR out = SysAllocStringLen(nullptr, static_cast<UINT>(length));
-    if (out) MultiByteToWideChar(CP_ACP, 0, text.data(), size, out, length);
-    return out;
+BSTR ToBstr(const std::wstring& text) {
+    return text.empty() ? nullptr : SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
 }
 
-HRESULT GiveText(const std::string& text, BSTR* out) {
+HRESULT GiveText(const std::wstring& text, BSTR* out) {
     if (!out) return E_POINTER;
     *out = ToBstr(text);
     return *out ? S_OK : S_FALSE;
@@ -104,8 +98,8 @@ public:
         HRESULT hr = Resolve(child, &row);
         if (FAILED(hr)) return hr;
         if (row < 0) {
-            char title[256] = {};
-            GetWindowTextA(host_->Window(), title, sizeof title);
+            wchar_t title[256] = {};
+            GetWindowTextW(host_->Window(), title, 256);
             return GiveText(title, name);
         }
         return GiveText(host_->NameOf(row), name);
@@ -286,7 +280,7 @@ private:
         return focus && (focus == hwnd || IsChild(hwnd, focus));
     }
 
-    std::string ActionOf(int row) const {
+    std::wstring ActionOf(int row) const {
         if (row < 0) return {};
         switch (host_->RoleOf(row)) {
             case ROLE_SYSTEM_PUSHBUTTON: return kPress;

@@ -21,8 +21,8 @@ public:
     // The rows of the controls a reader should see now, in reading order.
     virtual std::vector<int> VisibleRows() const = 0;
     virtual int FocusedRow() const = 0;  // -1: none
-    virtual std::string NameOf(int row) const = 0;
-    virtual std::string ValueOf(int row) const = 0;  // "" when it has none
+    virtual std::wstring NameOf(int row) const = 0;
+    virtual std::wstring ValueOf(int row) const = 0;  // "" when it has none
     virtual long RoleOf(int row) const = 0;
     virtual bool IsFocusable(int row) const = 0;
     virtual bool IsChecked(int row) const = 0;

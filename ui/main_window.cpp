@@ -20,9 +20,9 @@ namespace {
 
 using skin::Kind;
 
-constexpr char kWindowClass[] = "HelanSetupMainWindow";
-constexpr char kWindowTitle[] = "禾岚物流网安装程序";
-constexpr const char* kInitialFolder = kProgramFilesFolder;
+constexpr wchar_t kWindowClass[] = L"HelanSetupMainWindow";
+constexpr wchar_t kWindowTitle[] = L"禾岚物流网安装程序";
+constexpr const wchar_t* kInitialFolder = kProgramFilesFolder;
 constexpr int kEditId = 100;
 // The EDIT sits inside the skin's edges, a little off the left one
 // (layout pixels, as all lengths here).
@@ -44,7 +44,7 @@ struct MainWindowState {
     // load (comctl32 6) that the first frame does not need. Until then the
     // box's text is kept here.
     HWND edit = nullptr;
-    std::string folderText = kInitialFolder;
+    std::wstring folderText = kInitialFolder;
     WNDPROC editProc = nullptr;
     MainWindowEvents events;
     skin::Controls controls = skin::InitialControls();
@@ -126,12 +126,12 @@ void RefreshHover(MainWindowState& s) {
     ApplyRedraw(s, change);
 }
 
-std::string EditText(HWND edit) {
-    int length = GetWindowTextLengthA(edit);
+std::wstring EditText(HWND edit) {
+    int length = GetWindowTextLengthW(edit);
     if (length <= 0) return {};
-    std::vector<char> buffer(static_cast<size_t>(length) + 1);
-    int got = GetWindowTextA(edit, buffer.data(), length + 1);
-    return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
+    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
+    int got = GetWindowTextW(edit, buffer.data(), length + 1);
+    return std::wstring(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
 }
 
 bool WindowHasFocus(const MainWindowState& s) {
@@ -141,8 +141,9 @@ bool WindowHasFocus(const MainWindowState& s) {
 
 // The ring's colour: the system's highlight in high contrast.
 COLORREF RingColour() {
-    HIGHCONTRASTA contrast = {sizeof contrast, 0, nullptr};
-    if (SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) && (contrast.dwFlags & HCF_HIGHCONTRASTON))
+    HIGHCONTRASTW contrast = {sizeof contrast, 0, nullptr};
+    if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+        (contrast.dwFlags & HCF_HIGHCONTRASTON))
         return GetSysColor(COLOR_HIGHLIGHT);
     return kRingColour;
 }
@@ -171,7 +172,7 @@ void FocusControl(MainWindowState& s, int index) {
     if (WindowHasFocus(s)) {
         if (toBox && s.edit) {
             SetFocus(s.edit);
-            SendMessageA(s.edit, EM_SETSEL, 0, -1);
+            SendMessageW(s.edit, EM_SETSEL, 0, -1);
         } else if (!toBox && GetFocus() == s.edit) {
             SetFocus(s.hwnd);
         }
@@ -183,7 +184,7 @@ void FocusControl(MainWindowState& s, int index) {
 // it in dialogs.
 void ShowFocusCues(MainWindowState& s) {
     if (s.focusCues) return;
-    SendMessageA(s.hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    SendMessageW(s.hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     s.focusCues = true;
     if (s.focus >= 0) InvalidateControl(s, s.focus);
 }
@@ -200,10 +201,10 @@ void Activate(MainWindowState& s, int index) {
             NotifyAccessible(s.hwnd, EVENT_OBJECT_STATECHANGE, index);
             break;
         case Kind::MinimiseButton:
-            SendMessageA(s.hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            SendMessageW(s.hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
             break;
         case Kind::CloseButton:
-            SendMessageA(s.hwnd, WM_CLOSE, 0, 0);
+            SendMessageW(s.hwnd, WM_CLOSE, 0, 0);
             break;
         case Kind::PictureButton:
         case Kind::PushButton:
@@ -259,7 +260,7 @@ bool HandleKeyUp(MainWindowState& s, WPARAM key) {
 // edges, and hands Tab, Enter and Esc to the window.
 LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     MainWindowState* s = g_state;
-    if (!s || hwnd != s->edit) return DefWindowProcA(hwnd, msg, wp, lp);
+    if (!s || hwnd != s->edit) return DefWindowProcW(hwnd, msg, wp, lp);
     WNDPROC original = s->editProc;
     switch (msg) {
         case WM_KEYDOWN:
@@ -271,7 +272,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_CHAR:
             // Already handled on the key going down; the EDIT would beep.
-            if (wp == '\t' || wp == '\r' || wp == 0x1B) return 0;
+            if (wp == L'\t' || wp == L'\r' || wp == 0x1B) return 0;
             break;
         case WM_SETFOCUS:
             if (s->focus != skin::IndexOf(ControlId::编辑框EX_安装目录)) {
@@ -293,7 +294,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             RefreshHover(*s);
             break;
     }
-    return CallWindowProcA(original, hwnd, msg, wp, lp);
+    return CallWindowProcW(original, hwnd, msg, wp, lp);
 }
 
 HFONT EditFont(const MainWindowState& s) {
@@ -309,8 +310,8 @@ RECT EditRect(const MainWindowState& s) {
     {
         handles::WindowDc dc(s.hwnd);
         handles::SelectObjectScope select(dc.get(), EditFont(s));
-        TEXTMETRICA metrics;
-        if (GetTextMetricsA(dc.get(), &metrics)) lineHeight = metrics.tmHeight;
+        TEXTMETRICW metrics;
+        if (GetTextMetricsW(dc.get(), &metrics)) lineHeight = metrics.tmHeight;
     }
     int boxHeight = box.bottom - box.top;
     int height = std::min(lineHeight, boxHeight - 2 * scale.ToDevice(kEditInsetY));
@@ -322,23 +323,23 @@ bool CreateEdit(MainWindowState& s) {
     RECT r = EditRect(s);
     // A screen reader names an EDIT after the static text just before it:
     // the skin draws "安装到:" itself, so this one stays hidden.
-    CreateWindowExA(0, "STATIC", "安装到", WS_CHILD | SS_LEFT, r.left, r.top, 1, 1, s.hwnd, nullptr, s.instance,
+    CreateWindowExW(0, L"STATIC", L"安装到", WS_CHILD | SS_LEFT, r.left, r.top, 1, 1, s.hwnd, nullptr, s.instance,
                     nullptr);
-    s.edit = CreateWindowExA(0, "EDIT", s.folderText.c_str(), WS_CHILD | WS_CLIPSIBLINGS | ES_LEFT | ES_AUTOHSCROLL,
+    s.edit = CreateWindowExW(0, L"EDIT", s.folderText.c_str(), WS_CHILD | WS_CLIPSIBLINGS | ES_LEFT | ES_AUTOHSCROLL,
                              r.left, r.top, r.right - r.left, r.bottom - r.top, s.hwnd,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), s.instance, nullptr);
     if (!s.edit) return false;
-    SendMessageA(s.edit, WM_SETFONT, reinterpret_cast<WPARAM>(EditFont(s)), FALSE);
-    SendMessageA(s.edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    SendMessageW(s.edit, WM_SETFONT, reinterpret_cast<WPARAM>(EditFont(s)), FALSE);
+    SendMessageW(s.edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
     s.editProc =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(s.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(s.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
     return true;
 }
 
 // Key presses, releases and the characters made of them, still queued.
 void DiscardQueuedKeys() {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
     }
 }
 
@@ -384,20 +385,20 @@ public:
         return rows;
     }
     int FocusedRow() const override { return s_.focus; }
-    std::string NameOf(int row) const override {
+    std::wstring NameOf(int row) const override {
         const skin::Control& c = s_.controls[row];
         switch (static_cast<ControlId>(row)) {
             // Their words are part of their pictures.
-            case ControlId::超级按钮EX_快速安装: return "点击快速安装";
-            case ControlId::超级按钮EX_自定义安装: return "自定义安装";
-            case ControlId::编辑框EX_安装目录: return "安装到";
-            case ControlId::进度条EX1: return "安装进度";
+            case ControlId::超级按钮EX_快速安装: return L"点击快速安装";
+            case ControlId::超级按钮EX_自定义安装: return L"自定义安装";
+            case ControlId::编辑框EX_安装目录: return L"安装到";
+            case ControlId::进度条EX1: return L"安装进度";
             default: return c.caption;
         }
     }
-    std::string ValueOf(int row) const override {
+    std::wstring ValueOf(int row) const override {
         const skin::Control& c = s_.controls[row];
-        if (c.kind == Kind::ProgressBar) return text::FromInt(c.position) + "%";
+        if (c.kind == Kind::ProgressBar) return text::FromInt(c.position) + L"%";
         if (c.kind == Kind::EditBox) return InstallFolderText();
         return {};
     }
@@ -420,7 +421,7 @@ public:
         MapWindowPoints(s_.hwnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
         return r;
     }
-    void RequestDefaultAction(int row) override { PostMessageA(s_.hwnd, kDefaultActionMessage, row, 0); }
+    void RequestDefaultAction(int row) override { PostMessageW(s_.hwnd, kDefaultActionMessage, row, 0); }
 
 private:
     MainWindowState& s_;
@@ -446,7 +447,7 @@ void OnPaint(MainWindowState& s) {
 RECT WorkArea(HMONITOR monitor) {
     MONITORINFO info = {};
     info.cbSize = sizeof info;
-    if (monitor && GetMonitorInfoA(monitor, &info)) return info.rcWork;
+    if (monitor && GetMonitorInfoW(monitor, &info)) return info.rcWork;
     return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
@@ -477,9 +478,9 @@ void ApplyDpi(MainWindowState& s, int displayDpi, const RECT* suggested) {
         // The EDIT lets go of the old font before the old painter deletes it.
         if (s.edit) {
             HFONT font = fresh.FontOf(ControlOf(s, ControlId::编辑框EX_安装目录).font);
-            SendMessageA(s.edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            SendMessageW(s.edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
             // A new font brings the font's own margins back.
-            SendMessageA(s.edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+            SendMessageW(s.edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
         }
         s.painter = std::move(fresh);
         s.decodeScheduled = false;
@@ -510,7 +511,7 @@ void PrintClient(MainWindowState& s, HDC dc, LPARAM flags) {
         int saved = SaveDC(dc);
         OffsetViewportOrgEx(dc, r.left, r.top, nullptr);
         IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
-        SendMessageA(s.edit, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+        SendMessageW(s.edit, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
         RestoreDC(dc, saved);
     }
 }
@@ -656,15 +657,15 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
             PostQuitMessage(0);
             return 0;
     }
-    return DefWindowProcA(hwnd, msg, wp, lp);
+    return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE && g_state && !g_state->hwnd) g_state->hwnd = hwnd;
     MainWindowState* s = g_state;
-    if (!s || s->hwnd != hwnd) return DefWindowProcA(hwnd, msg, wp, lp);
+    if (!s || s->hwnd != hwnd) return DefWindowProcW(hwnd, msg, wp, lp);
     if (msg == WM_CREATE) {
-        s->instance = reinterpret_cast<CREATESTRUCTA*>(lp)->hInstance;
+        s->instance = reinterpret_cast<CREATESTRUCTW*>(lp)->hInstance;
         // Made at 96 DPI on the monitor it opens on: now sized for that
         // monitor's scale. A missing picture is left out, not fatal.
         ApplyDpi(*s, win::DpiOfWindow(hwnd), nullptr);
@@ -679,7 +680,7 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         }
         std::unique_ptr<MainWindowState> done(g_state);
         g_state = nullptr;
-        return DefWindowProcA(hwnd, msg, wp, lp);
+        return DefWindowProcW(hwnd, msg, wp, lp);
     }
     return HandleMessage(*s, msg, wp, lp);
 }
@@ -688,7 +689,7 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int showCommand) {
     if (g_state) return nullptr;  // the program has one main window
-    WNDCLASSEXA wc = {};
+    WNDCLASSEXW wc = {};
     wc.cbSize = sizeof wc;
     // Double clicks are told apart, so that the second half of one made on
     // a button that changes the page cannot click the page it brings up.
@@ -697,9 +698,9 @@ HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int sh
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kWindowClass;
-    WNDCLASSEXA existing = {};
+    WNDCLASSEXW existing = {};
     existing.cbSize = sizeof existing;
-    if (!GetClassInfoExA(instance, kWindowClass, &existing) && !RegisterClassExA(&wc)) return nullptr;
+    if (!GetClassInfoExW(instance, kWindowClass, &existing) && !RegisterClassExW(&wc)) return nullptr;
 
     auto state = std::make_unique<MainWindowState>();
     state->events = events;
@@ -710,7 +711,7 @@ HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int sh
     GetCursorPos(&pointer);
     POINT at = Placed(WorkArea(MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY)), skin::kWindowWidth,
                       skin::kWindowHeight, g_state->controls[skin::kCloseButton].rect.bottom());
-    HWND hwnd = CreateWindowExA(0, kWindowClass, kWindowTitle, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
+    HWND hwnd = CreateWindowExW(0, kWindowClass, kWindowTitle, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
                                 at.x, at.y, skin::kWindowWidth, skin::kWindowHeight, nullptr, nullptr, instance,
                                 nullptr);
     if (!hwnd) {
@@ -734,9 +735,9 @@ void DiscardQueuedMouseInput() {
     // the display has delivered meanwhile (and, under Wine, puts the painted
     // frame on the screen).
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
     }
-    while (PeekMessageA(&msg, nullptr, WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK, PM_REMOVE)) {
     }
 }
 
@@ -761,31 +762,31 @@ void SetProgressPosition(int position) {
     if (newTenth) NotifyAccessible(g_state->hwnd, EVENT_OBJECT_VALUECHANGE, skin::IndexOf(ControlId::进度条EX1));
 }
 
-std::string ProgressCaption() { return g_state ? ControlOf(*g_state, ControlId::标签EX_进度).caption : "0%"; }
+std::wstring ProgressCaption() { return g_state ? ControlOf(*g_state, ControlId::标签EX_进度).caption : L"0%"; }
 
-void SetProgressCaption(const std::string& caption) {
+void SetProgressCaption(const std::wstring& caption) {
     if (!g_state) return;
     ControlOf(*g_state, ControlId::标签EX_进度).caption = caption;
     RedrawControlNow(*g_state, ControlId::标签EX_进度);
 }
 
-std::string Notice(ControlId notice) { return g_state ? ControlOf(*g_state, notice).caption : std::string(); }
+std::wstring Notice(ControlId notice) { return g_state ? ControlOf(*g_state, notice).caption : std::wstring(); }
 
-void SetNotice(ControlId notice, const std::string& text) {
+void SetNotice(ControlId notice, const std::wstring& text) {
     if (!g_state) return;
     ControlOf(*g_state, notice).caption = text;
     RedrawControlNow(*g_state, notice);
 }
 
-std::string InstallFolderText() {
+std::wstring InstallFolderText() {
     if (!g_state) return kInitialFolder;
     return g_state->edit ? EditText(g_state->edit) : g_state->folderText;
 }
 
-void SetInstallFolderText(const std::string& text) {
+void SetInstallFolderText(const std::wstring& text) {
     if (!g_state) return;
     if (g_state->edit)
-        SetWindowTextA(g_state->edit, text.c_str());
+        SetWindowTextW(g_state->edit, text.c_str());
     else
         g_state->folderText = text;
 }
@@ -798,13 +799,13 @@ bool IsChecked(ControlId checkBox) {
 
 void SetWindowIcons(HICON large, HICON small) {
     if (!g_state) return;
-    SendMessageA(g_state->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
-    SendMessageA(g_state->hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    SendMessageW(g_state->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
+    SendMessageW(g_state->hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 }
 
 bool RenderMainWindow(HDC dc) {
     if (!g_state || !dc) return false;
-    SendMessageA(g_state->hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_CHILDREN);
+    SendMessageW(g_state->hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_CHILDREN);
     return true;
 }
 

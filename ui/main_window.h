@@ -38,13 +38,13 @@ void SetCurrentPage(int page);          // outside 1..4: ignored
 inline void SetCurrentPage(Page page) { SetCurrentPage(PageNumber(page)); }
 int ProgressPosition();                 // 进度条EX1: 0..100
 void SetProgressPosition(int position); // limited to 0..100
-std::string ProgressCaption();          // 标签EX_进度
-void SetProgressCaption(const std::string& caption);
-std::string InstallFolderText();        // 编辑框EX_安装目录
-void SetInstallFolderText(const std::string& text);
+std::wstring ProgressCaption();          // 标签EX_进度
+void SetProgressCaption(const std::wstring& caption);
+std::wstring InstallFolderText();        // 编辑框EX_安装目录
+void SetInstallFolderText(const std::wstring& text);
 bool IsChecked(ControlId checkBox);     // the finish page's check boxes
-std::string Notice(ControlId notice);   // 安装目录提示, 完成提示
-void SetNotice(ControlId notice, const std::string& text);
+std::wstring Notice(ControlId notice);   // 安装目录提示, 完成提示
+void SetNotice(ControlId notice, const std::wstring& text);
 void SetWindowIcons(HICON large, HICON small);
 
 // Throws away the mouse input waiting in the thread's queue: presses,

@@ -5,6 +5,7 @@
 #include "ui/resample.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace ui {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using skin::Face;
 using skin::Kind;
 
-constexpr char kSiteAddress[] = HELAN_SITE_ADDRESS;
+constexpr wchar_t kSiteAddress[] = L"" HELAN_SITE_ADDRESS;
 constexpr COLORREF kGroundColour = RGB(0xFD, 0xF3, 0xE8);  // the picture's plain ground
 constexpr COLORREF kTrackColour = RGB(0xE9, 0xE4, 0xDE);
 constexpr COLORREF kEditColour = RGB(0xFF, 0xFF, 0xFF);
@@ -44,15 +45,33 @@ handles::UniqueGdi<HBITMAP> MakeDib(int width, int height, void** bits) {
     return handles::UniqueGdi<HBITMAP>(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
 }
 
-handles::UniqueGdi<HFONT> MakeFont(int pixels, const char* face) {
-    return handles::UniqueGdi<HFONT>(CreateFontA(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;  // one is enough
+}
+
+bool HasFace(HDC dc, const wchar_t* face) {
+    LOGFONTW query = {};
+    query.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(query.lfFaceName, face, LF_FACESIZE);
+    bool found = false;
+    EnumFontFamiliesExW(dc, &query, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+    return found;
+}
+
+handles::UniqueGdi<HFONT> MakeFont(int pixels) {
+    const wchar_t* face = SkinFontFace();
+    // Without any of the faces, the font mapper picks one that has the
+    // simplified Chinese characters.
+    BYTE charset = *face ? DEFAULT_CHARSET : GB2312_CHARSET;
+    return handles::UniqueGdi<HFONT>(CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset,
                                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                                                  DEFAULT_PITCH | FF_DONTCARE, face));
 }
 
 // An RCDATA resource's bytes, or null.
 const void* ResourceBytes(HINSTANCE instance, int id, DWORD* size) {
-    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(10));
+    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), RT_RCDATA);
     HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
     const void* data = loaded ? LockResource(loaded) : nullptr;
     *size = data ? SizeofResource(instance, found) : 0;
@@ -60,6 +79,17 @@ const void* ResourceBytes(HINSTANCE instance, int id, DWORD* size) {
 }
 
 }  // namespace
+
+const wchar_t* SkinFontFace() {
+    // Looked up once: the installed fonts do not change while the program runs.
+    static const wchar_t* const face = [] {
+        handles::UniqueDc dc(CreateCompatibleDC(nullptr));
+        for (const wchar_t* candidate : kSkinFontFaces)
+            if (dc && HasFace(dc.get(), candidate)) return candidate;
+        return L"";
+    }();
+    return face;
+}
 
 HRESULT DecodePicture(const void* png, DWORD size, int width, int height, Picture* out) {
     DecodedPng decoded = DecodePng(png, size);
@@ -98,7 +128,7 @@ bool Painter::Create(HINSTANCE instance, const skin::Controls& controls, int dpi
 
     for (skin::Font font : {skin::Font::YaHei14, skin::Font::YaHei16, skin::Font::YaHei20}) {
         int index = static_cast<int>(font);
-        fonts_[index] = MakeFont(scale_.ToDevice(kFontPixels[index]), "微软雅黑");
+        fonts_[index] = MakeFont(scale_.ToDevice(kFontPixels[index]));
     }
     editBrush_.reset(CreateSolidBrush(kEditColour));
     groundBrush_.reset(CreateSolidBrush(kGroundColour));
@@ -201,7 +231,7 @@ void Painter::DrawCaption(const skin::Control& c, const RECT& box, UINT format) 
     handles::SelectObjectScope font(dc, FontOf(c.font));
     SetTextColor(dc, ToColorRef(c.textColor));
     RECT r = box;
-    DrawTextA(dc, c.caption.c_str(), static_cast<int>(c.caption.size()), &r,
+    DrawTextW(dc, c.caption.c_str(), static_cast<int>(c.caption.size()), &r,
               format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
@@ -322,7 +352,7 @@ void Painter::Compose(const RECT& area, const SkinView& view) {
     if (Intersects(area, address)) {
         handles::SelectObjectScope font(dc, FontOf(skin::Font::YaHei14));
         SetTextColor(dc, RGB(0xFF, 0xFF, 0xFF));
-        DrawTextA(dc, kSiteAddress, static_cast<int>(sizeof kSiteAddress - 1), &address,
+        DrawTextW(dc, kSiteAddress, static_cast<int>(std::size(kSiteAddress) - 1), &address,
                   DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
 

@@ -26,6 +26,15 @@ struct SkinView {
     int spacePressed = -1;    // a button held down with Space shows pressed
 };
 
+// The faces the skin's text asks for, in turn: the English name that every
+// language of Windows resolves, its Chinese name, then the older face that
+// every Chinese Windows has (and each language pack for Chinese).
+inline constexpr const wchar_t* kSkinFontFaces[] = {L"Microsoft YaHei", L"微软雅黑", L"SimSun", L"宋体"};
+
+// The first of kSkinFontFaces that the system has; "" when it has none, and
+// the fonts then ask for a face with simplified Chinese by its charset.
+const wchar_t* SkinFontFace();
+
 // A decoded picture: a top-down 32-bit DIB section, premultiplied alpha.
 struct Picture {
     handles::UniqueGdi<HBITMAP> bitmap;

@@ -22,7 +22,7 @@ Control PictureButton(const char* name, Rect rect, Picture faces) {
     return c;
 }
 
-Control PushButton(const char* name, Page page, Rect rect, const char* caption, Font font) {
+Control PushButton(const char* name, Page page, Rect rect, const wchar_t* caption, Font font) {
     Control c;
     c.kind = Kind::PushButton;
     c.name = name;
@@ -35,7 +35,7 @@ Control PushButton(const char* name, Page page, Rect rect, const char* caption, 
     return c;
 }
 
-Control Label(const char* name, Page page, Rect rect, const char* caption, uint32_t color) {
+Control Label(const char* name, Page page, Rect rect, const wchar_t* caption, uint32_t color) {
     Control c;
     c.kind = Kind::Label;
     c.name = name;
@@ -47,7 +47,7 @@ Control Label(const char* name, Page page, Rect rect, const char* caption, uint3
     return c;
 }
 
-Control CheckBox(const char* name, Rect rect, const char* caption) {
+Control CheckBox(const char* name, Rect rect, const wchar_t* caption) {
     Control c;
     c.kind = Kind::CheckBox;
     c.name = name;
@@ -103,18 +103,18 @@ Controls InitialControls() {
     return Controls{
         PictureButton("超级按钮EX_快速安装", {250, 342, 240, 64}, Picture::QuickNormal),
         PictureButton("超级按钮EX_自定义安装", {545, 369, 136, 30}, Picture::CustomNormal),
-        Label("标签EX1", Page::Progress, {302, 356, 79, 24}, "安装进度：", kProgressBlue),
-        Label("标签EX_进度", Page::Progress, {370, 356, 56, 24}, "0%", kProgressBlue),
+        Label("标签EX1", Page::Progress, {302, 356, 79, 24}, L"安装进度：", kProgressBlue),
+        Label("标签EX_进度", Page::Progress, {370, 356, 56, 24}, L"0%", kProgressBlue),
         bar,
-        Label("安装到标签", Page::Custom, {59, 329, 55, 25}, "安装到:", kBlack),
+        Label("安装到标签", Page::Custom, {59, 329, 55, 25}, L"安装到:", kBlack),
         edit,
-        PushButton("选择按钮", Page::Custom, {615, 326, 56, 27}, "选择", Font::YaHei16),
-        PushButton("选择按钮2", Page::Custom, {218, 391, 150, 40}, "返 回", Font::YaHei20),
-        PushButton("选择按钮1", Page::Custom, {370, 391, 150, 40}, "安 装", Font::YaHei20),
-        CheckBox("选择框EX_快捷方式", {306, 300, 128, 24}, "创建快捷方式"),
-        CheckBox("选择框EX_立即运行", {306, 327, 128, 24}, "立即运行"),
-        CheckBox("选择框EX_开始菜单", {306, 354, 158, 24}, "创建开始菜单"),
-        PushButton("按钮EX1", Page::Finish, {294, 391, 150, 40}, "完成安装", Font::YaHei20),
+        PushButton("选择按钮", Page::Custom, {615, 326, 56, 27}, L"选择", Font::YaHei16),
+        PushButton("选择按钮2", Page::Custom, {218, 391, 150, 40}, L"返 回", Font::YaHei20),
+        PushButton("选择按钮1", Page::Custom, {370, 391, 150, 40}, L"安 装", Font::YaHei20),
+        CheckBox("选择框EX_快捷方式", {306, 300, 128, 24}, L"创建快捷方式"),
+        CheckBox("选择框EX_立即运行", {306, 327, 128, 24}, L"立即运行"),
+        CheckBox("选择框EX_开始菜单", {306, 354, 158, 24}, L"创建开始菜单"),
+        PushButton("按钮EX1", Page::Finish, {294, 391, 150, 40}, L"完成安装", Font::YaHei20),
         // Below the folder box, and above the finish page's check boxes.
         Notice("安装目录提示", Page::Custom, {115, 358, 502, 24}),
         Notice("完成提示", Page::Finish, {58, 268, 624, 24}),

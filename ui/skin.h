@@ -100,10 +100,10 @@ static_assert(static_cast<int>(Picture::CheckOnNormal) - static_cast<int>(Pictur
 
 struct Control {
     Kind kind = Kind::Label;
-    const char* name = "";  // the control's name in the window layout
+    const char* name = "";  // the control's name in the window layout (an identifier, UTF-8)
     int page = 0;           // owning page 1..4; 0 = on the window itself
     Rect rect;              // window coordinates
-    std::string caption;
+    std::wstring caption;
     Font font = Font::None;
     uint32_t textColor = 0;  // 0xRRGGBB
     Picture faces = Picture::None;

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr char kIconGroup[] = "DEFAULT_ICON";
+constexpr wchar_t kIconGroup[] = L"DEFAULT_ICON";
 // GRPICONDIR: reserved, type, count. Each GRPICONDIRENTRY has the first 12
 // bytes of an ICONDIRENTRY, then the image's resource number where the file
 // has the image's offset.
@@ -27,8 +27,8 @@ uint32_t LittleEndian(const unsigned char* p, int size) {
     return value;
 }
 
-const unsigned char* LockedResource(HMODULE module, const char* name, const char* type, DWORD* size) {
-    HRSRC found = FindResourceA(module, name, type);
+const unsigned char* LockedResource(HMODULE module, const wchar_t* name, const wchar_t* type, DWORD* size) {
+    HRSRC found = FindResourceW(module, name, type);
     HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
     const void* bytes = loaded ? LockResource(loaded) : nullptr;
     *size = bytes ? SizeofResource(module, found) : 0;
@@ -37,14 +37,14 @@ const unsigned char* LockedResource(HMODULE module, const char* name, const char
 
 // The icon group's first (and only) image.
 bool FindIconImage(IconImage* image) {
-    HMODULE module = GetModuleHandleA(nullptr);
+    HMODULE module = GetModuleHandleW(nullptr);
     DWORD groupSize = 0;
     const unsigned char* group = LockedResource(module, kIconGroup, RT_GROUP_ICON, &groupSize);
     if (!group || groupSize < kGroupHeaderSize + kGroupEntrySize || LittleEndian(group + 4, 2) == 0) return false;
     const unsigned char* entry = group + kGroupHeaderSize;
     WORD id = static_cast<WORD>(LittleEndian(entry + kIdAt, 2));
     DWORD size = 0;
-    const unsigned char* bytes = LockedResource(module, MAKEINTRESOURCEA(id), RT_ICON, &size);
+    const unsigned char* bytes = LockedResource(module, MAKEINTRESOURCEW(id), RT_ICON, &size);
     if (!bytes || size != LittleEndian(entry + kBytesInResAt, 4)) return false;
     *image = {entry, bytes, size};
     return true;

@@ -15,7 +15,7 @@ constexpr size_t kAppIconHeaderSize = 22;
 constexpr size_t kAppIconSize = 26622;
 constexpr size_t kAppIconImageSize = kAppIconSize - kAppIconHeaderSize;
 
-// The icon as an ICO file, byte for byte res/app_icon.ico, put together from
+// The icon as an ICO file (its bytes), byte for byte res/app_icon.ico, put together from
 // the program file's icon group and its image. Empty when the resources
 // cannot be read.
 std::string AppIconFile();

@@ -11,10 +11,9 @@ namespace win {
 
 // The ProgId Windows uses for links of `scheme` (such as "http") for the
 // current user (IApplicationAssociationRegistration::QueryCurrentDefault,
-// AT_URLPROTOCOL, AL_EFFECTIVE), in the ANSI code page. "" when the object
-// cannot be made, it has no answer, or the answer holds a character the ANSI
-// code page cannot spell; the HRESULT is logged. Needs OLE (or COM)
-// initialised on the calling thread.
-std::string UrlSchemeProgId(const char* scheme);
+// AT_URLPROTOCOL, AL_EFFECTIVE). "" when the object cannot be made or it
+// has no answer; the HRESULT is logged. Needs OLE (or COM) initialised on
+// the calling thread.
+std::wstring UrlSchemeProgId(const wchar_t* scheme);
 
 }  // namespace win

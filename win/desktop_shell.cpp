@@ -12,7 +12,7 @@
 #include "win/log.h"
 #include "win/shell_library.h"
 
-// shellapi.h maps the name to ShellExecuteA, which would also rename the
+// shellapi.h maps the name to ShellExecuteW, which would also rename the
 // method of IShellDispatch2 called below.
 #undef ShellExecute
 
@@ -27,17 +27,13 @@ using handles::UniqueVariant;
 // top-level browser; spelt here so that no GUID library is needed.
 constexpr GUID kTopLevelBrowserService = {0x4c96be40, 0x915c, 0x11cf, {0x99, 0xd3, 0x00, 0xaa, 0x00, 0x4a, 0xe8, 0x37}};
 
-UniqueBstr ToBstr(const std::string& ansi) {
-    int length = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-    if (ansi.empty() || length <= 0) return UniqueBstr(SysAllocString(L""));
-    UniqueBstr bstr(SysAllocStringLen(nullptr, static_cast<UINT>(length)));
-    if (bstr) MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), bstr.get(), length);
-    return bstr;
+UniqueBstr ToBstr(const std::wstring& text) {
+    return UniqueBstr(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
 }
 
-// A VARIANT holding `ansi` as a BSTR; false when memory runs out.
-bool SetText(UniqueVariant& variant, const std::string& ansi) {
-    UniqueBstr bstr = ToBstr(ansi);
+// A VARIANT holding `text` as a BSTR; false when memory runs out.
+bool SetText(UniqueVariant& variant, const std::wstring& text) {
+    UniqueBstr bstr = ToBstr(text);
     if (!bstr) return false;
     VARIANT* v = variant.put();
     V_VT(v) = VT_BSTR;
@@ -52,7 +48,7 @@ HRESULT CreateShellWindows(ComPtr<IShellWindows>* windows) {
     HRESULT hr = CoCreateInstance(__uuidof(ShellWindows), nullptr, CLSCTX_ALL, __uuidof(IShellWindows),
                                   windows->put_void());
     if (hr == REGDB_E_CLASSNOTREG) {
-        Log("ShellWindows 未注册，再试一次");
+        Log(L"ShellWindows 未注册，再试一次");
         hr = CoCreateInstance(__uuidof(ShellWindows), nullptr, CLSCTX_ALL, __uuidof(IShellWindows),
                               windows->put_void());
     }
@@ -60,9 +56,9 @@ HRESULT CreateShellWindows(ComPtr<IShellWindows>* windows) {
 }
 
 // The automation object of the desktop's shell, or the failed step.
-HRESULT DesktopShellDispatch(ComPtr<IShellDispatch2>* shell, const char** step) {
+HRESULT DesktopShellDispatch(ComPtr<IShellDispatch2>* shell, const wchar_t** step) {
     ComPtr<IShellWindows> windows;
-    *step = "CoCreateInstance(ShellWindows)";
+    *step = L"CoCreateInstance(ShellWindows)";
     HRESULT hr = CreateShellWindows(&windows);
     if (FAILED(hr)) return hr;
 
@@ -72,89 +68,90 @@ HRESULT DesktopShellDispatch(ComPtr<IShellDispatch2>* shell, const char** step) 
     UniqueVariant root;
     LONG desktopWindow = 0;
     ComPtr<IDispatch> desktop;
-    *step = "IShellWindows::FindWindowSW";
+    *step = L"IShellWindows::FindWindowSW";
     hr = windows->FindWindowSW(location.get(), root.get(), SWC_DESKTOP, &desktopWindow, SWFO_NEEDDISPATCH,
                                desktop.put());
     // S_FALSE: no desktop window.
     if (hr != S_OK || !desktop) return FAILED(hr) ? hr : E_FAIL;
 
     ComPtr<IServiceProvider> services;
-    *step = "IServiceProvider";
+    *step = L"IServiceProvider";
     if (FAILED(hr = desktop.As(&services))) return hr;
     ComPtr<IShellBrowser> browser;
-    *step = "QueryService(SID_STopLevelBrowser)";
+    *step = L"QueryService(SID_STopLevelBrowser)";
     hr = services->QueryService(kTopLevelBrowserService, __uuidof(IShellBrowser), browser.put_void());
     if (FAILED(hr)) return hr;
     if (!browser) return E_NOINTERFACE;
     ComPtr<IShellView> view;
-    *step = "IShellBrowser::QueryActiveShellView";
+    *step = L"IShellBrowser::QueryActiveShellView";
     if (FAILED(hr = browser->QueryActiveShellView(view.put()))) return hr;
     if (!view) return E_NOINTERFACE;
     ComPtr<IDispatch> background;
-    *step = "IShellView::GetItemObject(SVGIO_BACKGROUND)";
+    *step = L"IShellView::GetItemObject(SVGIO_BACKGROUND)";
     hr = view->GetItemObject(SVGIO_BACKGROUND, __uuidof(IDispatch), background.put_void());
     if (FAILED(hr)) return hr;
     if (!background) return E_NOINTERFACE;
     ComPtr<IShellFolderViewDual> folderView;
-    *step = "IShellFolderViewDual";
+    *step = L"IShellFolderViewDual";
     if (FAILED(hr = background.As(&folderView))) return hr;
     ComPtr<IDispatch> application;
-    *step = "IShellFolderViewDual::get_Application";
+    *step = L"IShellFolderViewDual::get_Application";
     if (FAILED(hr = folderView->get_Application(application.put()))) return hr;
     if (!application) return E_NOINTERFACE;
-    *step = "IShellDispatch2";
+    *step = L"IShellDispatch2";
     return application.As(shell);
 }
 
 }  // namespace
 
-HRESULT ShellExecuteFromDesktop(const std::string& file, const std::string& arguments,
-                                const std::string& directory) {
+HRESULT ShellExecuteFromDesktop(const std::wstring& file, const std::wstring& arguments,
+                                const std::wstring& directory) {
     ComPtr<IShellDispatch2> shell;
-    const char* step = "";
+    const wchar_t* step = L"";
     HRESULT hr = DesktopShellDispatch(&shell, &step);
     if (FAILED(hr)) {
-        Log(text::Concat("桌面外壳不可用：", step, " ", HexResult(hr)));
+        Log(text::Concat(L"桌面外壳不可用：", step, L" ", HexResult(hr)));
         return hr;
     }
     UniqueBstr fileText = ToBstr(file);
     UniqueVariant args, folder, operation, show;
-    if (!fileText || !SetText(args, arguments) || !SetText(folder, directory) || !SetText(operation, "open"))
+    if (!fileText || !SetText(args, arguments) || !SetText(folder, directory) || !SetText(operation, L"open"))
         return E_OUTOFMEMORY;
     V_VT(show.get()) = VT_I4;
     V_I4(show.get()) = SW_SHOWNORMAL;
     hr = shell->ShellExecute(fileText.get(), *args, *folder, *operation, *show);
-    if (FAILED(hr)) Log(text::Concat("桌面外壳的 IShellDispatch2::ShellExecute：", HexResult(hr)));
+    if (FAILED(hr)) Log(text::Concat(L"桌面外壳的 IShellDispatch2::ShellExecute：", HexResult(hr)));
     return hr;
 }
 
-bool ShellExecuteFromThisProcess(const std::string& file, const std::string& arguments,
-                                 const std::string& directory) {
-    SHELLEXECUTEINFOA info = {};
+bool ShellExecuteFromThisProcess(const std::wstring& file, const std::wstring& arguments,
+                                 const std::wstring& directory) {
+    SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof info;
     // The program may end right after this call: the start must be done by
     // the time it returns. No message box: the log tells.
     info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
-    info.lpVerb = "open";
+    info.lpVerb = L"open";
     info.lpFile = file.c_str();
     info.lpParameters = arguments.c_str();
     info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
     info.nShow = SW_SHOWNORMAL;
-    return shell::ShellExecuteExA(&info) != FALSE;
+    return shell::ShellExecuteExW(&info) != FALSE;
 }
 
-StartedBy StartAsDesktopUser(const std::string& file, const std::string& arguments, const std::string& directory) {
-    Log(text::Concat("启动 ", file, " ", arguments, "（工作目录 ", directory, "）"));
+StartedBy StartAsDesktopUser(const std::wstring& file, const std::wstring& arguments,
+                              const std::wstring& directory) {
+    Log(text::Concat(L"启动 ", file, L" ", arguments, L"（工作目录 ", directory, L"）"));
     HRESULT hr = ShellExecuteFromDesktop(file, arguments, directory);
     if (SUCCEEDED(hr)) {
-        Log("已通过桌面外壳以当前桌面用户启动：" + HexResult(hr));
+        Log(L"已通过桌面外壳以当前桌面用户启动：" + HexResult(hr));
         return StartedBy::DesktopShell;
     }
     if (ShellExecuteFromThisProcess(file, arguments, directory)) {
-        Log("已由安装程序直接启动（ShellExecuteExA，以安装程序的权限运行）");
+        Log(L"已由安装程序直接启动（ShellExecuteExW，以安装程序的权限运行）");
         return StartedBy::ThisProcess;
     }
-    Log("ShellExecuteExA 失败，错误 " + LastErrorText() + "，未能启动");
+    Log(L"ShellExecuteExW 失败，错误 " + LastErrorText() + L"，未能启动");
     return StartedBy::Nothing;
 }
 

@@ -16,20 +16,21 @@ namespace win {
 // automation object, whose ShellExecute runs in the desktop's process. The
 // HRESULT of the first step that failed, S_OK once the shell took the
 // request. Needs OLE (or COM) initialised on the calling thread.
-HRESULT ShellExecuteFromDesktop(const std::string& file, const std::string& arguments,
-                                const std::string& directory);
+HRESULT ShellExecuteFromDesktop(const std::wstring& file, const std::wstring& arguments,
+                                const std::wstring& directory);
 
-// ShellExecuteExA in this process ("open", shown normally), done by the time
+// ShellExecuteExW in this process ("open", shown normally), done by the time
 // it returns; the program then runs with this program's rights. False, with
 // the last error set, when nothing was started.
-bool ShellExecuteFromThisProcess(const std::string& file, const std::string& arguments,
-                                 const std::string& directory);
+bool ShellExecuteFromThisProcess(const std::wstring& file, const std::wstring& arguments,
+                                 const std::wstring& directory);
 
 // Which way StartAsDesktopUser started the program.
 enum class StartedBy { DesktopShell, ThisProcess, Nothing };
 
 // ShellExecuteFromDesktop; where the desktop's shell cannot be reached,
 // ShellExecuteFromThisProcess. Logs which way it went and why.
-StartedBy StartAsDesktopUser(const std::string& file, const std::string& arguments, const std::string& directory);
+StartedBy StartAsDesktopUser(const std::wstring& file, const std::wstring& arguments,
+                              const std::wstring& directory);
 
 }  // namespace win

@@ -1,7 +1,6 @@
 #include "win/dll_safety.h"
 
 #include "win/proc_address.h"
-#include "text/text.h"
 
 #include <string>
 
@@ -26,7 +25,7 @@ namespace {
 // first shows); under Wine a copy loaded by path would also stand in for
 // version 6. The list costs start-up 2 to 7 ms: the DLLs the first window
 // loads anyway make up the rest.
-constexpr const char* kPreloadedLibraries[] = {"msimg32.dll", "uxtheme.dll", "dwmapi.dll", "propsys.dll"};
+constexpr const wchar_t* kPreloadedLibraries[] = {L"msimg32.dll", L"uxtheme.dll", L"dwmapi.dll", L"propsys.dll"};
 constexpr int kPreloadedLibraryCount = sizeof kPreloadedLibraries / sizeof kPreloadedLibraries[0];
 
 // Held until the process ends: a DLL unloaded here could be loaded again
@@ -39,20 +38,20 @@ void RestrictDllSearch() {
     // Looked up, not imported: the x86 build must still start on a Windows 7
     // that lacks the function.
     using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
-    HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
     auto setDefault = ProcAddress<SetDefaultDllDirectoriesFn>(kernel, "SetDefaultDllDirectories");
     if (setDefault && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) return;
-    SetDllDirectoryA("");
+    SetDllDirectoryW(L"");
 }
 
-handles::UniqueModule LoadSystemLibrary(const char* name) {
-    char folder[MAX_PATH];
-    UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+handles::UniqueModule LoadSystemLibrary(const wchar_t* name) {
+    wchar_t folder[MAX_PATH];
+    UINT length = GetSystemDirectoryW(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return {};
-    std::string path = text::Concat(std::string_view(folder, length), "\\", name);
+    std::wstring path = std::wstring(folder, length) + L"\\" + name;
     // Altered search: what the DLL imports is looked for in its own folder,
     // the system folder, before anywhere else.
-    return handles::UniqueModule(LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    return handles::UniqueModule(LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
 bool PreloadSystemLibraries() {

@@ -12,9 +12,9 @@
 // search.
 void RestrictDllSearch();
 
-// Loads `name` (a bare file name such as "dbghelp.dll") from the system
+// Loads `name` (a bare file name such as "oleacc.dll") from the system
 // folder by its full path. Empty when it cannot be loaded.
-handles::UniqueModule LoadSystemLibrary(const char* name);
+handles::UniqueModule LoadSystemLibrary(const wchar_t* name);
 
 // Loads, from the system folder by full path, the DLLs that Windows' own
 // components (the common controls, the theme engine, the folder browser)

@@ -17,7 +17,7 @@ const HANDLE kPerMonitorAwareV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(
 const HANDLE kPerMonitorAware = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-3));
 constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 
-HMODULE User32() { return GetModuleHandleA("user32.dll"); }
+HMODULE User32() { return GetModuleHandleW(L"user32.dll"); }
 
 int ScreenDpi() {
     HDC screen = GetDC(nullptr);
@@ -29,7 +29,7 @@ int ScreenDpi() {
 // shcore is no KnownDLL: from the system folder, at its first use only
 // (Windows 10 answers through user32 and never needs it), then kept.
 GetDpiForMonitorFn DpiForMonitorFunction() {
-    static handles::UniqueModule shcore = LoadSystemLibrary("shcore.dll");
+    static handles::UniqueModule shcore = LoadSystemLibrary(L"shcore.dll");
     return ProcAddress<GetDpiForMonitorFn>(shcore.get(), "GetDpiForMonitor");
 }
 

@@ -45,23 +45,23 @@ private:
 
 }  // namespace
 
-std::string BrowseForFolder(const std::string& title) {
+std::wstring BrowseForFolder(const std::wstring& title) {
     HWND active = GetActiveWindow();
     HWND foreground = GetForegroundWindow();
     HWND owner = IsWindow(active) ? active : nullptr;
 
-    char path[MAX_PATH] = {};
-    std::string result;
+    wchar_t path[MAX_PATH] = {};
+    std::wstring result;
     {
         DisabledWindows disabled;
-        BROWSEINFOA info = {};
+        BROWSEINFOW info = {};
         info.hwndOwner = owner;
         info.pszDisplayName = path;
         info.lpszTitle = title.c_str();
         info.ulFlags = BIF_EDITBOX;
-        PIDLIST_ABSOLUTE item = shell::SHBrowseForFolderA(&info);
+        PIDLIST_ABSOLUTE item = shell::SHBrowseForFolderW(&info);
         if (item) {
-            if (shell::SHGetPathFromIDListA(item, path)) result = path;
+            if (shell::SHGetPathFromIDListW(item, path)) result = path;
             // The item list belongs to the shell's allocator.
             handles::ComPtr<IMalloc> malloc;
             if (SUCCEEDED(shell::SHGetMalloc(malloc.put()))) malloc->Free(item);

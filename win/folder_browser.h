@@ -10,6 +10,6 @@ namespace win {
 // The mouse input made while it was open is thrown away when it closes.
 // The chosen folder's file-system path, or "" when cancelled or when the item
 // has none.
-std::string BrowseForFolder(const std::string& title);
+std::wstring BrowseForFolder(const std::wstring& title);
 
 }  // namespace win

@@ -1,6 +1,6 @@
 // One owner per resource: small move-only owners for Win32 and COM handles.
 //
-//   UniqueAny<HKEY, CloseKey> key;   RegOpenKeyExA(..., key.put());
+//   UniqueAny<HKEY, CloseKey> key;   RegOpenKeyExW(..., key.put());
 //   ComPtr<ITypeLib> lib;            LoadTypeLibEx(..., lib.put());
 //
 // put() releases what is held before it hands out the address, so an owner

@@ -1,8 +1,9 @@
 // The program's log: a short plain-text file that support staff read first
 // when a user says "the shortcut doesn't work". One line per step, with its
 // result. Written as UTF-8 with a byte-order mark, so that Notepad shows the
-// Chinese names right on any Windows; the program's own texts are GBK and
-// are converted on the way out.
+// names right on any Windows: the one place where the program's UTF-16
+// texts are converted. A surrogate without its partner (Windows allows them
+// in file names) is written as U+FFFD; the name itself is used exactly.
 //
 // A log that cannot be written never stops the program or changes its
 // result: every call here quietly does nothing then.
@@ -17,21 +18,21 @@ namespace win {
 
 // Starts a new log at `path` (an existing file is replaced), or at
 // %TEMP%\HelanSetup.log when `path` is empty. Closes a log opened before.
-void OpenLog(const std::string& path = {});
+void OpenLog(const std::wstring& path = {});
 
 // The file the log is written to ("" when none is open).
-std::string LogPath();
+std::wstring LogPath();
 
-// Appends one line: the time since the log was opened, then `line` (GBK).
-void Log(std::string_view line);
+// Appends one line: the time since the log was opened, then `line`.
+void Log(std::wstring_view line);
 
 // Ends the log.
 void CloseLog();
 
 // Results as support staff read them.
-std::string YesNo(bool value);                 // "是" / "否"
-std::string HexResult(HRESULT hr);             // "0x80070005"
-std::string ErrorCode(DWORD error);            // "5 (0x00000005)"
-std::string LastErrorText();                   // ErrorCode(GetLastError())
+std::wstring YesNo(bool value);                 // "是" / "否"
+std::wstring HexResult(HRESULT hr);             // "0x80070005"
+std::wstring ErrorCode(DWORD error);            // "5 (0x00000005)"
+std::wstring LastErrorText();                   // ErrorCode(GetLastError())
 
 }  // namespace win

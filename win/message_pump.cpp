@@ -9,13 +9,13 @@ namespace {
 // request in the queue. Returns false when a quit request is at the head.
 bool DispatchWaitingEvents() {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
         if (msg.message == WM_QUIT) return false;
         // Take exactly the kind of message that was seen; the filter keeps
         // a quit request that arrived meanwhile in the queue.
-        if (!PeekMessageA(&msg, nullptr, msg.message, msg.message, PM_REMOVE)) continue;
+        if (!PeekMessageW(&msg, nullptr, msg.message, msg.message, PM_REMOVE)) continue;
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
     return true;
 }

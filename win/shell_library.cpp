@@ -1,6 +1,6 @@
 #include "win/shell_library.h"
 
-#include <cstring>
+#include <cwchar>
 
 #include "win/dll_safety.h"
 #include "win/proc_address.h"
@@ -10,8 +10,8 @@ namespace {
 
 // Each library is loaded once and kept for the life of the process.
 HMODULE Library(bool shlwapi) {
-    static handles::UniqueModule shell32 = LoadSystemLibrary("shell32.dll");
-    static handles::UniqueModule shlwapiModule = LoadSystemLibrary("shlwapi.dll");
+    static handles::UniqueModule shell32 = LoadSystemLibrary(L"shell32.dll");
+    static handles::UniqueModule shlwapiModule = LoadSystemLibrary(L"shlwapi.dll");
     return shlwapi ? shlwapiModule.get() : shell32.get();
 }
 
@@ -25,18 +25,18 @@ constexpr bool kShlwapi = true;
 
 }  // namespace
 
-BOOL SHGetSpecialFolderPathA(HWND owner, LPSTR path, int csidl, BOOL create) {
-    static auto f = Function<BOOL(WINAPI*)(HWND, LPSTR, int, BOOL)>(kShell32, "SHGetSpecialFolderPathA");
-    return f ? f(owner, path, csidl, create) : FALSE;
+HRESULT SHGetFolderPathW(HWND owner, int csidl, HANDLE token, DWORD flags, LPWSTR path) {
+    static auto f = Function<HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR)>(kShell32, "SHGetFolderPathW");
+    return f ? f(owner, csidl, token, flags, path) : E_FAIL;
 }
 
-PIDLIST_ABSOLUTE SHBrowseForFolderA(LPBROWSEINFOA info) {
-    static auto f = Function<PIDLIST_ABSOLUTE(WINAPI*)(LPBROWSEINFOA)>(kShell32, "SHBrowseForFolderA");
+PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW info) {
+    static auto f = Function<PIDLIST_ABSOLUTE(WINAPI*)(LPBROWSEINFOW)>(kShell32, "SHBrowseForFolderW");
     return f ? f(info) : nullptr;
 }
 
-BOOL SHGetPathFromIDListA(PCIDLIST_ABSOLUTE item, LPSTR path) {
-    static auto f = Function<BOOL(WINAPI*)(PCIDLIST_ABSOLUTE, LPSTR)>(kShell32, "SHGetPathFromIDListA");
+BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE item, LPWSTR path) {
+    static auto f = Function<BOOL(WINAPI*)(PCIDLIST_ABSOLUTE, LPWSTR)>(kShell32, "SHGetPathFromIDListW");
     return f ? f(item, path) : FALSE;
 }
 
@@ -45,20 +45,20 @@ HRESULT SHGetMalloc(IMalloc** malloc) {
     return f ? f(malloc) : E_FAIL;
 }
 
-BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info) {
-    static auto f = Function<BOOL(WINAPI*)(SHELLEXECUTEINFOA*)>(kShell32, "ShellExecuteExA");
+BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info) {
+    static auto f = Function<BOOL(WINAPI*)(SHELLEXECUTEINFOW*)>(kShell32, "ShellExecuteExW");
     if (!f) SetLastError(ERROR_MOD_NOT_FOUND);
     return f ? f(info) : FALSE;
 }
 
-LPSTR PathFindFileNameA(LPCSTR path) {
-    static auto f = Function<LPSTR(WINAPI*)(LPCSTR)>(kShlwapi, "PathFindFileNameA");
-    return f ? f(path) : const_cast<LPSTR>(path);
+LPWSTR PathFindFileNameW(LPCWSTR path) {
+    static auto f = Function<LPWSTR(WINAPI*)(LPCWSTR)>(kShlwapi, "PathFindFileNameW");
+    return f ? f(path) : const_cast<LPWSTR>(path);
 }
 
-LPSTR PathFindExtensionA(LPCSTR path) {
-    static auto f = Function<LPSTR(WINAPI*)(LPCSTR)>(kShlwapi, "PathFindExtensionA");
-    return f ? f(path) : const_cast<LPSTR>(path + std::strlen(path));
+LPWSTR PathFindExtensionW(LPCWSTR path) {
+    static auto f = Function<LPWSTR(WINAPI*)(LPCWSTR)>(kShlwapi, "PathFindExtensionW");
+    return f ? f(path) : const_cast<LPWSTR>(path + std::wcslen(path));
 }
 
 }  // namespace shell

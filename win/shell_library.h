@@ -12,15 +12,15 @@
 namespace shell {
 
 // As the functions of the same names; each fails (FALSE, null, E_FAIL) when
-// its library cannot be loaded (ShellExecuteExA then with
-// ERROR_MOD_NOT_FOUND as the last error). PathFindFileNameA then gives
-// `path` itself and PathFindExtensionA its end.
-BOOL SHGetSpecialFolderPathA(HWND owner, LPSTR path, int csidl, BOOL create);
-PIDLIST_ABSOLUTE SHBrowseForFolderA(LPBROWSEINFOA info);
-BOOL SHGetPathFromIDListA(PCIDLIST_ABSOLUTE item, LPSTR path);
+// its library cannot be loaded (ShellExecuteExW then with
+// ERROR_MOD_NOT_FOUND as the last error). PathFindFileNameW then gives
+// `path` itself and PathFindExtensionW its end.
+HRESULT SHGetFolderPathW(HWND owner, int csidl, HANDLE token, DWORD flags, LPWSTR path);
+PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW info);
+BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE item, LPWSTR path);
 HRESULT SHGetMalloc(IMalloc** malloc);
-BOOL ShellExecuteExA(SHELLEXECUTEINFOA* info);
-LPSTR PathFindFileNameA(LPCSTR path);
-LPSTR PathFindExtensionA(LPCSTR path);
+BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info);
+LPWSTR PathFindFileNameW(LPCWSTR path);
+LPWSTR PathFindExtensionW(LPCWSTR path);
 
 }  // namespace shell

@@ -8,17 +8,17 @@
 
 namespace win {
 
-std::string WindowsVersionText() {
+std::wstring WindowsVersionText() {
     // GetVersionEx answers what the manifest declares support for;
     // RtlGetVersion answers what the system is.
     using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
-    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     auto rtlGetVersion = ntdll ? ProcAddress<RtlGetVersionFn>(ntdll, "RtlGetVersion") : nullptr;
     OSVERSIONINFOW info = {};
     info.dwOSVersionInfoSize = sizeof info;
-    if (!rtlGetVersion || rtlGetVersion(&info) != 0) return "Windows（版本未知）";
-    return text::Concat("Windows ", text::FromInt(info.dwMajorVersion), ".", text::FromInt(info.dwMinorVersion), ".",
-                        text::FromInt(info.dwBuildNumber));
+    if (!rtlGetVersion || rtlGetVersion(&info) != 0) return L"Windows（版本未知）";
+    return text::Concat(L"Windows ", text::FromInt(info.dwMajorVersion), L".", text::FromInt(info.dwMinorVersion),
+                        L".", text::FromInt(info.dwBuildNumber));
 }
 
 bool IsElevated() {

@@ -26,10 +26,15 @@ helan_install_deps() {
         $sudo apt-get update -q || return 1
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}" || return 1
     fi
-    # Wine runs in zh_CN.UTF-8 so that its ANSI code page is 936 (GBK); the
-    # locale must exist, or Wine cannot turn Chinese file names into Unix ones.
-    if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
-        echo "Generating the locale zh_CN.UTF-8"
-        $sudo localedef -i zh_CN -f UTF-8 zh_CN.UTF-8 || return 1
-    fi
+    # Wine takes its ANSI code page from the Unix locale: zh_CN.UTF-8 (936,
+    # the default), zh_TW.UTF-8 (950), en_US.UTF-8 (1252) and ja_JP.UTF-8
+    # (932), under which the end-to-end tests run. Each must exist, or Wine
+    # cannot turn non-ASCII file names into Unix ones.
+    local locale
+    for locale in zh_CN zh_TW en_US ja_JP; do
+        if ! locale -a 2>/dev/null | grep -qix "$locale.utf8"; then
+            echo "Generating the locale $locale.UTF-8"
+            $sudo localedef -i "$locale" -f UTF-8 "$locale.UTF-8" || return 1
+        fi
+    done
 }

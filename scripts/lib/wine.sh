@@ -2,11 +2,15 @@
 # user's real home or desktop. Source this file; it defines functions only.
 
 HELAN_WINE=/usr/lib/wine/wine64
-# Run Wine as "${HELAN_WINE_CMD[@]}" program...: LC_ALL=zh_CN.UTF-8 makes its
-# ANSI code page 936 (GBK) and its Unix file names UTF-8 (the locale must be
+# Run Wine as "${HELAN_WINE_CMD[@]}" program...: the Unix locale picks Wine's
+# ANSI code page, and its Unix file names are UTF-8 (the locale must be
 # generated; scripts/lib/deps.sh does so). Passed through env so that this
 # shell does not try the locale itself.
-HELAN_WINE_CMD=(env LC_ALL=zh_CN.UTF-8 "$HELAN_WINE")
+# helan_wine_locale LOCALE: Wine runs in LOCALE from now on. HELAN_WINE_LOCALE
+# sets the first one: zh_CN.UTF-8 (code page 936) unless given; zh_TW.UTF-8
+# gives 950, en_US.UTF-8 1252, ja_JP.UTF-8 932.
+helan_wine_locale() { HELAN_WINE_CMD=(env LC_ALL="$1" "$HELAN_WINE"); }
+helan_wine_locale "${HELAN_WINE_LOCALE:-zh_CN.UTF-8}"
 HELAN_WINESERVER=/usr/lib/wine/wineserver64
 [ -x "$HELAN_WINESERVER" ] || HELAN_WINESERVER=/usr/lib/wine/wineserver
 

@@ -41,7 +41,7 @@ install_quick() {
 # the way out included), so that what it wrote is complete.
 wait_prefix_idle() { "$HELAN_WINESERVER" -w; }
 
-# The program's log of its last run (GBK texts, written as UTF-8).
+# The program's log of its last run (UTF-8).
 program_log() {
     local log
     log=$(find "$(e2e_drive_c)/users" -name HelanSetup.log | head -1)

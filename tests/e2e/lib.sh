@@ -120,7 +120,7 @@ e2e_programs_win() { echo "C:\\users\\$(id -un)\\AppData\\Roaming\\Microsoft\\Wi
 
 # e2e_lnk_info 'C:\path\name.lnk': the shortcut's fields, one per line (UTF-8).
 e2e_lnk_info() {
-    "${HELAN_WINE_CMD[@]}" "$E2E_BUILD/lnk_info.exe" "$1" | iconv -f GBK -t UTF-8 | tr -d '\r'
+    "${HELAN_WINE_CMD[@]}" "$E2E_BUILD/lnk_info.exe" "$1" | tr -d '\r'
 }
 
 # The browser the shortcuts start: Wine's own, unless a test registers another.

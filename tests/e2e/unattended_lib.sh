@@ -43,7 +43,7 @@ u_log() { sed '1s/^\xEF\xBB\xBF//' "${1:-$U_LOG}" | tr -d '\r'; }
 # Wine's browser with ADDRESS and shows the icon, read back by the shell.
 u_check_link() {
     local info
-    info=$("${HELAN_WINE_CMD[@]}" "$E2E_BUILD/lnk_info.exe" "$1" | iconv -f GBK -t UTF-8 | tr -d '\r')
+    info=$("${HELAN_WINE_CMD[@]}" "$E2E_BUILD/lnk_info.exe" "$1" | tr -d '\r')
     check_eq "$(grep '^target=' <<<"$info")" 'target=C:\windows\system32\winebrowser.exe' "target of $1"
     check_eq "$(grep '^arguments=' <<<"$info")" "arguments=$2" "arguments of $1"
     check_eq "$(grep '^icon=' <<<"$info")" "icon=$3" "icon of $1"

@@ -1,70 +1,65 @@
-// The folder rules on any text (the input's bytes), against their rules
-// walked character by character:
-// - EndsWithBackslash: the last character is there in full and is "\";
+// The folder rules on any text (the input's bytes as UTF-16LE units),
+// against their rules walked character by character:
+// - EndsWithBackslash: the last character is "\";
 // - CustomInstallFolder: a folder exactly for "X:\..." and "\\server\share...",
 //   the typed text with one backslash added unless it ends in one;
 // - NormaliseChosenFolder: the default folder for nothing usable or a text
 //   ending in two backslashes; otherwise every character kept, a backslash
 //   appended, and each run of n backslashes (behind a network path's leading
-//   pair) shortened to ceil(n/2) by collapsing pairs; never a two-byte
-//   character split or altered, and the result ends in a backslash.
+//   pair) shortened to ceil(n/2) by collapsing pairs; never a surrogate
+//   altered, and the result ends in a backslash;
+// - RefusalOf: the verdict of the rules written out plainly (length with the
+//   icon's name, forbidden characters, reserved names along the way).
 #include <cstddef>
 #include <cstdint>
 
 #include "install/folder_rules.h"
-#include "tests/fuzz/gbk_reference.h"
+#include "tests/fuzz/utf16_reference.h"
 
 namespace {
 
-using gbk_reference::Literal;
-using gbk_reference::Text;
+using utf16_reference::Literal;
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+
+bool IsDrive(std::wstring_view s) { return s.size() >= 3 && IsLetter(s[0]) && s[1] == L':' && s[2] == L'\\'; }
 
 // "\\server\share": two backslashes, then a server name and a share name,
-// both non-empty, split at the next backslash character.
-bool IsNetworkFolder(const Text& typed) {
-    std::string_view s = typed.bytes();
-    if (s.size() < 2 || s[0] != '\\' || s[1] != '\\') return false;
+// both non-empty, split at the next backslash.
+bool IsNetworkFolder(std::wstring_view s) {
+    if (s.size() < 2 || s[0] != L'\\' || s[1] != L'\\') return false;
     size_t i = 2;
-    while (i < s.size() && !(typed.StartsCharacter(i) && s[i] == '\\')) ++i;
+    while (i < s.size() && s[i] != L'\\') ++i;
     if (i == 2 || i == s.size()) return false;  // no server, or no backslash behind it
     size_t shareStart = ++i;
-    while (i < s.size() && !(typed.StartsCharacter(i) && s[i] == '\\')) ++i;
+    while (i < s.size() && s[i] != L'\\') ++i;
     return i > shareStart;
 }
 
-std::optional<std::string> ReferenceCustomFolder(const Text& typed) {
-    std::string_view s = typed.bytes();
-    bool drive = s.size() >= 3 && IsLetter(s[0]) && s[1] == ':' && s[2] == '\\';
-    if (!drive && !IsNetworkFolder(typed)) return std::nullopt;
-    std::string folder(s);
-    if (!typed.EndsWithCharacter('\\')) folder += '\\';
+std::optional<std::wstring> ReferenceCustomFolder(std::wstring_view s) {
+    if (!IsDrive(s) && !IsNetworkFolder(s)) return std::nullopt;
+    std::wstring folder(s);
+    if (folder.back() != L'\\') folder += L'\\';
     return folder;
 }
 
-std::string ReferenceNormalised(std::string_view chosen) {
-    std::string content(chosen);
+std::wstring ReferenceNormalised(std::wstring_view chosen) {
+    std::wstring content(chosen);
     if (content.size() < 2) content = install::kDefaultInstallFolder;
-    {
-        Text t(content);
-        size_t n = content.size();
-        bool twoFinal = t.EndsWithCharacter('\\') && t.IsSingle(n - 2) && content[n - 2] == '\\';
-        if (twoFinal) return install::kDefaultInstallFolder;
-    }
-    content += '\\';
-    Text t(content);
-    std::string out;
+    size_t n = content.size();
+    if (content[n - 1] == L'\\' && content[n - 2] == L'\\') return install::kDefaultInstallFolder;
+    content += L'\\';
+    std::wstring out;
     size_t i = 0;
-    if (content.size() >= 2 && content[0] == '\\' && content[1] == '\\') {
-        out = "\\\\";
+    if (content.size() >= 2 && content[0] == L'\\' && content[1] == L'\\') {
+        out = L"\\\\";
         i = 2;
     }
     while (i < content.size()) {
-        if (t.StartsCharacter(i) && content[i] == '\\') {
+        if (content[i] == L'\\') {
             size_t run = 0;
-            while (i < content.size() && t.StartsCharacter(i) && content[i] == '\\') ++run, ++i;
-            out.append((run + 1) / 2, '\\');
+            while (i < content.size() && content[i] == L'\\') ++run, ++i;
+            out.append((run + 1) / 2, L'\\');
         } else {
             out += content[i++];
         }
@@ -72,44 +67,85 @@ std::string ReferenceNormalised(std::string_view chosen) {
     return out;
 }
 
+bool IsReservedName(std::wstring name) {
+    if (name.back() == L' ' || name.back() == L'.') return true;
+    name = name.substr(0, name.find(L'.'));
+    while (!name.empty() && name.back() == L' ') name.pop_back();
+    for (wchar_t& c : name)
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - 32);
+    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL"})
+        if (name == device) return true;
+    return name.size() == 4 && (name.rfind(L"COM", 0) == 0 || name.rfind(L"LPT", 0) == 0) && name[3] >= L'1' &&
+           name[3] <= L'9';
+}
+
+install::FolderRefusal ReferenceRefusal(std::wstring_view folder, std::wstring_view fileName) {
+    using install::FolderRefusal;
+    if (folder.size() + fileName.size() + 1 > 260) return FolderRefusal::TooLong;
+    for (size_t i = 0; i < folder.size(); ++i) {
+        wchar_t c = folder[i];
+        bool colonOfDrive = i == 1 && IsDrive(folder);
+        if (c < 0x20 || std::wstring_view(L"<>|\"?*").find(c) != std::wstring_view::npos ||
+            (c == L':' && !colonOfDrive))
+            return FolderRefusal::ForbiddenCharacter;
+    }
+    // The names below the root: split at every backslash, skip the root's.
+    size_t skip = IsDrive(folder) ? 1 : 4;
+    size_t name = 0;
+    for (size_t i = 0; i <= folder.size(); ++i) {
+        if (i < folder.size() && folder[i] != L'\\') continue;
+        if (skip > 0) {
+            --skip;
+        } else if (i > name && IsReservedName(std::wstring(folder.substr(name, i - name)))) {
+            return FolderRefusal::ReservedName;
+        }
+        name = i + 1;
+    }
+    return FolderRefusal::None;
+}
+
 class PlainBox : public install::FolderBox {
 public:
-    explicit PlainBox(std::string content) : content_(std::move(content)) {}
-    std::string Read() override { return content_; }
-    void Write(const std::string& content) override { content_ = content; }
+    explicit PlainBox(std::wstring content) : content_(std::move(content)) {}
+    std::wstring Read() override { return content_; }
+    void Write(const std::wstring& content) override { content_ = content; }
 
 private:
-    std::string content_;
+    std::wstring content_;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::string_view typed(reinterpret_cast<const char*>(data), size);
-    if (typed.find('\0') != std::string_view::npos) return 0;  // a text never holds one
-    const Text t(typed);
+    const std::wstring units = utf16_reference::Units(data, size);
+    const std::wstring_view typed = units;
+    if (typed.find(L'\0') != std::wstring_view::npos) return 0;  // a text never holds one
 
     const bool ends = install::EndsWithBackslash(typed);
-    if (ends != t.EndsWithCharacter('\\'))
-        gbk_reference::Fail("EndsWithBackslash(" + Literal(typed) + ") gave " + (ends ? "true" : "false"));
+    if (ends != (!typed.empty() && typed.back() == L'\\'))
+        utf16_reference::Fail("EndsWithBackslash(" + Literal(typed) + ") gave " + (ends ? "true" : "false"));
 
-    // Folder texts come from Windows' ANSI conversions, which never end in
-    // half a character: appending a backslash to a lone lead byte would make
-    // the two one character, which no rule here can help.
-    if (t.EndsInHalfCharacter()) return 0;
-
-    const std::optional<std::string> folder = install::CustomInstallFolder(typed);
-    const std::optional<std::string> expectedFolder = ReferenceCustomFolder(t);
+    const std::optional<std::wstring> folder = install::CustomInstallFolder(typed);
+    const std::optional<std::wstring> expectedFolder = ReferenceCustomFolder(typed);
     if (folder != expectedFolder)
-        gbk_reference::Fail("CustomInstallFolder(" + Literal(typed) + ")\n  expected " + Literal(expectedFolder) +
-                            "\n  actual   " + Literal(folder));
+        utf16_reference::Fail("CustomInstallFolder(" + Literal(typed) + ")\n  expected " + Literal(expectedFolder) +
+                              "\n  actual   " + Literal(folder));
 
-    PlainBox box{std::string(typed)};
+    if (folder) {
+        const install::FolderRefusal refusal = install::RefusalOf(*folder, L"禾岚物流网.ico");
+        const install::FolderRefusal expectedRefusal = ReferenceRefusal(*folder, L"禾岚物流网.ico");
+        if (refusal != expectedRefusal)
+            utf16_reference::Fail("RefusalOf(" + Literal(*folder) + ") gave " +
+                                  std::to_string(static_cast<int>(refusal)) + ", expected " +
+                                  std::to_string(static_cast<int>(expectedRefusal)));
+    }
+
+    PlainBox box{std::wstring(typed)};
     install::NormaliseChosenFolder(box);
-    const std::string normalised = box.Read();
-    const std::string expected = ReferenceNormalised(typed);
-    if (normalised != expected || !Text(normalised).EndsWithCharacter('\\'))
-        gbk_reference::Fail("NormaliseChosenFolder(" + Literal(typed) + ")\n  expected " + Literal(expected) +
-                            "\n  actual   " + Literal(normalised));
+    const std::wstring normalised = box.Read();
+    const std::wstring expected = ReferenceNormalised(typed);
+    if (normalised != expected || normalised.back() != L'\\')
+        utf16_reference::Fail("NormaliseChosenFolder(" + Literal(typed) + ")\n  expected " + Literal(expected) +
+                              "\n  actual   " + Literal(normalised));
     return 0;
 }

@@ -27,10 +27,10 @@ namespace {
 
 using ui::skin::kWindowWidth;
 
-std::string WindowsPath(std::string path) {
-    if (!path.empty() && path[0] == '/') path = "Z:" + path;
-    for (char& c : path)
-        if (c == '/') c = '\\';
+std::wstring WindowsPath(std::wstring path) {
+    if (!path.empty() && path[0] == L'/') path = L"Z:" + path;
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
     return path;
 }
 
@@ -59,7 +59,7 @@ bool RenderWindow(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* hei
     return true;
 }
 
-HRESULT SavePng(std::vector<uint32_t>& pixels, int width, int height, const std::string& path) {
+HRESULT SavePng(std::vector<uint32_t>& pixels, int width, int height, const std::wstring& path) {
     using handles::ComPtr;
     ComPtr<IWICImagingFactory> factory;
     HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
@@ -67,11 +67,7 @@ HRESULT SavePng(std::vector<uint32_t>& pixels, int width, int height, const std:
     if (FAILED(hr)) return hr;
     ComPtr<IWICStream> stream;
     if (FAILED(hr = factory->CreateStream(stream.put()))) return hr;
-    std::wstring wide(path.size() + 1, L'\0');
-    int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-    if (length <= 0) return E_INVALIDARG;
-    wide.resize(static_cast<size_t>(length - 1));
-    if (FAILED(hr = stream->InitializeFromFilename(wide.c_str(), GENERIC_WRITE))) return hr;
+    if (FAILED(hr = stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE))) return hr;
     ComPtr<IWICBitmapEncoder> encoder;
     if (FAILED(hr = factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put()))) return hr;
     if (FAILED(hr = encoder->Initialize(stream.get(), WICBitmapEncoderNoCache))) return hr;
@@ -95,41 +91,41 @@ void Click(HWND hwnd, int layoutX, int layoutY) {
     GetClientRect(hwnd, &client);
     const ui::Scale scale(MulDiv(client.right, ui::kLayoutDpi, kWindowWidth));
     int x = scale.ToDevice(layoutX), y = scale.ToDevice(layoutY);
-    SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-    SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    SendMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(0, client.bottom / 2));  // off every control again
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(0, client.bottom / 2));  // off every control again
 }
 
-int SavePages(const std::string& folder) {
+int SavePages(const std::wstring& folder) {
     // Shown: the edit control of page 3 draws only when it is visible.
-    HWND hwnd = ui::CreateMainWindow(GetModuleHandleA(nullptr), {}, SW_SHOWNOACTIVATE);
+    HWND hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
     if (!hwnd) {
         std::fprintf(stderr, "cannot create the main window: %lu\n", GetLastError());
         return 1;
     }
-    CreateDirectoryA(folder.c_str(), nullptr);
+    CreateDirectoryW(folder.c_str(), nullptr);
     int status = 0;
     for (ui::Page page : {ui::Page::Start, ui::Page::Progress, ui::Page::Custom, ui::Page::Finish}) {
         ui::SetCurrentPage(page);
         if (page == ui::Page::Progress) {
             ui::SetProgressPosition(42);
-            ui::SetProgressCaption("42%");
+            ui::SetProgressCaption(L"42%");
         }
         if (page == ui::Page::Finish) {
             const ui::skin::Rect box =
                 ui::skin::InitialControls()[ui::skin::IndexOf(ui::ControlId::选择框EX_快捷方式)].rect;
             Click(hwnd, box.left + 7, box.top + box.height / 2);
         }
-        std::string path = folder + "\\page" + std::to_string(ui::PageNumber(page)) + ".png";
+        std::wstring path = folder + L"\\page" + std::to_wstring(ui::PageNumber(page)) + L".png";
         std::vector<uint32_t> pixels;
         int width = 0, height = 0;
         HRESULT hr = RenderWindow(hwnd, &pixels, &width, &height) ? SavePng(pixels, width, height, path) : E_FAIL;
         if (FAILED(hr)) {
-            std::fprintf(stderr, "%s: 0x%08lx\n", path.c_str(), static_cast<unsigned long>(hr));
+            std::fprintf(stderr, "page %d: 0x%08lx\n", ui::PageNumber(page), static_cast<unsigned long>(hr));
             status = 1;
         } else {
-            std::printf("%s\n", path.c_str());
+            std::printf("page%d.png\n", ui::PageNumber(page));
         }
     }
     DestroyWindow(hwnd);
@@ -138,7 +134,7 @@ int SavePages(const std::string& folder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int wmain(int argc, wchar_t** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: page_screenshots <folder>\n");
         return 2;

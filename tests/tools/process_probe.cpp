@@ -24,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,14 +35,14 @@
 
 namespace {
 
-constexpr char kMainWindowTitle[] = "禾岚物流网安装程序";
+constexpr wchar_t kMainWindowTitle[] = L"禾岚物流网安装程序";
 
 // Where RTL_USER_PROCESS_PARAMETERS keeps CurrentDirectory.DosPath on x64
 // (winternl.h leaves the field unnamed).
 static_assert(sizeof(void*) == 8, "the offsets below are those of x64");
 constexpr size_t kCurrentDirectoryOffset = 0x38;
 
-std::string Utf8(const std::wstring& s) {
+std::string Utf8(std::wstring_view s) {
     if (s.empty()) return {};
     int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(n), '\0');
@@ -82,9 +84,9 @@ bool DescribeProcess(DWORD pid, std::wstring* image, std::wstring* currentDirect
 }
 
 BOOL CALLBACK CollectMainWindow(HWND hwnd, LPARAM param) {
-    char title[64] = "";
-    GetWindowTextA(hwnd, title, sizeof title);
-    if (IsWindowVisible(hwnd) && std::strcmp(title, kMainWindowTitle) == 0) {
+    wchar_t title[64] = L"";
+    GetWindowTextW(hwnd, title, 64);
+    if (IsWindowVisible(hwnd) && std::wcscmp(title, kMainWindowTitle) == 0) {
         DWORD pid = 0;
         GetWindowThreadProcessId(hwnd, &pid);
         reinterpret_cast<std::vector<DWORD>*>(param)->push_back(pid);
@@ -106,25 +108,25 @@ int ListWindows() {
     return 0;
 }
 
-int LoadByName(int argc, char** argv) {
+int LoadByName(int argc, wchar_t** argv) {
     int first = 0;
-    if (argc > 0 && std::strcmp(argv[0], "--restricted") == 0) {
+    if (argc > 0 && std::wcscmp(argv[0], L"--restricted") == 0) {
         RestrictDllSearch();
         first = 1;
     }
     for (int i = first; i < argc; ++i) {
-        HMODULE module = LoadLibraryA(argv[i]);
-        char path[MAX_PATH] = "not loaded";
-        if (module) GetModuleFileNameA(module, path, MAX_PATH);
-        std::printf("%s\t%s\n", argv[i], path);
+        HMODULE module = LoadLibraryW(argv[i]);
+        wchar_t path[MAX_PATH] = L"not loaded";
+        if (module) GetModuleFileNameW(module, path, MAX_PATH);
+        std::printf("%s\t%s\n", Utf8(argv[i]).c_str(), Utf8(path).c_str());
     }
     return 0;
 }
 
 // The first image of an ICO file, as CreateIconFromResourceEx takes it.
-std::vector<BYTE> IcoImage(const char* path) {
+std::vector<BYTE> IcoImage(const wchar_t* path) {
     handles::UniqueFile file(
-        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return {};
     std::vector<BYTE> bytes(GetFileSize(file.get(), nullptr));
     DWORD read = 0;
@@ -139,7 +141,7 @@ std::vector<BYTE> IcoImage(const char* path) {
     return std::vector<BYTE>(bytes.begin() + offset, bytes.begin() + offset + size);
 }
 
-int PrintIcon(int size, const char* icoPath) {
+int PrintIcon(int size, const wchar_t* icoPath) {
     std::vector<BYTE> image = IcoImage(icoPath);
     if (image.empty()) return 1;
     handles::UniqueIcon icon(CreateIconFromResourceEx(image.data(), static_cast<DWORD>(image.size()), TRUE,
@@ -163,15 +165,15 @@ int PrintIcon(int size, const char* icoPath) {
 }
 
 int RefuseMainWindow(int seconds) {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    char* slash = length ? std::strrchr(path, '\\') : nullptr;
-    if (!slash || slash - path + sizeof "\\window_blocker.dll" > MAX_PATH) return 1;
-    std::strcpy(slash, "\\window_blocker.dll");
-    handles::UniqueModule blocker(LoadLibraryExA(path, nullptr, 0));
+    wchar_t path[MAX_PATH];
+    DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    wchar_t* slash = length ? std::wcsrchr(path, L'\\') : nullptr;
+    if (!slash || slash - path + std::size(L"\\window_blocker.dll") > MAX_PATH) return 1;
+    std::wcscpy(slash, L"\\window_blocker.dll");
+    handles::UniqueModule blocker(LoadLibraryExW(path, nullptr, 0));
     auto hook = ProcAddress<HOOKPROC>(blocker.get(), "RefuseMainWindow");
     if (!hook) return 1;
-    HHOOK installed = SetWindowsHookExA(WH_CBT, hook, blocker.get(), 0);
+    HHOOK installed = SetWindowsHookExW(WH_CBT, hook, blocker.get(), 0);
     if (!installed) return 1;
     std::printf("ready\n");
     std::fflush(stdout);
@@ -180,7 +182,7 @@ int RefuseMainWindow(int seconds) {
     MSG msg;
     while (static_cast<LONG>(end - GetTickCount()) > 0) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     }
     UnhookWindowsHookEx(installed);
     return 0;
@@ -188,11 +190,11 @@ int RefuseMainWindow(int seconds) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "windows") == 0) return ListWindows();
-    if (argc >= 2 && std::strcmp(argv[1], "load") == 0) return LoadByName(argc - 2, argv + 2);
-    if (argc == 4 && std::strcmp(argv[1], "icon") == 0) return PrintIcon(std::atoi(argv[2]), argv[3]);
-    if (argc == 3 && std::strcmp(argv[1], "refuse-main-window") == 0) return RefuseMainWindow(std::atoi(argv[2]));
+int wmain(int argc, wchar_t** argv) {
+    if (argc >= 2 && std::wcscmp(argv[1], L"windows") == 0) return ListWindows();
+    if (argc >= 2 && std::wcscmp(argv[1], L"load") == 0) return LoadByName(argc - 2, argv + 2);
+    if (argc == 4 && std::wcscmp(argv[1], L"icon") == 0) return PrintIcon(_wtoi(argv[2]), argv[3]);
+    if (argc == 3 && std::wcscmp(argv[1], L"refuse-main-window") == 0) return RefuseMainWindow(_wtoi(argv[2]));
     std::fprintf(stderr, "usage: process_probe windows | load [--restricted] <dll>... | icon <size> <file.ico> | refuse-main-window <seconds>\n");
     return 2;
 }

@@ -6,16 +6,17 @@
 
 namespace {
 
-constexpr char kMainWindowTitle[] = "禾岚物流网安装程序";
+constexpr wchar_t kMainWindowTitle[] = L"禾岚物流网安装程序";
 constexpr ATOM kDialogClass = 32770;
 
 }  // namespace
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK RefuseMainWindow(int code, WPARAM wp, LPARAM lp) {
     if (code == HCBT_CREATEWND) {
-        const CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(lp)->lpcs;
+        // The hook is installed with SetWindowsHookExW: the structure is the wide one.
+        const CREATESTRUCTW* cs = reinterpret_cast<CBT_CREATEWNDW*>(lp)->lpcs;
         bool dialog = IS_INTRESOURCE(cs->lpszClass) && LOWORD(reinterpret_cast<ULONG_PTR>(cs->lpszClass)) == kDialogClass;
-        if (!cs->hwndParent && !dialog && cs->lpszName && lstrcmpA(cs->lpszName, kMainWindowTitle) == 0) return 1;
+        if (!cs->hwndParent && !dialog && cs->lpszName && lstrcmpW(cs->lpszName, kMainWindowTitle) == 0) return 1;
     }
     return CallNextHookEx(nullptr, code, wp, lp);
 }
