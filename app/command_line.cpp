@@ -65,6 +65,11 @@ public:
             result_.logPath = word.substr(equals + 1);
             return;
         }
+        if (name == L"REMOVALCOPY") {
+            if (equals == std::wstring::npos || equals + 1 == word.size()) return Fail(L"/REMOVALCOPY= 后面没有值");
+            result_.removalCopy = word.substr(equals + 1);
+            return;
+        }
         bool* flag = FlagNamed(name);
         if (!flag) return Fail(L"未知的参数：" + word);
         if (equals != std::wstring::npos) return Fail(L"参数 /" + name + L" 不带值：" + word);

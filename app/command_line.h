@@ -25,6 +25,9 @@ struct CommandLine {
     bool help = false;
     // /D=: absolute, ending in "\"; "" when not given.
     std::wstring installFolder;
+    // /REMOVALCOPY=: given by the program itself to the temporary copy that
+    // carries out a removal; "" when not given.
+    std::wstring removalCopy;
     // /LOG= as given; "" for the default log.
     std::wstring logPath;
     // Why the command line is refused (for the log and the message box); ""

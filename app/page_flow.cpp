@@ -8,6 +8,7 @@
 #include "install/installation.h"
 #include "install/path_rules.h"
 #include "install/product_shortcuts.h"
+#include "install/registration.h"
 #include "install/special_folders.h"
 #include "text/text.h"
 #include "win/desktop_shell.h"
@@ -58,6 +59,21 @@ std::wstring FinishNotice(const install::Outcome& outcome) {
     return std::wstring(noBrowser ? L"未找到默认浏览器，" : L"") + L"未能创建" + missing;
 }
 
+// What the installation made, kept for the finish page's boxes, which add
+// to it.
+install::Outcome g_lastOutcome;
+
+std::wstring JoinNotices(const std::wstring& first, const std::wstring& second) {
+    return first.empty() ? second : first + L"；" + second;
+}
+
+// The record and the entry in Apps & features, for what has been made so far.
+bool ListInAppsAndFeatures(const install::Outcome& outcome) {
+    g_lastOutcome = outcome;
+    std::wstring why;
+    return SUCCEEDED(install::RegisterInstallation(outcome, g_shortcutPlaces.allUsers, &why));
+}
+
 // The installation as the window shows it.
 class WindowProgress : public install::ProgressSink {
 public:
@@ -77,7 +93,9 @@ public:
             ui::SetNotice(ui::ControlId::安装目录提示, RefusalNotice(outcome));
             return;
         }
-        ui::SetNotice(ui::ControlId::完成提示, FinishNotice(outcome));
+        std::wstring notice = FinishNotice(outcome);
+        if (!ListInAppsAndFeatures(outcome)) notice = JoinNotices(notice, L"未能登记到“应用和功能”，详见日志");
+        ui::SetNotice(ui::ControlId::完成提示, notice);
         ui::SetCurrentPage(ui::Page::Finish);
     }
 };
@@ -91,15 +109,44 @@ public:
 
 // 创建快捷方式: the installation wrote the desktop shortcuts; one the user
 // deleted meanwhile comes back.
-void RestoreDesktopShortcuts() {
+// The shortcuts a finish-page box wrote, added to the outcome for the record.
+bool AddWritten(const std::wstring& folder, const install::ShortcutResults& results) {
+    bool added = false;
+    if (results.site == install::ShortcutResult::Written) {
+        install::RecordShortcut(g_lastOutcome, folder + install::kSiteShortcutFile, g_browserPath,
+                                install::PublicSiteAddress());
+        added = true;
+    }
+    if (results.portal == install::ShortcutResult::Written) {
+        install::RecordShortcut(g_lastOutcome, folder + install::kPortalShortcutFile, g_browserPath,
+                                install::PortalLoginAddress());
+        added = true;
+    }
+    return added;
+}
+
+bool RestoreDesktopShortcuts() {
     win::Log(L"完成页：创建快捷方式");
-    install::RestoreMissingShortcuts(GetSpecialFolder(FolderCode::Desktop), g_installFolder, g_browserPath);
+    const std::wstring desktop = WithFinalBackslash(GetSpecialFolder(FolderCode::Desktop));
+    return AddWritten(desktop,
+                      install::RestoreMissingShortcuts(GetSpecialFolder(FolderCode::Desktop), g_installFolder,
+                                                       g_browserPath));
 }
 
 // 创建开始菜单: the same two shortcuts in the user's Start menu.
-void CreateStartMenu() {
+bool CreateStartMenu() {
     win::Log(L"完成页：创建开始菜单");
-    install::CreateStartMenuShortcuts(GetShellFolder(FolderCode::Programs), g_installFolder, g_browserPath);
+    const std::wstring programs = GetShellFolder(FolderCode::Programs);
+    const std::wstring folder = programs.empty() ? std::wstring() : WithFinalBackslash(programs) +
+                                                                         install::kProductFolderSlash;
+    const bool existed = !folder.empty() && GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES;
+    install::StartMenuResult result = install::CreateStartMenuShortcuts(programs, g_installFolder, g_browserPath);
+    bool added = false;
+    if (result.folderReady && !existed) {
+        g_lastOutcome.createdFolders.push_back(result.folder);
+        added = true;
+    }
+    return AddWritten(result.folder, result.shortcuts) || added;
 }
 
 // 立即运行: the public site in the default browser, as the desktop's user.
@@ -162,8 +209,10 @@ void OnFinishClicked() {
     finishing = true;
     // What each ticked box asks for; a failure is logged and the program
     // ends all the same.
-    if (ui::IsChecked(ui::ControlId::选择框EX_快捷方式)) RestoreDesktopShortcuts();
-    if (ui::IsChecked(ui::ControlId::选择框EX_开始菜单)) CreateStartMenu();
+    bool added = false;
+    if (ui::IsChecked(ui::ControlId::选择框EX_快捷方式)) added = RestoreDesktopShortcuts();
+    if (ui::IsChecked(ui::ControlId::选择框EX_开始菜单)) added = CreateStartMenu() || added;
+    if (added) ListInAppsAndFeatures(g_lastOutcome);
     if (ui::IsChecked(ui::ControlId::选择框EX_立即运行)) RunNow();
     EndProgram(0);
 }

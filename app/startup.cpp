@@ -72,8 +72,9 @@ std::wstring FullLogPath(const std::wstring& path) {
 
 // A /LOG= file that cannot be written (no such folder, held open) gives way
 // to the default log, which says so: the run itself goes on.
-void OpenProgramLog(const std::wstring& path) {
-    win::OpenLog(path);
+void OpenProgramLog(const std::wstring& path, bool append) {
+    if (append) win::AppendToLog(path);
+    else win::OpenLog(path);
     if (path.empty() || !win::LogPath().empty()) return;
     const std::wstring error = win::LastErrorText();
     win::OpenLog();
@@ -113,7 +114,8 @@ int RunProgram(HINSTANCE instance, int showCommand) {
     g_oleInitialized = SUCCEEDED(ole);
     MakeProgramFolderCurrent();
     RegisterShutdownHook(ReleaseGlobals);
-    OpenProgramLog(logPath);
+    // A removal's second phase goes on with the first one's log.
+    OpenProgramLog(logPath, !commandLine.removalCopy.empty());
     win::Log(text::Concat(L"禾岚物流网安装程序 " HELAN_VERSION L"，", win::WindowsVersionText(), L"，管理员权限：",
                           win::YesNo(win::IsElevated())));
     win::Log(text::Concat(L"命令行：", rawCommandLine));

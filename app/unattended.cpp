@@ -2,19 +2,33 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "install/folder_rules.h"
+#include "install/installer_copy.h"
+#include "install/path_rules.h"
+#include "install/product_files.h"
+#include "install/path_safety.h"
+#include "install/registration.h"
 #include "install/removal.h"
+#include "install/removal_rules.h"
+#include "install/self_removal.h"
+#include "install/shell_folder_identity.h"
 #include "install/special_folders.h"
 #include "text/text.h"
+#include "win/file_kind.h"
 #include "win/log.h"
 #include "win/system_info.h"
 
 namespace {
 
 constexpr wchar_t kTitle[] = L"禾岚物流网安装程序";
+// How long the removal's second phase waits for the first to be gone
+// before it leaves the installed copy to the next start of Windows.
+constexpr DWORD kFirstPhaseWait = 30000;
 constexpr wchar_t kConfirmRemoval[] =
     L"将删除禾岚物流网的桌面快捷方式、开始菜单文件夹和图标文件（当前用户和所有用户）。\r\n\r\n是否继续？";
 
@@ -30,15 +44,26 @@ public:
 
 void Tell(const std::wstring& message, UINT icon) { MessageBoxW(nullptr, message.c_str(), kTitle, MB_OK | icon); }
 
-// The install folders removal looks in besides those the shortcuts name:
-// the quick installation's, whose shortcuts may be gone already, and the
-// one given with /D=.
-std::vector<std::wstring> KnownInstallFolders(const CommandLine& commandLine) {
+// The install folders removal looks in when there is no record: the quick
+// installation's, whose shortcuts may be gone already, and the one given
+// with /D= (checked by the caller).
+std::vector<std::wstring> KnownInstallFolders(const std::wstring& givenFolder) {
     std::vector<std::wstring> folders;
     const std::wstring windows = GetShellFolder(FolderCode::Windows);
     if (!windows.empty()) folders.push_back(windows + install::kProductFolderSlash);
-    if (!commandLine.installFolder.empty()) folders.push_back(commandLine.installFolder);
+    if (!givenFolder.empty()) folders.push_back(givenFolder);
     return folders;
+}
+
+// Removal's /D= passes the installation's checks, made whole as Windows
+// would open it; nothing when it is refused.
+std::optional<std::wstring> RemovalFolder(const std::wstring& given) {
+    if (given.empty()) return std::wstring();
+    std::optional<std::wstring> full = install::FullPathOf(given);
+    if (!full || install::RefusalOf(*full, install::kIconFileName) != install::FolderRefusal::None ||
+        install::PathRefusal(*full) != install::Verdict::Remove)
+        return std::nullopt;
+    return WithFinalBackslash(*full);
 }
 
 std::wstring RemovalSummary(const install::Removal& removal) {
@@ -52,16 +77,99 @@ std::wstring RemovalSummary(const install::Removal& removal) {
     return summary;
 }
 
-int RunRemoval(const CommandLine& commandLine) {
-    if (!commandLine.silent && MessageBoxW(nullptr, kConfirmRemoval, kTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        win::Log(L"用户取消了删除");
-        return kExitUserCancelled;
+// True when the running program is the copy Apps & features starts.
+bool RunningFromInstalledCopy() {
+    const std::wstring running = install::RunningProgram();
+    for (install::RecordScope scope : {install::RecordScope::CurrentUser, install::RecordScope::AllUsers}) {
+        const std::wstring folder = install::CopyFolderFor(scope);
+        if (!folder.empty() && win::SamePathText(folder + install::product::kInstallerCopy, running)) return true;
     }
-    install::Removal removal = install::RemoveInstallation(KnownInstallFolders(commandLine));
-    const int exitCode = removal.failed.empty() ? kExitSuccess : kExitFailure;
+    return false;
+}
+
+bool ConfirmRemoval(const CommandLine& commandLine) {
+    if (commandLine.silent || MessageBoxW(nullptr, kConfirmRemoval, kTitle, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        return true;
+    win::Log(L"用户取消了删除");
+    return false;
+}
+
+// Removes the installation in this process; the entries go when nothing
+// failed. The copies and records are the caller's to remove.
+int RemoveHere(const CommandLine& commandLine, const std::wstring& folder, install::Removal* removal,
+               const install::ShellFolders& shellFolders) {
+    *removal = install::RemoveInstallation(KnownInstallFolders(folder), shellFolders);
+    if (removal->failed.empty()) install::RemoveEntries(*removal);
+    const int exitCode = removal->failed.empty() ? kExitSuccess : kExitFailure;
     if (!commandLine.silent)
-        Tell(RemovalSummary(removal), exitCode == kExitSuccess ? MB_ICONINFORMATION : MB_ICONWARNING);
+        Tell(RemovalSummary(*removal), exitCode == kExitSuccess ? MB_ICONINFORMATION : MB_ICONWARNING);
     return exitCode;
+}
+
+// The second phase, in a temporary copy: removes, reports to the first
+// phase, then deletes the installed copy once the first phase has gone.
+int RunSecondPhase(const CommandLine& commandLine, const std::wstring& folder) {
+    std::optional<install::FirstPhase> first = install::FirstPhase::FromSwitchValue(commandLine.removalCopy);
+    if (!first) {
+        win::Log(L"/REMOVALCOPY= 的值无效：" + commandLine.removalCopy);
+        return kExitInvalidParameter;
+    }
+    const install::ShellFolders shellFolders = install::ShellFolders::Collect();
+    install::Removal removal;
+    const int exitCode =
+        ConfirmRemoval(commandLine) ? RemoveHere(commandLine, folder, &removal, shellFolders) : kExitUserCancelled;
+    win::Log(L"删除结束，退出代码 " + text::FromInt(exitCode));
+    first->Report(static_cast<DWORD>(exitCode));
+    if (exitCode == kExitSuccess) {
+        if (first->WaitUntilEnded(kFirstPhaseWait)) {
+            install::RemoveCopiesAndRecords(removal, shellFolders, {});
+        } else {
+            win::Log(L"第一阶段未结束，卸载程序副本重启后删除");
+            install::ScheduleListingsDeletion(removal, shellFolders);
+        }
+    }
+    win::Log(text::Concat(L"临时副本重启后删除：", win::YesNo(install::ScheduleOwnDeletion())));
+    return exitCode;
+}
+
+int RunRemoval(const CommandLine& commandLine) {
+    std::optional<std::wstring> folder = RemovalFolder(commandLine.installFolder);
+    if (!folder) {
+        win::Log(L"/D= 的目录不可用，什么也没有删除：" + commandLine.installFolder);
+        if (!commandLine.silent) Tell(L"安装目录不可用：" + commandLine.installFolder, MB_ICONERROR);
+        return kExitInvalidParameter;
+    }
+    if (!commandLine.removalCopy.empty()) return RunSecondPhase(commandLine, *folder);
+    const bool fromCopy = RunningFromInstalledCopy();
+    if (fromCopy) {
+        // The copy cannot delete its own file: a temporary copy removes
+        // the installation, and this one waits for its exit code.
+        win::Log(L"从卸载程序副本运行，删除在临时副本中进行");
+        const std::wstring log = win::LogPath();
+        win::CloseLog();
+        std::optional<DWORD> code = install::RunRemovalFromTemporaryCopy(std::wstring(ArgumentsOf(GetCommandLineW())));
+        if (code) return static_cast<int>(*code);
+        win::AppendToLog(log);
+        win::Log(L"无法启动临时副本，在本进程中删除；卸载程序副本重启后删除");
+    }
+    if (!ConfirmRemoval(commandLine)) return kExitUserCancelled;
+    const install::ShellFolders shellFolders = install::ShellFolders::Collect();
+    install::Removal removal;
+    const int exitCode = RemoveHere(commandLine, *folder, &removal, shellFolders);
+    if (exitCode == kExitSuccess) {
+        if (fromCopy) install::ScheduleListingsDeletion(removal, shellFolders);
+        else install::RemoveCopiesAndRecords(removal, shellFolders, {});
+    }
+    return exitCode;
+}
+
+// Lists what the installation made in Apps & features; false when it made
+// something that could not be listed (and so could not be removed from
+// there).
+bool RegisterListing(const install::Outcome& outcome) {
+    if (!outcome.started) return true;
+    std::wstring why;
+    return SUCCEEDED(install::RegisterInstallation(outcome, g_shortcutPlaces.allUsers, &why));
 }
 
 int RunSilentInstallation(const CommandLine& commandLine) {
@@ -72,8 +180,9 @@ int RunSilentInstallation(const CommandLine& commandLine) {
         install::Install(custom ? install::InstallKind::Custom : install::InstallKind::Quick, commandLine.installFolder,
                          g_browserPath, progress, g_shortcutPlaces);
     std::wstring why;
-    const int exitCode = InstallExitCode(outcome, g_shortcutPlaces.startMenu, &why);
+    int exitCode = InstallExitCode(outcome, g_shortcutPlaces.startMenu, &why);
     win::Log(text::Concat(L"静默安装：", why));
+    if (!RegisterListing(outcome)) exitCode = kExitFailure;
     return exitCode;
 }
 
@@ -130,6 +239,10 @@ std::optional<int> RunWithoutWizard(const CommandLine& commandLine) {
         win::Log(UsageText());
         if (!commandLine.silent) Tell(UsageText(), MB_ICONINFORMATION);
         return kExitSuccess;
+    }
+    if (!commandLine.removalCopy.empty() && !commandLine.uninstall) {
+        win::Log(L"/REMOVALCOPY= 只用于删除");
+        return kExitInvalidParameter;
     }
     if (commandLine.uninstall) return RunRemoval(commandLine);
     if (commandLine.silent) return RunSilentInstallation(commandLine);

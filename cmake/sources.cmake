@@ -37,6 +37,7 @@ set(HELAN_WIN32_SOURCES
     install/installation.cpp
     install/installer_copy.cpp
     install/product_shortcuts.cpp
+    install/registration.cpp
     install/removal.cpp
     install/removal_facts.cpp
     install/self_removal.cpp

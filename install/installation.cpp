@@ -7,6 +7,7 @@
 
 #include "win/app_icon.h"
 #include "build_config.h"
+#include "install/path_rules.h"
 #include "install/shortcut.h"
 #include "install/special_folders.h"
 #include "text/text.h"
@@ -42,14 +43,20 @@ const wchar_t* RefusalName(FolderRefusal refusal) {
     return L"可用";
 }
 
+// The file the writer makes for a request (named after its title, as .lnk).
+const wchar_t* ShortcutFileOf(const wchar_t* request) {
+    return std::wstring_view(request) == kSiteShortcutName ? kSiteShortcutFile : kPortalShortcutFile;
+}
+
 // One shortcut request of the installation: the browser with one address,
 // in `folder`. The writer names the shortcut after the request's file title.
 bool RequestShortcut(const std::wstring& folder, const wchar_t* request, const std::wstring& browserPath,
-                     const std::wstring& arguments, const std::wstring& iconLocation) {
+                     const std::wstring& arguments, const std::wstring& iconLocation, Outcome& outcome) {
     std::wstring name = folder + request;
     bool written = CreateShortcutIn(folder, name, browserPath, arguments, iconLocation, kNormalWindow, std::nullopt,
                                     std::nullopt);
     win::Log(text::Concat(L"快捷方式 ", name, L" -> ", browserPath, L" ", arguments, L"：", written ? L"已写入" : L"未写入"));
+    if (written) RecordShortcut(outcome, folder + ShortcutFileOf(request), browserPath, arguments);
     return written;
 }
 
@@ -69,7 +76,7 @@ std::optional<std::wstring> MakeCustomFolder(const std::wstring& typed, Outcome&
         outcome.refusal = RefusalFor(refusal);
         return std::nullopt;
     }
-    if (!CreateInstallFolder(*chosen)) {
+    if (!CreateInstallFolder(*chosen, &outcome.createdFolders)) {
         win::Log(L"无法创建安装目录，错误 " + win::LastErrorText());
         outcome.refusal = Outcome::Refusal::NotMade;
         return std::nullopt;
@@ -79,16 +86,30 @@ std::optional<std::wstring> MakeCustomFolder(const std::wstring& typed, Outcome&
 
 }  // namespace
 
+void RecordShortcut(Outcome& outcome, const std::wstring& path, const std::wstring& target,
+                    const std::wstring& arguments) {
+    for (RecordedShortcut& known : outcome.shortcuts)
+        if (win::SamePathText(known.path, path)) {
+            known = {path, target, arguments};
+            return;
+        }
+    outcome.shortcuts.push_back({path, target, arguments});
+}
+
 // The build's settings are narrow literals; L"" makes them wide.
 std::wstring PublicSiteAddress() { return L"" HELAN_SITE_ADDRESS; }
 
 std::wstring PortalLoginAddress() { return L"" HELAN_PORTAL_ADDRESS; }
 
-bool CreateInstallFolder(const std::wstring& folder) {
+bool CreateInstallFolder(const std::wstring& folder, std::vector<std::wstring>* created) {
     std::vector<std::wstring> missing;
     for (const std::wstring& path : FoldersAlong(folder))
         if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) missing.push_back(path);
-    if (EnsureFolderExists(folder) && win::IsFolder(folder)) return true;
+    if (EnsureFolderExists(folder) && win::IsFolder(folder)) {
+        if (created)
+            for (const std::wstring& path : missing) created->push_back(WithFinalBackslash(path));
+        return true;
+    }
     DWORD error = GetLastError();
     // Leave the disk as it was: remove, innermost first, what this attempt
     // made (RemoveDirectoryW takes empty folders only).
@@ -127,7 +148,7 @@ Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::ws
         win::Log(L"快速安装，安装目录：" + outcome.folder);
         outcome.made.folder = !windows.empty() &&
                               RefusalOf(outcome.folder, kIconFileName) == FolderRefusal::None &&
-                              CreateInstallFolder(outcome.folder);
+                              CreateInstallFolder(outcome.folder, &outcome.createdFolders);
         win::Log(L"创建安装目录：" + (outcome.made.folder ? std::wstring(L"成功") : L"失败，错误 " + win::LastErrorText()));
     } else {
         // The folder must name a place Windows accepts, and must exist
@@ -149,6 +170,7 @@ Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::ws
         const std::string icon = AppIconFile();
         outcome.made.icon =
             !icon.empty() && WriteWholeFile(iconPath, icon.data(), icon.size()) && win::IsRegularFile(iconPath);
+        if (outcome.made.icon) outcome.iconFile = iconPath;
         win::Log(text::Concat(L"写入图标文件 ", iconPath, L"：",
                               outcome.made.icon ? std::wstring(L"成功") : L"失败，错误 " + win::LastErrorText()));
     }
@@ -163,14 +185,14 @@ Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::ws
         const std::wstring site = PublicSiteAddress();
         const std::wstring portal = PortalLoginAddress();
         win::Log(text::Concat(places.allUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
-        bool siteWritten = RequestShortcut(desktop, kSiteShortcutName, browserPath, site, iconLocation);
-        bool portalWritten = RequestShortcut(desktop, kPortalShortcutName, browserPath, portal, iconLocation);
+        bool siteWritten = RequestShortcut(desktop, kSiteShortcutName, browserPath, site, iconLocation, outcome);
+        bool portalWritten = RequestShortcut(desktop, kPortalShortcutName, browserPath, portal, iconLocation, outcome);
         // A shortcut that could not be written gets a second chance. One
         // that was written is not written again: every save costs a process
         // start under Wine (its menu builder), and the file is already right.
         if (!portalWritten)
-            portalWritten = RequestShortcut(desktop, kPortalShortcutName, browserPath, portal, iconLocation);
-        if (!siteWritten) siteWritten = RequestShortcut(desktop, kSiteShortcutName, browserPath, site, iconLocation);
+            portalWritten = RequestShortcut(desktop, kPortalShortcutName, browserPath, portal, iconLocation, outcome);
+        if (!siteWritten) siteWritten = RequestShortcut(desktop, kSiteShortcutName, browserPath, site, iconLocation, outcome);
         // The writer answers true only for a shortcut it put in place and
         // read back; a name that merely exists (a folder, an old shortcut it
         // could not replace) proves nothing.
@@ -179,16 +201,20 @@ Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::ws
         if (places.startMenu) {
             const std::wstring programs = ProgramsFolder(scope);
             const std::wstring folder = programs.empty() ? std::wstring() : programs + kProductFolderSlash;
-            outcome.made.startMenuFolder =
-                !programs.empty() && (CreateDirectoryW(folder.c_str(), nullptr) || win::IsFolder(folder));
+            // Only a folder this run made is recorded: one that was there
+            // (an earlier installation's is in the record already) may hold
+            // someone else's things.
+            const bool created = !programs.empty() && CreateDirectoryW(folder.c_str(), nullptr);
+            if (created) outcome.createdFolders.push_back(folder);
+            outcome.made.startMenuFolder = created || (!programs.empty() && win::IsFolder(folder));
             win::Log(text::Concat(L"开始菜单文件夹 ", folder, L"：",
                                   outcome.made.startMenuFolder ? std::wstring(L"可用")
                                                                : L"无法创建，错误 " + win::LastErrorText()));
             if (outcome.made.startMenuFolder) {
                 outcome.made.startMenuSiteShortcut =
-                    RequestShortcut(folder, kSiteShortcutName, browserPath, site, iconLocation);
+                    RequestShortcut(folder, kSiteShortcutName, browserPath, site, iconLocation, outcome);
                 outcome.made.startMenuPortalShortcut =
-                    RequestShortcut(folder, kPortalShortcutName, browserPath, portal, iconLocation);
+                    RequestShortcut(folder, kPortalShortcutName, browserPath, portal, iconLocation, outcome);
             }
         }
     } else {

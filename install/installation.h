@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "install/folder_rules.h"
+#include "install/install_record.h"
 
 namespace install {
 
@@ -43,6 +45,12 @@ struct Outcome {
     std::wstring folder;  // the install folder, ending in "\"
     bool browserFound = false;
     Products made;
+    // For the installation record: the folders this run created (not those
+    // that were there), outermost first, each ending in "\"; the icon file
+    // when it was written; each shortcut written, with what it starts.
+    std::vector<std::wstring> createdFolders;
+    std::wstring iconFile;
+    std::vector<RecordedShortcut> shortcuts;
 };
 
 // Whoever shows the installation: the progress page and its bar, the pauses
@@ -66,14 +74,21 @@ public:
 Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::wstring& browserPath,
                 ProgressSink& sink, const ShortcutPlaces& places = {});
 
+// Adds a written shortcut to the outcome's list (one row per path, the
+// latest wins): the finish page's boxes write shortcuts after Install.
+void RecordShortcut(Outcome& outcome, const std::wstring& path, const std::wstring& target,
+                    const std::wstring& arguments);
+
 // Creates every missing folder along `folder` (the last one too), outermost
 // first. True when all of them exist afterwards. A path of MAX_PATH units or
 // more is refused.
 bool EnsureFolderExists(const std::wstring& folder);
 
 // EnsureFolderExists for an absolute folder, all or nothing: when the folder
-// cannot be made, every folder this call created is removed again.
-bool CreateInstallFolder(const std::wstring& folder);
+// cannot be made, every folder this call created is removed again. When it
+// can, `created` (if given) receives the folders this call made, outermost
+// first, each ending in "\".
+bool CreateInstallFolder(const std::wstring& folder, std::vector<std::wstring>* created = nullptr);
 
 // Creates or replaces `path` with `size` bytes, opened without sharing. An
 // empty path writes nothing.

@@ -1,253 +1,257 @@
 #include "install/removal.h"
 
 #include <windows.h>
-#include <objbase.h>
-#include <shlobj.h>
-#include <shobjidl.h>
 
 #include <optional>
 
-#include "install/folder_rules.h"
 #include "install/installation.h"
+#include "install/installer_copy.h"
 #include "install/path_rules.h"
-#include "install/shortcut.h"
+#include "install/path_safety.h"
+#include "install/product_files.h"
+#include "install/removal_facts.h"
+#include "install/removal_rules.h"
 #include "install/special_folders.h"
+#include "install/uninstall_registry.h"
 #include "text/text.h"
+#include "win/app_icon.h"
 #include "win/file_kind.h"
-#include "win/handles.h"
 #include "win/log.h"
-#include "win/shell_library.h"
 
 namespace install {
 namespace {
 
-constexpr const wchar_t* kShortcutFiles[] = {kSiteShortcutFile, kPortalShortcutFile};
 constexpr FolderScope kScopes[] = {FolderScope::CurrentUser, FolderScope::AllUsers};
-constexpr DWORD kPathBufferSize = 32768;
+constexpr RecordScope kRecordScopes[] = {RecordScope::CurrentUser, RecordScope::AllUsers};
 
-std::wstring FullPath(const std::wstring& path) {
-    std::wstring buffer(kPathBufferSize, L'\0');
-    DWORD length = GetFullPathNameW(path.c_str(), kPathBufferSize, buffer.data(), nullptr);
-    if (length == 0 || length >= kPathBufferSize) return {};
-    buffer.resize(length);
-    return buffer;
-}
-
-// The icon file a shortcut names, as the shell reads it back; nothing when
-// the file is no shortcut the shell can load.
-std::optional<std::wstring> IconPathOf(const std::wstring& shortcut, HRESULT* hr) {
-    handles::ComPtr<IShellLinkW> link;
-    handles::ComPtr<IPersistFile> file;
-    *hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put_void());
-    if (SUCCEEDED(*hr)) *hr = link.As(&file);
-    if (SUCCEEDED(*hr)) *hr = file->Load(shortcut.c_str(), STGM_READ);
-    std::wstring buffer(kPathBufferSize, L'\0');
-    int index = 0;
-    if (SUCCEEDED(*hr)) *hr = link->GetIconLocation(buffer.data(), kPathBufferSize, &index);
-    if (FAILED(*hr)) return std::nullopt;
-    return std::wstring(buffer.c_str());
-}
-
-// The install folder an icon of ours stands in: its folder, made whole
-// ("..", "/"), when it is a place the installation could have used; "".
-std::wstring InstallFolderOf(const std::wstring& iconPath) {
-    // A relative icon path names no folder: resolved here, it would point
-    // at whatever the current directory is.
-    if (!IsAbsolutePath(iconPath)) return {};
-    std::wstring full = FullPath(iconPath);
-    std::wstring fileName = FileTitle(full, 1);
-    if (!win::SamePathText(fileName, kIconFileName)) return {};
-    std::wstring folder = text::Left(full, text::Length(full) - text::Length(fileName));
-    // The installation refuses such a folder, so no installation made it
-    // ("\\?\", device names, forbidden characters).
-    if (!IsAbsolutePath(folder) || RefusalOf(folder, kIconFileName) != FolderRefusal::None) return {};
-    return folder;
-}
-
-// Folders of the system and the shell that may stand empty (a user's
-// documents, an unused Start menu) and must stay even so, whatever icon
-// location names them.
-bool IsShellFolder(const std::wstring& folder) {
-    static const int kCsidls[] = {
-        CSIDL_WINDOWS,          CSIDL_SYSTEM,           CSIDL_PROGRAM_FILES,   CSIDL_PROGRAM_FILESX86,
-        CSIDL_PROGRAM_FILES_COMMON, CSIDL_COMMON_APPDATA, CSIDL_PROFILE,       CSIDL_APPDATA,
-        CSIDL_LOCAL_APPDATA,    CSIDL_DESKTOPDIRECTORY, CSIDL_COMMON_DESKTOPDIRECTORY,
-        CSIDL_PERSONAL,         CSIDL_COMMON_DOCUMENTS, CSIDL_STARTMENU,       CSIDL_COMMON_STARTMENU,
-        CSIDL_PROGRAMS,         CSIDL_COMMON_PROGRAMS,  CSIDL_STARTUP,         CSIDL_COMMON_STARTUP,
-        CSIDL_MYMUSIC,          CSIDL_MYPICTURES,       CSIDL_MYVIDEO,         CSIDL_FAVORITES,
-        CSIDL_TEMPLATES,
-    };
-    auto shellFolder = [](int csidl) {
-        wchar_t buffer[MAX_PATH] = {};
-        HRESULT hr = shell::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, buffer);
-        return SUCCEEDED(hr) && buffer[0] ? WithFinalBackslash(buffer) : std::wstring();
-    };
-    for (int csidl : kCsidls)
-        if (win::SamePathText(shellFolder(csidl), folder)) return true;
-    // The folder that holds every user's profile, and the temporary folder.
-    wchar_t temp[MAX_PATH] = {};
-    DWORD length = GetTempPathW(MAX_PATH, temp);
-    if (length > 0 && length < MAX_PATH && win::SamePathText(WithFinalBackslash(temp), folder)) return true;
-    std::wstring profiles = shellFolder(CSIDL_PROFILE);
-    if (!profiles.empty()) {
-        profiles = text::Left(profiles, text::FindLast(profiles, L"\\", text::Length(profiles)));
-        if (win::SamePathText(profiles, folder)) return true;
+const wchar_t* VerdictText(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Remove: return L"本程序所建，删除";
+        case Verdict::Absent: return L"不存在";
+        case Verdict::NotOurs: return L"不是本程序所建或已被改动，保留";
+        case Verdict::NotEmpty: return L"文件夹不为空，保留";
+        case Verdict::DriveRoot: return L"是根目录，保留";
+        case Verdict::NetworkOrDevice: return L"是网络或设备路径，不访问";
+        case Verdict::ShellFolder: return L"是系统文件夹，保留";
+        case Verdict::Malformed: return L"不是本程序会写的路径，不访问";
+        case Verdict::Link: return L"是链接，不跟随也不删除";
+        case Verdict::Unreadable: return L"无法读取";
     }
-    return false;
+    return L"";
+}
+
+std::vector<std::wstring> FoldersOfScopes(std::wstring (*folderOf)(FolderScope)) {
+    std::vector<std::wstring> folders;
+    for (FolderScope scope : kScopes) {
+        const std::wstring folder = folderOf(scope);
+        if (!folder.empty()) folders.push_back(WithFinalBackslash(folder));
+    }
+    return folders;
 }
 
 class Remover {
 public:
-    Removal result;
+    Remover(Removal& result, const ShellFolders& shellFolders)
+        : result_(result), shellFolders_(shellFolders), productIcon_(AppIconFile()) {}
 
-    // A shortcut named like ours, deleted when it is ours.
-    void Shortcut(const std::wstring& path) {
-        DWORD attributes = GetFileAttributesW(path.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) {
-            DWORD error = GetLastError();
-            if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-                Fail(path, L"无法读取，错误 " + win::ErrorCode(error));
-            return;
-        }
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            win::Log(path + L"：是文件夹，不是本程序的快捷方式，保留");
-            return;
-        }
-        // A file that cannot be read cannot be told from ours: it counts as
-        // ours left behind, never as someone else's.
-        handles::UniqueFile probe(CreateFileW(path.c_str(), GENERIC_READ,
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!probe) return Fail(path, L"无法读取，错误 " + win::LastErrorText());
-        probe.reset();
-        HRESULT hr = S_OK;
-        std::optional<std::wstring> icon = IconPathOf(path, &hr);
-        if (!icon) {
-            win::Log(text::Concat(path, L"：不是快捷方式（", win::HexResult(hr), L"），保留"));
-            return;
-        }
-        if (!win::SamePathText(FileTitle(*icon, 1), kIconFileName)) {
-            win::Log(text::Concat(path, L"：图标是 ", *icon, L"，不是本程序的快捷方式，保留"));
-            return;
-        }
-        win::Log(text::Concat(path, L"：本程序的快捷方式，图标 ", *icon));
-        AddInstallFolder(InstallFolderOf(*icon));
-        DeleteOurFile(path);
+    // Acts on a verdict: deletes what is ours, counts what could not be read
+    // as ours left behind (never as someone else's), logs the rest.
+    void Apply(const RemovalStep& step, Verdict verdict) {
+        if (verdict == Verdict::Remove) return Delete(step);
+        if (verdict == Verdict::Unreadable) return Fail(step.path, VerdictText(verdict));
+        if (verdict != Verdict::Absent) win::Log(text::Concat(step.path, L"：", VerdictText(verdict)));
     }
 
-    void AddInstallFolder(const std::wstring& folder) {
-        if (folder.empty()) return;
-        for (const std::wstring& known : installFolders_)
-            if (win::SamePathText(known, folder)) return;
-        installFolders_.push_back(folder);
-    }
-
-    // The icon file of each install folder, then the folder when it is empty.
-    void InstallFolders() {
-        for (const std::wstring& folder : installFolders_) {
-            const std::wstring icon = folder + kIconFileName;
-            DWORD attributes = GetFileAttributesW(icon.c_str());
-            if (attributes == INVALID_FILE_ATTRIBUTES) {
-                win::Log(icon + L"：不存在");
-            } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-                win::Log(icon + L"：是文件夹，保留");
-            } else {
-                DeleteOurFile(icon);
-            }
-            FolderIfEmpty(folder);
+    void RecordedStep(const RemovalStep& step, const InstallRecord& record) {
+        if (Verdict refusal = PathRefusal(step.path); refusal != Verdict::Remove) return Apply(step, refusal);
+        switch (step.kind) {
+            case RemovalStep::Kind::Shortcut:
+                for (const RecordedShortcut& shortcut : record.shortcuts)
+                    if (win::SamePathText(shortcut.path, step.path))
+                        return Apply(step, JudgeRecordedShortcut(
+                                               shortcut, ReadShortcut(step.path, shortcut.target, productIcon_)));
+                return;
+            case RemovalStep::Kind::IconFile:
+                return Apply(step, JudgeIconFile(step.path, ReadIconFile(step.path, productIcon_)));
+            case RemovalStep::Kind::Folder:
+                return Apply(step, JudgeFolder(step.path, true, true, ReadFolder(step.path, shellFolders_)));
         }
     }
 
-    // Removes `folder` when nothing is left in it; a drive or share root,
-    // or a folder holding anything, stays.
-    void FolderIfEmpty(const std::wstring& folder) {
-        DWORD attributes = GetFileAttributesW(folder.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-        if (FoldersAlong(folder).empty()) {
-            win::Log(folder + L"：是根目录，保留");
-            return;
-        }
-        if (IsShellFolder(folder)) {
-            win::Log(folder + L"：是系统文件夹，保留");
-            return;
-        }
-        // RemoveDirectoryW takes empty folders only: nothing in it is ever lost.
-        if (RemoveDirectoryW(folder.c_str())) {
-            win::Log(L"已删除文件夹 " + folder);
-            result.removed.push_back(folder);
-            return;
-        }
-        DWORD error = GetLastError();
-        if (error == ERROR_DIR_NOT_EMPTY || HasEntries(folder)) {
-            win::Log(folder + L"：文件夹不为空，保留");
-            return;
-        }
-        Fail(folder, L"无法删除文件夹，错误 " + win::ErrorCode(error));
+    // Without a record: a shortcut found by name, with the icon folder it
+    // names when it is ours.
+    Verdict FoundShortcut(const std::wstring& path, const OurAddresses& addresses, std::wstring* iconFolder) {
+        if (Verdict refusal = PathRefusal(path); refusal != Verdict::Remove) return refusal;
+        ShortcutReading reading = ReadShortcut(path, {}, productIcon_);
+        Verdict verdict = JudgeFoundShortcut(path, reading, addresses);
+        if (verdict == Verdict::Remove && PathRefusal(reading.iconFile) == Verdict::Remove)
+            *iconFolder = std::wstring(FolderOf(reading.iconFile));
+        return verdict;
+    }
+
+    void FoundStep(const RemovalStep& step, bool heldOnlyOurs) {
+        if (Verdict refusal = PathRefusal(step.path); refusal != Verdict::Remove) return Apply(step, refusal);
+        if (step.kind == RemovalStep::Kind::IconFile)
+            return Apply(step, JudgeIconFile(step.path, ReadIconFile(step.path, productIcon_)));
+        FolderReading reading = ReadFolder(step.path, shellFolders_);
+        reading.heldOnlyOurs = heldOnlyOurs;
+        Apply(step, JudgeFolder(step.path, false, false, reading));
+    }
+
+    void Fail(const std::wstring& path, const std::wstring& why) {
+        win::Log(text::Concat(path, L"：", why));
+        result_.failed.push_back(path);
     }
 
 private:
-    void Fail(const std::wstring& path, const std::wstring& why) {
-        win::Log(text::Concat(path, L"：", why));
-        result.failed.push_back(path);
-    }
-
-    void DeleteOurFile(const std::wstring& path) {
+    void Delete(const RemovalStep& step) {
+        if (step.kind == RemovalStep::Kind::Folder) {
+            // RemoveDirectoryW takes empty folders only: nothing in it is lost.
+            if (RemoveDirectoryW(step.path.c_str())) return Removed(step.path);
+            return Fail(step.path, L"无法删除文件夹，错误 " + win::LastErrorText());
+        }
         // Read-only does not keep a file of ours; whatever else keeps it, the
         // attribute is put back.
-        DWORD attributes = GetFileAttributesW(path.c_str());
+        DWORD attributes = GetFileAttributesW(step.path.c_str());
         bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-        if (readOnly) SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-        if (DeleteFileW(path.c_str())) {
-            win::Log(L"已删除 " + path);
-            result.removed.push_back(path);
-            return;
-        }
+        if (readOnly) SetFileAttributesW(step.path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+        if (DeleteFileW(step.path.c_str())) return Removed(step.path);
         DWORD error = GetLastError();
-        if (readOnly) SetFileAttributesW(path.c_str(), attributes);
-        Fail(path, L"无法删除，错误 " + win::ErrorCode(error));
+        if (readOnly) SetFileAttributesW(step.path.c_str(), attributes);
+        Fail(step.path, L"无法删除，错误 " + win::ErrorCode(error));
     }
 
-    static bool HasEntries(const std::wstring& folder) {
-        WIN32_FIND_DATAW data;
-        handles::UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &data));
-        if (!find) return false;
-        do {
-            const std::wstring name = data.cFileName;
-            if (name != L"." && name != L"..") return true;
-        } while (FindNextFileW(find.get(), &data));
-        return false;
+    void Removed(const std::wstring& path) {
+        win::Log(L"已删除 " + path);
+        result_.removed.push_back(path);
     }
 
-    std::vector<std::wstring> installFolders_;
+    Removal& result_;
+    const ShellFolders& shellFolders_;
+    const std::string productIcon_;
 };
+
+void RemoveByRecords(Remover& remover, const std::vector<InstallRecord>& records) {
+    for (const InstallRecord& record : records)
+        for (const RemovalStep& step : PlanFromRecord(record)) remover.RecordedStep(step, record);
+}
+
+// An installation by an earlier version: looks where installations put
+// things. Which folders held only our things is asked before any goes.
+void RemoveBySearch(Remover& remover, std::vector<std::wstring> installFolders) {
+    const std::vector<std::wstring> desktops = FoldersOfScopes(DesktopFolder);
+    const std::vector<std::wstring> programs = FoldersOfScopes(ProgramsFolder);
+    const OurAddresses addresses{PublicSiteAddress(), PortalLoginAddress()};
+    std::vector<std::wstring> ours;
+    for (const std::wstring& path : ShortcutsToLookFor(desktops, programs)) {
+        std::wstring iconFolder;
+        Verdict verdict = remover.FoundShortcut(path, addresses, &iconFolder);
+        if (verdict == Verdict::Remove) ours.push_back(path);
+        else remover.Apply({RemovalStep::Kind::Shortcut, path}, verdict);
+        if (!iconFolder.empty()) installFolders.push_back(iconFolder);
+    }
+    const std::vector<RemovalStep> steps = PlanWithoutRecord(programs, installFolders);
+    std::vector<std::wstring> startMenuFolders;
+    for (const std::wstring& folder : programs) startMenuFolders.push_back(folder + product::kFolder + L"\\");
+    auto isStartMenuFolder = [&startMenuFolders](const std::wstring& path) {
+        for (const std::wstring& folder : startMenuFolders)
+            if (win::SamePathText(folder, path)) return true;
+        return false;
+    };
+    std::vector<bool> heldOnlyOurs;
+    for (const RemovalStep& step : steps) {
+        const std::vector<std::wstring> names =
+            isStartMenuFolder(step.path) ? std::vector<std::wstring>{product::kSiteShortcut, product::kPortalShortcut}
+                                         : std::vector<std::wstring>{product::kIconFile};
+        heldOnlyOurs.push_back(step.kind == RemovalStep::Kind::Folder && PathRefusal(step.path) == Verdict::Remove &&
+                               HoldsOnly(step.path, names));
+    }
+    for (const std::wstring& path : ours) remover.Apply({RemovalStep::Kind::Shortcut, path}, Verdict::Remove);
+    for (size_t i = 0; i < steps.size(); ++i) remover.FoundStep(steps[i], heldOnlyOurs[i]);
+}
 
 }  // namespace
 
-Removal RemoveInstallation(const std::vector<std::wstring>& knownFolders) {
-    Remover remover;
-    for (FolderScope scope : kScopes) {
-        const bool allUsers = scope == FolderScope::AllUsers;
-        const std::wstring desktop = DesktopFolder(scope);
-        win::Log(text::Concat(allUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
-        if (!desktop.empty())
-            for (const wchar_t* name : kShortcutFiles) remover.Shortcut(desktop + name);
+Removal RemoveInstallation(const std::vector<std::wstring>& knownFolders, const ShellFolders& shellFolders) {
+    Removal result;
+    for (RecordScope scope : kRecordScopes) {
+        const std::wstring folder = CopyFolderFor(scope);
+        RecordProblems problems;
+        std::optional<InstallRecord> record = folder.empty() ? std::nullopt : ReadRecordFile(folder, &problems);
+        if (!record) continue;
+        win::Log(text::Concat(L"安装记录：", folder, product::kRecordFile, L"，略过 ",
+                              text::FromInt(problems.droppedLines + problems.unknownLines), L" 行"));
+        result.records.push_back(std::move(*record));
     }
-    for (FolderScope scope : kScopes) {
-        const std::wstring programs = ProgramsFolder(scope);
-        if (programs.empty()) continue;
-        const std::wstring folder = programs + kProductFolderSlash;
-        DWORD attributes = GetFileAttributesW(folder.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
-        win::Log(L"开始菜单文件夹：" + folder);
-        for (const wchar_t* name : kShortcutFiles) remover.Shortcut(folder + name);
-        remover.FolderIfEmpty(folder);
+    Remover remover(result, shellFolders);
+    if (!result.records.empty()) {
+        RemoveByRecords(remover, result.records);
+    } else {
+        win::Log(L"没有安装记录，按名称查找");
+        RemoveBySearch(remover, knownFolders);
     }
-    for (const std::wstring& folder : knownFolders) remover.AddInstallFolder(folder);
-    remover.InstallFolders();
-    const long long removed = static_cast<long long>(remover.result.removed.size());
-    const long long failed = static_cast<long long>(remover.result.failed.size());
+    const long long removed = static_cast<long long>(result.removed.size());
+    const long long failed = static_cast<long long>(result.failed.size());
     win::Log(text::Concat(L"删除结束：已删除 ", text::FromInt(removed), L" 项，未能删除 ", text::FromInt(failed), L" 项"));
-    return remover.result;
+    return result;
+}
+
+void RemoveRecordFolders(Removal& removal, const ShellFolders& shellFolders) {
+    Remover remover(removal, shellFolders);
+    for (const InstallRecord& record : removal.records)
+        for (const RemovalStep& step : PlanFromRecord(record))
+            if (step.kind == RemovalStep::Kind::Folder) remover.RecordedStep(step, record);
+}
+
+void RemoveEntries(Removal& removal) {
+    for (RecordScope scope : kRecordScopes) {
+        HRESULT hr = DeleteUninstallEntry(scope);
+        win::Log(text::Concat(L"删除“应用和功能”中的条目（", scope == RecordScope::AllUsers ? L"所有用户" : L"当前用户",
+                              L"）：", hr == S_OK ? L"已删除" : hr == S_FALSE ? L"没有条目" : win::HexResult(hr)));
+        if (FAILED(hr)) removal.failed.push_back(kUninstallKey);
+    }
+}
+
+void RemoveCopiesAndRecords(Removal& removal, const ShellFolders& shellFolders, const std::wstring& keep) {
+    for (RecordScope scope : kRecordScopes) {
+        const std::wstring folder = CopyFolderFor(scope);
+        if (folder.empty()) continue;
+        for (const wchar_t* name : {product::kInstallerCopy, product::kRecordFile}) {
+            const std::wstring path = folder + name;
+            if (!keep.empty() && win::SamePathText(path, keep)) continue;
+            if (DeleteFileW(path.c_str())) {
+                win::Log(L"已删除 " + path);
+                removal.removed.push_back(path);
+            } else if (GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND) {
+                win::Log(text::Concat(path, L"：无法删除，错误 ", win::LastErrorText()));
+                removal.failed.push_back(path);
+            }
+        }
+    }
+    RemoveRecordFolders(removal, shellFolders);
+}
+
+void ScheduleListingsDeletion(const Removal& removal, const ShellFolders& shellFolders) {
+    for (RecordScope scope : kRecordScopes) {
+        const std::wstring folder = CopyFolderFor(scope);
+        if (folder.empty()) continue;
+        for (const wchar_t* name : {product::kInstallerCopy, product::kRecordFile}) {
+            const std::wstring path = folder + name;
+            if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+            if (DeleteFileW(path.c_str())) continue;
+            const bool scheduled = MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+            win::Log(text::Concat(path, scheduled ? L"：重启后删除" : L"：无法安排重启后删除，错误 ", scheduled ? L"" : win::LastErrorText()));
+        }
+    }
+    // The folders go after the files in them: deepest first.
+    for (const InstallRecord& record : removal.records) {
+        std::vector<RemovalStep> steps = PlanFromRecord(record);
+        for (const RemovalStep& step : steps)
+            if (step.kind == RemovalStep::Kind::Folder && PathRefusal(step.path) == Verdict::Remove &&
+                ReadFolder(step.path, shellFolders).presence == Presence::Folder &&
+                !shellFolders.IsShellFolder(step.path) && !RemoveDirectoryW(step.path.c_str()))
+                MoveFileExW(step.path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    }
 }
 
 }  // namespace install

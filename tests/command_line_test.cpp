@@ -23,6 +23,7 @@ std::wstring Reading(const CommandLine& c) {
     std::wstring out = flags.empty() ? L"-" : flags;
     if (!c.installFolder.empty()) out += L" D=" + c.installFolder;
     if (!c.logPath.empty()) out += L" L=" + c.logPath;
+    if (!c.removalCopy.empty()) out += L" R=" + c.removalCopy;
     return out;
 }
 
@@ -85,6 +86,10 @@ TEST(ParseCommandLine, AcceptedLines) {
         {LR"("/LOG=C:\my logs\b.log")", LR"(- L=C:\my logs\b.log)"},
         {LR"(/LOG=C:\first.log /log=C:\second.log)", LR"(- L=C:\second.log)"},
         {LR"(/LOG=relative.log)", L"- L=relative.log"},
+        // The removal's second phase: its switch first, the first phase's
+        // own switches behind it, /D= still last.
+        {LR"(/REMOVALCOPY=12,0x1a4,0x1b0 /UNINSTALL /S /D=C:\x)", LR"(SU D=C:\x\ R=12,0x1a4,0x1b0)"},
+        {LR"(/removalcopy=7,1,2 /UNINSTALL /LOG="C:\my logs\r.log")", LR"(U L=C:\my logs\r.log R=7,1,2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.arguments));
@@ -132,6 +137,8 @@ TEST(ParseCommandLine, RefusedLines) {
         {L"/S /LOG=", L"S", L"/LOG="},
         {L"/S /LOG", L"S", L"/LOG="},
         {L"/S /LOG=\"\"", L"S", L"/LOG="},
+        {L"/REMOVALCOPY= /UNINSTALL /S", L"SU", L"/REMOVALCOPY="},
+        {L"/REMOVALCOPY /UNINSTALL /S", L"SU", L"/REMOVALCOPY="},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.arguments));

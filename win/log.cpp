@@ -44,6 +44,25 @@ std::wstring DefaultLogPath() {
 
 }  // namespace
 
+void AppendToLog(const std::wstring& path) {
+    CloseLog();
+    LogState& s = State();
+    std::wstring target = path.empty() ? DefaultLogPath() : path;
+    if (target.empty() || target.size() >= MAX_PATH) return;
+    s.file.reset(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!s.file) return;
+    LARGE_INTEGER size{};
+    LARGE_INTEGER end{};
+    if (!GetFileSizeEx(s.file.get(), &size) || !SetFilePointerEx(s.file.get(), end, nullptr, FILE_END)) {
+        s.file.reset();
+        return;
+    }
+    s.path = target;
+    s.openedAt = GetTickCount();
+    if (size.QuadPart == 0) WriteBytes(s.file.get(), kUtf8Mark, sizeof kUtf8Mark);
+}
+
 void OpenLog(const std::wstring& path) {
     CloseLog();
     LogState& s = State();

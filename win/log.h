@@ -20,6 +20,10 @@ namespace win {
 // %TEMP%\HelanSetup.log when `path` is empty. Closes a log opened before.
 void OpenLog(const std::wstring& path = {});
 
+// Goes on with the log at `path` (or the default one): the lines are added
+// after those already there. A removal's second phase keeps the first's.
+void AppendToLog(const std::wstring& path = {});
+
 // The file the log is written to ("" when none is open).
 std::wstring LogPath();
 
