@@ -142,6 +142,7 @@ set(helan_removal_facts_test_libraries uuid shell32 ole32)
 # End-to-end tests: tests/e2e/<name>.sh drives the real program in a real
 # window on a private X display.
 set(HELAN_E2E_TESTS
+    apps_and_features
     chooser_cancel
     chooser_confirm
     chooser_one_at_a_time
@@ -164,6 +165,7 @@ set(HELAN_E2E_TESTS
     install_quick
     install_replaces
     program_lifecycle
+    removal_takes_only_ours
     silent_failures
     silent_install
     skin_close_button
