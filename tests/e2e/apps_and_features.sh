@@ -48,10 +48,9 @@ check_eq "$(u_ours)" "" "what is left of ours after QuietUninstallString"
 # The temporary copy that removed it goes at the next start of Windows.
 temp_copies() { find "$(e2e_drive_c)/windows/temp" -maxdepth 2 -name HelanSetup.exe 2>/dev/null || true; }
 [ -n "$(temp_copies)" ] || fail "no temporary copy ran the removal"
+# (wineboot -r carries out what waits for the next start; it returns once done.)
 "${HELAN_WINE_CMD[@]}" wineboot -r >/dev/null 2>&1
-"$HELAN_WINESERVER" -w
 check_eq "$(temp_copies)" "" "temporary copies after a restart"
-"$HELAN_WINESERVER" -p
 
 # uninstaller --remove runs UninstallString: it asks, removes, and tells.
 u_expect_exit '/S' 0

@@ -12,9 +12,10 @@
 #   Start-menu folder;
 # - 1603 from /UNINSTALL while a shortcut of ours is held open, shared or
 #   not; once it is free, /UNINSTALL /S removes it and ends with 0;
-# - /UNINSTALL with shortcuts of ours whose icons point into the system
-#   folder, the Windows folder, a shell folder holding nothing else, or
-#   nowhere: those icon files go, the folders and everything else in them
+# - /UNINSTALL without a record, with shortcuts that open our addresses with
+#   the product icon, whose icons stand in the system folder, the Windows
+#   folder, a shell folder holding nothing else, or nowhere (a relative
+#   name): those icon files go, the folders and everything else in them
 #   stay, and nothing beside the program goes.
 source "$(dirname "$0")/lib.sh"
 e2e_setup
@@ -102,21 +103,24 @@ for mode in hold hold-shared; do
     u_remove_all
 done
 
-# Shortcuts of ours whose icons stand in foreign places.
+# Shortcuts that open our addresses with the product icon (as an earlier
+# version wrote them, no record), whose icons stand in foreign places.
 system32="$(e2e_drive_c)/windows/system32"
-echo x >"$system32/禾岚物流网.ico"
-echo x >"$(e2e_drive_c)/windows/禾岚物流网.ico"
+icon="$E2E_SOURCE/res/app_icon.ico"
+cp "$icon" "$system32/禾岚物流网.ico"
+cp "$icon" "$(e2e_drive_c)/windows/禾岚物流网.ico"
 mkdir -p "$(e2e_drive_c)/dl"
 cp "$E2E_EXE" "$(e2e_drive_c)/dl/HelanSetup.exe"
-echo x >"$(e2e_drive_c)/dl/禾岚物流网.ico"
-u_foreign_link "$U_DESKTOP/禾岚物流网.lnk" 'C:\windows\notepad.exe' 'C:\windows\system32\禾岚物流网.ico'
-u_foreign_link "$U_DESKTOP/禾岚物流云管理.lnk" 'C:\windows\notepad.exe' 'C:\windows\system32\..\禾岚物流网.ico'
-u_foreign_link "$U_PUBLIC/禾岚物流网.lnk" 'C:\windows\notepad.exe' '禾岚物流网.ico'
+cp "$icon" "$(e2e_drive_c)/dl/禾岚物流网.ico"
+ours_link() { "${U_PROBE[@]}" link "$(u_win_path "$1")" 'C:\windows\notepad.exe' "$2" "$3" || fail "cannot write $1"; }
+ours_link "$U_DESKTOP/禾岚物流网.lnk" 'C:\windows\system32\禾岚物流网.ico' "$E2E_SITE"
+ours_link "$U_DESKTOP/禾岚物流云管理.lnk" 'C:\windows\禾岚物流网.ico' "$E2E_PORTAL"
+ours_link "$U_PUBLIC/禾岚物流网.lnk" '禾岚物流网.ico' "$E2E_SITE"
 # A shell folder that holds nothing but the icon stays all the same.
 documents="$(e2e_drive_c)/users/Public/Documents"
-echo x >"$documents/禾岚物流网.ico"
+cp "$icon" "$documents/禾岚物流网.ico"
 check_eq "$(ls -A "$documents")" "禾岚物流网.ico" "what the public documents folder holds"
-u_foreign_link "$U_PUBLIC/禾岚物流云管理.lnk" 'C:\windows\notepad.exe' 'C:\users\Public\Documents\禾岚物流网.ico'
+ours_link "$U_PUBLIC/禾岚物流云管理.lnk" 'C:\users\Public\Documents\禾岚物流网.ico' "$E2E_PORTAL"
 files_before=$(find "$system32" | wc -l)
 U_SETUP_WIN='C:\dl\HelanSetup.exe' u_expect_exit '/UNINSTALL /S' 0
 check_eq "$(find "$system32" | wc -l)" "$((files_before - 1))" "entries of the system folder after /UNINSTALL"
@@ -125,4 +129,7 @@ check_eq "$(find "$system32" | wc -l)" "$((files_before - 1))" "entries of the s
 [ -e "$(e2e_drive_c)/dl/禾岚物流网.ico" ] || fail "a relative icon path removed the file beside the program"
 [ -d "$documents" ] || fail "the empty public documents folder was removed"
 check_eq "$(ls -A "$documents")" "" "what is left in the public documents folder"
-check_eq "$(u_ours)" "$(e2e_drive_c)/dl/禾岚物流网.ico" "what is left of ours"
+# A relative icon path names no file that could be compared: that shortcut
+# is not known to be ours, and stays.
+check_eq "$(u_ours)" "$U_PUBLIC/禾岚物流网.lnk
+$(e2e_drive_c)/dl/禾岚物流网.ico" "what is left of ours"

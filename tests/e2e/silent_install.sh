@@ -58,10 +58,11 @@ echo "kept" >"$(e2e_drive_c)/Apps/Helan Silent/notes.txt"
 u_remove_all
 check_eq "$(ls "$(e2e_drive_c)/Apps/Helan Silent")" "notes.txt" "the install folder with the user's file"
 rm "$(e2e_drive_c)/Apps/Helan Silent/notes.txt"
-# Again: the shortcuts are gone, so the folder is found no more; /D= names it.
+# Again: the record went with the removal, and a folder that holds no icon
+# of ours is nobody's to remove, even named with /D=.
 u_expect_exit '/UNINSTALL /S /D=C:\Apps\Helan Silent' 0
-[ ! -e "$(e2e_drive_c)/Apps/Helan Silent" ] || fail "the empty install folder named with /D= stays"
-[ -d "$(e2e_drive_c)/Apps" ] || fail "the folder above the install folder was removed"
+[ -d "$(e2e_drive_c)/Apps/Helan Silent" ] || fail "an empty folder no record names was removed"
+rmdir "$(e2e_drive_c)/Apps/Helan Silent"
 
 # A GBK folder whose name ends in the trail byte 0x5C (淺), and a space.
 u_expect_exit '/S /D=C:\下载\淺 安装' 0
