@@ -30,7 +30,7 @@ constexpr wchar_t kTitle[] = L"禾岚物流网安装程序";
 // before it leaves the installed copy to the next start of Windows.
 constexpr DWORD kFirstPhaseWait = 30000;
 constexpr wchar_t kConfirmRemoval[] =
-    L"将删除禾岚物流网的桌面快捷方式、开始菜单文件夹和图标文件（当前用户和所有用户）。\r\n\r\n是否继续？";
+    L"将删除禾岚物流网的桌面快捷方式、开始菜单文件夹、图标文件和“应用和功能”中的条目（当前用户和所有用户）。\r\n\r\n是否继续？";
 
 // The installation without anyone watching: nothing to show, and the pauses
 // that let a person follow the progress page are left out.
@@ -132,6 +132,17 @@ int RunSecondPhase(const CommandLine& commandLine, const std::wstring& folder) {
     return exitCode;
 }
 
+// The switches of the second phase: this run's, with the log it writes
+// made whole (the second phase starts in another folder and goes on with
+// this log) and /D= last, as checked.
+std::wstring SecondPhaseSwitches(const CommandLine& commandLine, const std::wstring& folder, const std::wstring& log) {
+    std::wstring switches = L"/UNINSTALL";
+    if (commandLine.silent) switches += L" /S";
+    if (!log.empty()) switches += L" \"/LOG=" + log + L"\"";
+    if (!folder.empty()) switches += L" /D=" + folder;
+    return switches;
+}
+
 int RunRemoval(const CommandLine& commandLine) {
     std::optional<std::wstring> folder = RemovalFolder(commandLine.installFolder);
     if (!folder) {
@@ -147,7 +158,7 @@ int RunRemoval(const CommandLine& commandLine) {
         win::Log(L"从卸载程序副本运行，删除在临时副本中进行");
         const std::wstring log = win::LogPath();
         win::CloseLog();
-        std::optional<DWORD> code = install::RunRemovalFromTemporaryCopy(std::wstring(ArgumentsOf(GetCommandLineW())));
+        std::optional<DWORD> code = install::RunRemovalFromTemporaryCopy(SecondPhaseSwitches(commandLine, *folder, log));
         if (code) return static_cast<int>(*code);
         win::AppendToLog(log);
         win::Log(L"无法启动临时副本，在本进程中删除；卸载程序副本重启后删除");

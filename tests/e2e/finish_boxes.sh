@@ -9,7 +9,9 @@
 #   site's address, started through the desktop's shell;
 # - 创建快捷方式 and 创建开始菜单: a deleted desktop shortcut is back, and the
 #   Start menu's Programs\禾岚物流网\ holds both shortcuts, field for field;
-#   no browser is started.
+#   no browser is started;
+# - the wizard's installations are listed in Apps & features, and
+#   /UNINSTALL /S removes them with what the boxes made.
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 
@@ -95,3 +97,12 @@ e2e_check_link "$start_menu/禾岚物流云管理.lnk" "$start_menu_win\\禾岚�
 check_eq "$(find "$start_menu" -mindepth 1 | wc -l)" 2 "files in the Start-menu folder"
 [ -e "$browser_log" ] && fail "a browser was started: $(cat "$browser_log")"
 echo "ok: no browser started"
+
+echo "== listed in Apps & features, and removed with what the boxes made"
+source "$(dirname "$0")/unattended_lib.sh"
+source "$(dirname "$0")/apps_and_features_lib.sh"
+check_eq "$(af_list)" "HelanSetup|||禾岚物流网" "entries after the wizard's installations"
+u_expect_exit '/UNINSTALL /S' 0
+[ ! -e "$start_menu" ] || fail "the Start-menu folder made by 创建开始菜单 stays"
+check_eq "$(u_ours)" "" "what is left of ours after /UNINSTALL /S"
+check_eq "$(af_list)" "" "entries after /UNINSTALL /S"

@@ -54,7 +54,9 @@ letter=
 for l in p q r s t u v w x y; do [ -e "$WINEPREFIX/dosdevices/$l:" ] || { letter=$l; break; }; done
 [ -n "$letter" ] || fail "no free drive letter"
 ln -s "$user_dir" "$WINEPREFIX/dosdevices/$letter:"
-short=$("${HELAN_WINE_CMD[@]}" cmd /c "for %I in (\"C:\\users\\$U_USER\\Documents\") do @echo %~sI" 2>/dev/null | tr -d '\r')
+short_name=$("${HELAN_WINE_CMD[@]}" cmd /c "dir /x C:\\users\\$U_USER" 2>/dev/null | tr -d '\r' |
+    awk '$NF == "Documents" && $(NF-1) ~ /~/ { print $(NF-1) }')
+short="C:\\users\\$U_USER\\$short_name"
 [[ $short == *'~'* ]] || fail "no 8.3 name for Documents: '$short'"
 echo "ok: Documents is also $short"
 spellings=(
