@@ -3,6 +3,7 @@
 #include <string>
 
 #include "install/installer_copy.h"
+#include "install/path_safety.h"
 #include "install/product_files.h"
 #include "install/uninstall_entry.h"
 #include "install/uninstall_registry.h"
@@ -27,6 +28,17 @@ const wchar_t* TrustName(TrustVerdict verdict) {
     return L"未知";
 }
 
+// `path` with every 8.3 short name in it spelled long, as removal finds it
+// (it takes a file whose final path reads otherwise for a link); as given
+// when it cannot be had.
+std::wstring LongPathOf(const std::wstring& path) {
+    std::wstring buffer(kMaxPathLength + 1, L'\0');
+    DWORD length = GetLongPathNameW(path.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0 || length >= buffer.size()) return path;
+    buffer.resize(length);
+    return buffer;
+}
+
 std::uint64_t SizeOf(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
@@ -49,7 +61,7 @@ HRESULT WriteEntry(const InstallRecord& record, RecordScope scope, const Outcome
     EntryFacts facts;
     facts.productVersion = version.productVersion;
     facts.companyName = version.companyName;
-    facts.iconFile = !outcome.iconFile.empty() ? outcome.iconFile
+    facts.iconFile = !outcome.iconFile.empty() ? LongPathOf(outcome.iconFile)
                      : record.iconFiles.empty() ? std::wstring()
                                                 : record.iconFiles.back();
     facts.installFolder = record.installFolder;
@@ -100,9 +112,9 @@ RecordScope RegistrationScope(bool allUsers) {
 InstallRecord RecordOf(const Outcome& outcome, RecordScope scope) {
     InstallRecord record;
     record.scope = scope;
-    record.installFolder = outcome.folder;
-    record.createdFolders = outcome.createdFolders;
-    if (!outcome.iconFile.empty()) record.iconFiles.push_back(outcome.iconFile);
+    record.installFolder = LongPathOf(outcome.folder);
+    for (const std::wstring& folder : outcome.createdFolders) record.createdFolders.push_back(LongPathOf(folder));
+    if (!outcome.iconFile.empty()) record.iconFiles.push_back(LongPathOf(outcome.iconFile));
     record.shortcuts = outcome.shortcuts;
     return record;
 }

@@ -54,6 +54,30 @@ TEST(Log, Utf8WithMarkReplacedAtEachOpen) {
     DeleteFileW(path.c_str());
 }
 
+// A removal's second phase goes on with the first one's log: the earlier
+// lines stay, the mark is not written again; a new file gets its mark.
+TEST(Log, AppendKeepsTheLinesAndOneMark) {
+    const std::wstring path = TempPath(L"helan-append-");
+    DeleteFileW(path.c_str());
+    win::AppendToLog(path);
+    EXPECT_EQ(win::LogPath(), path);
+    win::Log(L"first phase");
+    win::CloseLog();
+    win::AppendToLog(path);
+    win::Log(L"second phase");
+    win::CloseLog();
+    const std::string content = ReadAll(path);
+    ASSERT_GE(content.size(), 3u);
+    EXPECT_EQ(content.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(content.find("\xEF\xBB\xBF", 3), std::string::npos) << "a second mark";
+    const size_t first = content.find("first phase\r\n");
+    const size_t second = content.find("second phase\r\n");
+    ASSERT_NE(first, std::string::npos) << content;
+    ASSERT_NE(second, std::string::npos) << content;
+    EXPECT_LT(first, second);
+    DeleteFileW(path.c_str());
+}
+
 // Names in any script, beyond the BMP too, in a log whose own folder has
 // such a name; a surrogate without its partner shows as U+FFFD and takes
 // nothing else with it.

@@ -59,19 +59,31 @@ short_name=$("${HELAN_WINE_CMD[@]}" cmd /c "dir /x C:\\users\\$U_USER" 2>/dev/nu
 short="C:\\users\\$U_USER\\$short_name"
 [[ $short == *'~'* ]] || fail "no 8.3 name for Documents: '$short'"
 echo "ok: Documents is also $short"
+# Each: the folder, how the installation's /D= takes it (0; 87 where the
+# spelling itself is refused, and a quick installation comes first; "-"
+# for none: while a drive letter stands for the profile, Wine names every
+# file under it through that letter, so removal takes the desktop's
+# shortcuts for links and leaves them), the spelling.
 spellings=(
-    "Desktop|C:\\users\\$U_USER\\nothing\\..\\Desktop"
-    "Documents|${letter^^}:\\Documents"
-    "Downloads|${letter^^}:\\Downloads"
-    "Documents|$short"
+    "Desktop|87|C:\\users\\$U_USER\\nothing\\..\\Desktop"
+    "Documents|0|$short"
+    "Documents|-|${letter^^}:\\Documents"
+    "Downloads|-|${letter^^}:\\Downloads"
 )
+rm "$WINEPREFIX/dosdevices/$letter:"
 for row in "${spellings[@]}"; do
-    folder=${row%%|*} spelling=${row#*|}
-    # An installation into it, removed by its record.
-    u_expect_exit "/S /D=$spelling" 0
-    u_expect_exit '/UNINSTALL /S' 0
-    [ -d "$user_dir/$folder" ] || fail "$folder was deleted after an installation into $spelling"
-    check_eq "$(u_ours)" "" "what is left of ours after installing into $spelling"
+    IFS='|' read -r folder install spelling <<<"$row"
+    # An installation (into it, where that is taken), removed by its record
+    # with the spelling given to /UNINSTALL too.
+    if [ "$install" != - ]; then
+        u_expect_exit "/S /D=$spelling" "$install"
+        [ "$install" = 0 ] || u_expect_exit '/S' 0
+        u_expect_exit "/UNINSTALL /S /D=$spelling" 0
+        [ -d "$user_dir/$folder" ] || fail "$folder was deleted after an installation into $spelling"
+        check_eq "$(u_ours)" "" "what is left of ours after installing into $spelling"
+    else
+        ln -sfn "$user_dir" "$WINEPREFIX/dosdevices/$letter:"
+    fi
     # No record, the folder holding our icon alone, named with /D=.
     cp "$E2E_SOURCE/res/app_icon.ico" "$user_dir/$folder/禾岚物流网.ico"
     u_expect_exit "/UNINSTALL /S /D=$spelling" 0
