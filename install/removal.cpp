@@ -213,6 +213,7 @@ void RemoveEntries(Removal& removal) {
 }
 
 void RemoveCopiesAndRecords(Removal& removal, const ShellFolders& shellFolders, const std::wstring& keep) {
+    bool held = false;
     for (RecordScope scope : kRecordScopes) {
         const std::wstring folder = CopyFolderFor(scope);
         if (folder.empty()) continue;
@@ -223,12 +224,15 @@ void RemoveCopiesAndRecords(Removal& removal, const ShellFolders& shellFolders, 
                 win::Log(L"已删除 " + path);
                 removal.removed.push_back(path);
             } else if (GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND) {
-                win::Log(text::Concat(path, L"：无法删除，错误 ", win::LastErrorText()));
-                removal.failed.push_back(path);
+                // Held open by another program: it goes at the next start
+                // of Windows, with its folders.
+                win::Log(text::Concat(path, L"：无法删除，错误 ", win::LastErrorText(), L"，重启后删除"));
+                held = true;
             }
         }
     }
     RemoveRecordFolders(removal, shellFolders);
+    if (held) ScheduleListingsDeletion(removal, shellFolders);
 }
 
 void ScheduleListingsDeletion(const Removal& removal, const ShellFolders& shellFolders) {

@@ -37,7 +37,8 @@ void RemoveEntries(Removal& removal);
 
 // Then the copies and records of both scopes (all but `keep`, the running
 // program's own file, which can go only once it has ended), and the
-// record's folders that are empty now.
+// record's folders that are empty now. One held open by another program
+// goes at the next start of Windows, with its folders.
 void RemoveCopiesAndRecords(Removal& removal, const ShellFolders& shellFolders, const std::wstring& keep);
 
 // The copy and record of each scope, deleted at the next start of Windows

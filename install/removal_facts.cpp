@@ -84,6 +84,14 @@ ShortcutReading ReadShortcut(const std::wstring& path, const std::wstring& recor
     ShortcutReading reading;
     reading.presence = PresenceAt(path);
     if (reading.presence != Presence::File) return reading;
+    // Held open by another program without sharing, it cannot be read now:
+    // not known to be someone else's, so not to be passed over as such.
+    if (!handles::UniqueFile(CreateFileW(path.c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))) {
+        reading.presence = Presence::Unreadable;
+        return reading;
+    }
     handles::ComPtr<IShellLinkW> link;
     handles::ComPtr<IPersistFile> file;
     if (FAILED(CoCreateInstance(kShellLink, nullptr, CLSCTX_INPROC_SERVER, kIShellLinkW, link.put_void())) ||

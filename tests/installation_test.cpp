@@ -21,7 +21,10 @@
 #include "app/globals.h"
 #include "win/handles.h"
 #include "build_config.h"
+#include "install/installer_copy.h"
+#include "install/product_files.h"
 #include "install/special_folders.h"
+#include "install/uninstall_registry.h"
 #include "text/text.h"
 #include "ui/main_window.h"
 
@@ -255,6 +258,24 @@ TEST(CreateInstallFolder, RemovesWhatItMadeWhenItFails) {
     EXPECT_TRUE(IsFolder(temp.path() + L"n1\\n2"));
 }
 
+// What the wizard lists in Apps & features (the entry, the program's copy
+// and the record, and their folders), gone again, so that each test starts
+// with nothing listed.
+void ForgetListing() {
+    for (install::RecordScope scope : {install::RecordScope::CurrentUser, install::RecordScope::AllUsers}) {
+        install::DeleteUninstallEntry(scope);
+        const std::wstring folder = install::CopyFolderFor(scope);
+        if (folder.empty()) continue;
+        DeleteFileW((folder + install::product::kInstallerCopy).c_str());
+        DeleteFileW((folder + install::product::kRecordFile).c_str());
+        RemoveDirectoryW(folder.c_str());
+    }
+    RemoveDirectoryW((GetShellFolder(9) + L"禾岚物流网\\Uninstall").c_str());
+    RemoveDirectoryW((GetShellFolder(9) + L"禾岚物流网").c_str());  // when the test left it empty
+}
+
+bool Listed() { return install::ReadUninstallEntryText(install::RecordScope::CurrentUser, L"DisplayName").has_value(); }
+
 // The main window with the program's installation behind its buttons, for
 // the tests that click through a whole installation in-process.
 class Installation : public ::testing::Test {
@@ -267,6 +288,7 @@ protected:
         ASSERT_NE(hwnd_, nullptr);
     }
     void TearDown() override {
+        ForgetListing();
         if (hwnd_) DestroyWindow(hwnd_);
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -366,8 +388,10 @@ TEST_F(Installation, QuickWithoutItsFolderWritesNoShortcut) {
     const std::wstring desktop = GetShellFolder(3);
     DeleteFileW((desktop + L"禾岚物流网.lnk").c_str());
     DeleteFileW((desktop + L"禾岚物流云管理.lnk").c_str());
+    ForgetListing();
     ASSERT_TRUE(install::WriteWholeFile(blocker, "not a folder", 12));
     RunInstallation(0);
+    EXPECT_FALSE(Listed()) << "an installation that made nothing is listed";
     EXPECT_EQ(ui::CurrentPage(), 4);
     EXPECT_NE(ui::Notice(ui::ControlId::完成提示).find(L"未能创建安装目录 " + blocker + L"\\"), std::wstring::npos)
         << ui::Notice(ui::ControlId::完成提示);
@@ -426,6 +450,8 @@ TEST(RunInstallation, FinishPageNamesTheShortcutsThatCouldNotBeWritten) {
         ASSERT_NE(hwnd, nullptr);
         RunInstallation(0);
         EXPECT_EQ(ui::CurrentPage(), 4);
+        // Listed even in part: the icon is there to be removed.
+        EXPECT_TRUE(Listed());
         const std::wstring notice = ui::Notice(ui::ControlId::完成提示);
         DestroyWindow(hwnd);
         held.clear();
@@ -450,6 +476,7 @@ TEST(RunInstallation, FinishPageNamesTheShortcutsThatCouldNotBeWritten) {
             clearAway(shortcut);
         }
     }
+    ForgetListing();
     DeleteFileW((folder + L"禾岚物流网.ico").c_str());
     RemoveDirectoryW(folder.c_str());
     OleUninitialize();

@@ -142,6 +142,11 @@ TEST_F(RemovalFacts, ShortcutsReadBackDecideWhatIsOurs) {
     const std::wstring linked = Place(L"linked"), hardLink = Place(L"hard-link");
     ASSERT_EQ(WriteShortcut(linked, browser, kSite, ourIcon()), S_OK);
     ASSERT_TRUE(CreateHardLinkW(hardLink.c_str(), linked.c_str(), nullptr));
+    // One of ours that another program holds open without sharing.
+    const std::wstring held = Place(L"held");
+    ASSERT_EQ(WriteShortcut(held, browser, kSite, ourIcon()), S_OK);
+    HANDLE holder = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
     const Case cases[] = {
         {"ours", ours, kSite, Verdict::Remove, Verdict::Remove},
         {"ours, the portal", portal, kPortal, Verdict::Remove, Verdict::Remove},
@@ -153,6 +158,7 @@ TEST_F(RemovalFacts, ShortcutsReadBackDecideWhatIsOurs) {
         {"a folder by that name", folder, kSite, Verdict::NotOurs, Verdict::NotOurs},
         {"a second name of ours", hardLink, kSite, Verdict::Link, Verdict::Link},
         {"gone", Place(L"gone"), kSite, Verdict::Absent, Verdict::Absent},
+        {"ours, held open without sharing", held, kSite, Verdict::Unreadable, Verdict::Unreadable},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,6 +170,7 @@ TEST_F(RemovalFacts, ShortcutsReadBackDecideWhatIsOurs) {
         EXPECT_STREQ(Name(install::JudgeRecordedShortcut({c.path, recordedTarget, c.recordedArguments}, reading)),
                      Name(c.recorded));
     }
+    CloseHandle(holder);
     // Recorded with another browser: not ours any more.
     const install::ShortcutReading reading = install::ReadShortcut(ours, notepad, icon_);
     EXPECT_TRUE(reading.loaded);

@@ -53,7 +53,9 @@ u_expect_exit '/S /D=C:\Apps\Helan Silent' 0
 cmp "$(e2e_drive_c)/Apps/Helan Silent/禾岚物流网.ico" "$E2E_SOURCE/res/app_icon.ico" ||
     fail "icon file in the custom folder"
 u_check_links "$U_DESKTOP" "$U_DESKTOP_WIN" 'C:\Apps\Helan Silent\'
-[ ! -e "$U_QUICK" ] || fail "the quick installation's folder was made too"
+# The quick installation's folder holds the program's copy now, and
+# nothing of an installation.
+check_eq "$(ls "$U_QUICK")" "Uninstall" "what the quick installation's folder holds after a custom one"
 echo "kept" >"$(e2e_drive_c)/Apps/Helan Silent/notes.txt"
 u_remove_all
 check_eq "$(ls "$(e2e_drive_c)/Apps/Helan Silent")" "notes.txt" "the install folder with the user's file"
