@@ -98,7 +98,11 @@ for mode in hold hold-shared; do
     u_hold "$mode" "${U_DESKTOP_WIN}禾岚物流网.lnk"
     u_expect_exit '/UNINSTALL /S' 1603
     u_log | grep -q "禾岚物流网.lnk：无法" || fail "the log does not say what could not be removed ($mode)"
-    check_eq "$(u_ours)" "$U_DESKTOP/禾岚物流网.lnk" "what is left while a shortcut is held ($mode)"
+    # The listing stays (the quick installation's folder holds its copy), so
+    # that the removal can be run again.
+    check_eq "$(u_ours)" "$U_DESKTOP/禾岚物流网.lnk
+$U_QUICK" "what is left while a shortcut is held ($mode)"
+    check_eq "$(ls "$U_QUICK")" "Uninstall" "what the quick installation's folder holds ($mode)"
     u_release
     u_remove_all
 done

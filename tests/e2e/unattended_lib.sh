@@ -2,7 +2,9 @@
 # installation and removal). Source it after lib.sh and e2e_setup.
 
 # Many short runs: keep Wine's server up between them (e2e_cleanup ends it).
-"$HELAN_WINESERVER" -p
+# It refuses when a server of the prefix is still running (sourced late in a
+# test): that one serves as well.
+"$HELAN_WINESERVER" -p || true
 
 U_USER=$(id -un)
 U_SETUP_WIN="Z:$(tr / '\\' <<<"$E2E_EXE")"
