@@ -103,5 +103,6 @@ u_expect_exit '/UNINSTALL /S' 0
 after=$(cd "$(e2e_drive_c)" && md5sum "${U_DESKTOP#"$(e2e_drive_c)/"}/禾岚物流网.lnk" \
     "${U_PUBLIC#"$(e2e_drive_c)/"}/禾岚物流云管理.lnk" "${U_PROGRAMS#"$(e2e_drive_c)/"}/禾岚物流网/readme.txt")
 check_eq "$after" "$before" "files of our names that are not ours, after /UNINSTALL /S"
-u_log | grep -q '不是本程序的快捷方式，保留' || fail "the log does not say why a shortcut stays"
-u_log | grep -q '文件夹不为空，保留' || fail "the log does not say why the Start-menu folder stays"
+u_log | grep -q '不是本程序所建或已被改动，保留' || fail "the log does not say why a shortcut stays"
+u_log | grep -qF 'Programs\禾岚物流网\：不是本程序所建或已被改动，保留' ||
+    fail "the log does not say why the Start-menu folder stays"
