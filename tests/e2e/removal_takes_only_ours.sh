@@ -93,6 +93,6 @@ for row in "${spellings[@]}"; do
 done
 
 # Removal's /D= passes the installation's checks.
-for bad in 'C:\a<b' 'C:\CON' '\\server\share\x'; do
+for bad in 'C:\a<b' 'C:\CON' '\\server\share\x' "C:\\$(printf 'a%.0s' $(seq 1 300))"; do
     u_expect_exit "/UNINSTALL /S /D=$bad" 87
 done
