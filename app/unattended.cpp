@@ -96,14 +96,15 @@ bool ConfirmRemoval(const CommandLine& commandLine) {
 
 // Removes the installation in this process; the entries go when nothing
 // failed. The copies and records are the caller's to remove.
-int RemoveHere(const CommandLine& commandLine, const std::wstring& folder, install::Removal* removal,
-               const install::ShellFolders& shellFolders) {
+int RemoveHere(const std::wstring& folder, install::Removal* removal, const install::ShellFolders& shellFolders) {
     *removal = install::RemoveInstallation(KnownInstallFolders(folder), shellFolders);
     if (removal->failed.empty()) install::RemoveEntries(*removal);
-    const int exitCode = removal->failed.empty() ? kExitSuccess : kExitFailure;
+    return removal->failed.empty() ? kExitSuccess : kExitFailure;
+}
+
+void TellRemoval(const CommandLine& commandLine, const install::Removal& removal, int exitCode) {
     if (!commandLine.silent)
-        Tell(RemovalSummary(*removal), exitCode == kExitSuccess ? MB_ICONINFORMATION : MB_ICONWARNING);
-    return exitCode;
+        Tell(RemovalSummary(removal), exitCode == kExitSuccess ? MB_ICONINFORMATION : MB_ICONWARNING);
 }
 
 // The second phase, in a temporary copy: removes, reports to the first
@@ -116,8 +117,11 @@ int RunSecondPhase(const CommandLine& commandLine, const std::wstring& folder) {
     }
     const install::ShellFolders shellFolders = install::ShellFolders::Collect();
     install::Removal removal;
-    const int exitCode =
-        ConfirmRemoval(commandLine) ? RemoveHere(commandLine, folder, &removal, shellFolders) : kExitUserCancelled;
+    const bool confirmed = ConfirmRemoval(commandLine);
+    const int exitCode = confirmed ? RemoveHere(folder, &removal, shellFolders) : kExitUserCancelled;
+    // The installed copy can go only once the first phase has ended, which
+    // it does on the report: the summary names what went until then.
+    if (confirmed) TellRemoval(commandLine, removal, exitCode);
     win::Log(L"删除结束，退出代码 " + text::FromInt(exitCode));
     first->Report(static_cast<DWORD>(exitCode));
     if (exitCode == kExitSuccess) {
@@ -166,11 +170,12 @@ int RunRemoval(const CommandLine& commandLine) {
     if (!ConfirmRemoval(commandLine)) return kExitUserCancelled;
     const install::ShellFolders shellFolders = install::ShellFolders::Collect();
     install::Removal removal;
-    const int exitCode = RemoveHere(commandLine, *folder, &removal, shellFolders);
+    const int exitCode = RemoveHere(*folder, &removal, shellFolders);
     if (exitCode == kExitSuccess) {
         if (fromCopy) install::ScheduleListingsDeletion(removal, shellFolders);
         else install::RemoveCopiesAndRecords(removal, shellFolders, {});
     }
+    TellRemoval(commandLine, removal, exitCode);
     return exitCode;
 }
 
