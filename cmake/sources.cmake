@@ -144,6 +144,7 @@ set(HELAN_E2E_TESTS
     chooser_cancel
     chooser_confirm
     chooser_one_at_a_time
+    code_pages
     command_line_interactive
     display_scale
     dll_planting

@@ -210,3 +210,5 @@ foreach(name IN LISTS HELAN_E2E_TESTS)
 endforeach()
 # Four scales, each with a prefix and a walk through the pages of its own.
 set_tests_properties(e2e.display_scale PROPERTIES TIMEOUT 600)
+# Four code pages, each with a prefix and a round of installations of its own.
+set_tests_properties(e2e.code_pages PROPERTIES TIMEOUT 900)
