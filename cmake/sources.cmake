@@ -91,6 +91,10 @@ set(HELAN_WIN_TESTS
     tests/text_test.cpp
 )
 
+# The entry point of every Win32 test program: a skipped case shows as
+# skipped in ctest.
+set(HELAN_WIN_TEST_MAIN tests/support/win_test_main.cpp)
+
 # End-to-end tests: tests/e2e/<name>.sh drives the real program in a real
 # window on a private X display.
 set(HELAN_E2E_TESTS

@@ -85,17 +85,28 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
+# The Win32 tests run on a private X display (a fixture of their own), where
+# their windows get the keyboard focus and real input.
+add_test(NAME win.display.start COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win-display.sh start ${CMAKE_BINARY_DIR})
+add_test(NAME win.display.stop COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win-display.sh stop ${CMAKE_BINARY_DIR})
+set_tests_properties(win.display.start PROPERTIES FIXTURES_SETUP win_display)
+set_tests_properties(win.display.stop PROPERTIES FIXTURES_CLEANUP win_display)
+
 # One ctest entry per test program: starting a Wine process costs a second.
-# The accessible tree is read as a screen reader reads it, through oleacc
-# (uuid first: otherwise IID_IAccessible is the import stub's bytes).
+# A program that skipped a case ends with 77 (tests/support/win_test_main.cpp),
+# which ctest shows as skipped. The accessible tree is read as a screen
+# reader reads it, through oleacc (uuid first: otherwise IID_IAccessible is
+# the import stub's bytes).
+add_library(helan_win_test_main STATIC ${HELAN_WIN_TEST_MAIN})
+target_link_libraries(helan_win_test_main PUBLIC gtest)
 set(helan_accessible_test_libraries uuid oleacc)
 foreach(source IN LISTS HELAN_WIN_TESTS)
     get_filename_component(name ${source} NAME_WE)
     add_executable(win_${name} ${source} ${HELAN_RESOURCE_FILES})
-    target_link_libraries(win_${name} PRIVATE helan_core gtest_main ${helan_${name}_libraries})
+    target_link_libraries(win_${name} PRIVATE helan_core helan_win_test_main ${helan_${name}_libraries})
     add_test(NAME win.${name} COMMAND win_${name})
-    set_tests_properties(win.${name} PROPERTIES TIMEOUT 300
-        ENVIRONMENT "HELAN_SETUP_EXE=$<TARGET_FILE:HelanSetup>;HELAN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    set_tests_properties(win.${name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED win_display
+        ENVIRONMENT "HELAN_SETUP_EXE=$<TARGET_FILE:HelanSetup>;HELAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};HELAN_DISPLAY_FILE=${CMAKE_BINARY_DIR}/win-tests.display")
 endforeach()
 # Both write to the desktop of the one shared prefix, and the shortcut tests
 # compare its listing before and after a write: never side by side.
