@@ -132,6 +132,10 @@ target_link_libraries(install_bench PRIVATE helan_core)
 # headless walkthrough of scripts/run.
 add_executable(lnk_info tests/tools/lnk_info.cpp)
 target_link_libraries(lnk_info PRIVATE ole32 uuid)
+# Reads the main window's controls as a screen reader does, for the
+# end-to-end tests (which notice a page shows).
+add_executable(read_window tests/tools/read_window.cpp)
+target_link_libraries(read_window PRIVATE uuid oleacc ole32 oleaut32)
 # Types Chinese text into the focused window for the end-to-end tests.
 add_executable(type_text tests/tools/type_text.cpp)
 target_link_options(type_text PRIVATE -municode)

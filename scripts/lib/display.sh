@@ -2,12 +2,13 @@
 
 HELAN_XVFB_PID=
 
-# helan_display_start WxH: starts Xvfb and exports DISPLAY.
+# helan_display_start WxH [XVFB OPTION...]: starts Xvfb and exports DISPLAY.
 helan_display_start() {
     local size=$1 n
+    shift
     for n in $(seq 90 190); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+        Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp "$@" >/dev/null 2>&1 &
         HELAN_XVFB_PID=$!
         local i
         for i in $(seq 1 50); do
