@@ -112,6 +112,7 @@ set(HELAN_E2E_TESTS
     install_close_during_wait
     keyboard
     keyboard_enter_left_down
+    page_recognition
     install_custom_bad_folders
     install_custom_default
     install_custom_gbk

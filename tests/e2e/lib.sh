@@ -154,8 +154,15 @@ e2e_is_button_blue() { e2e_blue $(e2e_pixel "$1" "$2"); }
 #   4  按钮EX1 blue in that gap, and no 选择按钮1;
 #   2  the bar's track or fill at both of its ends.
 e2e_page() {
-    e2e_window_shown "$E2E_WINDOW" || { echo gone; return; }
-    e2e_grab || { echo none; return; }
+    if e2e_grab; then
+        local page
+        page=$(e2e_tell_page)
+        [ "$page" != none ] && { echo "$page"; return; }
+    fi
+    e2e_window_shown "$E2E_WINDOW" && echo none || echo gone
+}
+# The page in the last grab (or picture): 1..4 or "none".
+e2e_tell_page() {
     if e2e_quick_face $(e2e_grabbed 262 374); then echo 1; return; fi
     local install=0 finish=0
     e2e_blue $(e2e_grabbed 500 398) && install=1
@@ -167,6 +174,14 @@ e2e_page() {
         return
     fi
     echo none
+}
+# e2e_page_in_picture FILE: the page a picture of the window shows (the
+# window as page_screenshots draws it).
+e2e_page_in_picture() {
+    local E2E_W E2E_H
+    read -r E2E_W E2E_H < <(identify -format '%w %h' "$1")
+    convert "$1" -depth 8 "rgb:$E2E_OUT/.grab"
+    e2e_tell_page
 }
 e2e_some_page_shown() { [[ $(e2e_page) == [1-4] ]]; }
 e2e_page_is() { [ "$(e2e_page)" == "$1" ]; }

@@ -1,7 +1,8 @@
 // Renders the main window's four pages, with their real pictures, into
-// page1.png .. page4.png for people to look at: page 2 at 42%, page 4 with
-// its first check box ticked. Nothing is installed; the window shows
-// without activation while it is drawn.
+// page1.png .. page4.png for people to look at: page 2 at 42% (and as it
+// opens, at 0%, in page2-start.png), page 4 with its first check box
+// ticked. Nothing is installed; the window shows without activation while
+// it is drawn.
 //
 //   build/win64/wine-run build/win64/page_screenshots.exe <folder>
 //
@@ -110,18 +111,8 @@ int SavePages(const std::string& folder) {
     }
     CreateDirectoryA(folder.c_str(), nullptr);
     int status = 0;
-    for (ui::Page page : {ui::Page::Start, ui::Page::Progress, ui::Page::Custom, ui::Page::Finish}) {
-        ui::SetCurrentPage(page);
-        if (page == ui::Page::Progress) {
-            ui::SetProgressPosition(42);
-            ui::SetProgressCaption("42%");
-        }
-        if (page == ui::Page::Finish) {
-            const ui::skin::Rect box =
-                ui::skin::InitialControls()[ui::skin::IndexOf(ui::ControlId::选择框EX_快捷方式)].rect;
-            Click(hwnd, box.left + 7, box.top + box.height / 2);
-        }
-        std::string path = folder + "\\page" + std::to_string(ui::PageNumber(page)) + ".png";
+    auto save = [&](const std::string& name) {
+        std::string path = folder + "\\" + name + ".png";
         std::vector<uint32_t> pixels;
         int width = 0, height = 0;
         HRESULT hr = RenderWindow(hwnd, &pixels, &width, &height) ? SavePng(pixels, width, height, path) : E_FAIL;
@@ -131,6 +122,20 @@ int SavePages(const std::string& folder) {
         } else {
             std::printf("%s\n", path.c_str());
         }
+    };
+    for (ui::Page page : {ui::Page::Start, ui::Page::Progress, ui::Page::Custom, ui::Page::Finish}) {
+        ui::SetCurrentPage(page);
+        if (page == ui::Page::Progress) {
+            save("page2-start");  // as it opens, the bar empty
+            ui::SetProgressPosition(42);
+            ui::SetProgressCaption("42%");
+        }
+        if (page == ui::Page::Finish) {
+            const ui::skin::Rect box =
+                ui::skin::InitialControls()[ui::skin::IndexOf(ui::ControlId::选择框EX_快捷方式)].rect;
+            Click(hwnd, box.left + 7, box.top + box.height / 2);
+        }
+        save("page" + std::to_string(ui::PageNumber(page)));
     }
     DestroyWindow(hwnd);
     return status;
