@@ -15,10 +15,11 @@ HELAN_PACKAGES=(
     osslsigncode openssl                                 # signing a release, and its test
 )
 
-helan_install_deps() {
+# helan_install_packages PACKAGE...: installs those that this machine lacks.
+helan_install_packages() {
     local missing=() p sudo=
     [ "$(id -u)" -eq 0 ] || sudo=sudo
-    for p in "${HELAN_PACKAGES[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
     done
     if [ ${#missing[@]} -gt 0 ]; then
@@ -26,6 +27,12 @@ helan_install_deps() {
         $sudo apt-get update -q || return 1
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}" || return 1
     fi
+}
+
+helan_install_deps() {
+    local sudo=
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    helan_install_packages "${HELAN_PACKAGES[@]}" || return 1
     # Wine runs in zh_CN.UTF-8 so that its ANSI code page is 936 (GBK); the
     # locale must exist, or Wine cannot turn Chinese file names into Unix ones.
     if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
