@@ -184,7 +184,6 @@ e2e_page_in_picture() {
     e2e_tell_page
 }
 e2e_some_page_shown() { [[ $(e2e_page) == [1-4] ]]; }
-e2e_page_is() { [ "$(e2e_page)" == "$1" ]; }
 
 # e2e_expect_page N: the wizard shows page N now. Only after a wait that
 # proves the program handled what came before (a page, e2e_sync).
@@ -220,8 +219,8 @@ e2e_sync() {
         e2e_close_normal
 }
 
-# The folder box: its edges turn blue while it has the keyboard; empty, the
-# inside is white but for the caret at its left end.
+# The folder box (at 96 DPI): its edges turn blue while it has the keyboard;
+# empty, its inside is white but for the caret at its left end.
 e2e_box_focused() { e2e_blue $(e2e_pixel 300 326); }
 e2e_box_empty() {
     [ "$(import -window root -crop "480x20+$((E2E_X + 126))+$((E2E_Y + 330))" -depth 8 rgb:- |
