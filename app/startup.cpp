@@ -116,8 +116,10 @@ int RunProgram(HINSTANCE instance, int showCommand) {
     RegisterShutdownHook(ReleaseGlobals);
     // A removal's second phase goes on with the first one's log.
     OpenProgramLog(logPath, !commandLine.removalCopy.empty());
-    win::Log(text::Concat(L"禾岚物流网安装程序 " HELAN_VERSION L"，", win::WindowsVersionText(), L"，管理员权限：",
-                          win::YesNo(win::IsElevated())));
+    // The ANSI code page tells support staff which language of Windows this
+    // is; the program's texts do not depend on it.
+    win::Log(text::Concat(L"禾岚物流网安装程序 " HELAN_VERSION L"，", win::WindowsVersionText(), L"，代码页 ",
+                          text::FromInt(GetACP()), L"，管理员权限：", win::YesNo(win::IsElevated())));
     win::Log(text::Concat(L"命令行：", rawCommandLine));
     win::Log(L"OLE 初始化：" + win::HexResult(ole));
     g_shortcutPlaces = ShortcutPlacesFor(commandLine);

@@ -138,6 +138,9 @@ set(HELAN_WIN_ALIAS_TESTS
 )
 set(helan_shell_folder_identity_test_libraries uuid shell32 ole32)
 set(helan_removal_facts_test_libraries uuid shell32 ole32)
+# The entry point of every Win32 test program: a skipped case shows as
+# skipped in ctest.
+set(HELAN_WIN_TEST_MAIN tests/support/win_test_main.cpp)
 
 # End-to-end tests: tests/e2e/<name>.sh drives the real program in a real
 # window on a private X display.
@@ -146,6 +149,7 @@ set(HELAN_E2E_TESTS
     chooser_cancel
     chooser_confirm
     chooser_one_at_a_time
+    code_pages
     command_line_interactive
     display_scale
     dll_planting
@@ -156,6 +160,8 @@ set(HELAN_E2E_TESTS
     install_clicks_during_progress
     install_close_during_wait
     keyboard
+    keyboard_enter_left_down
+    page_recognition
     install_custom_bad_folders
     install_custom_default
     install_custom_gbk

@@ -88,9 +88,20 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
+# The Win32 tests run on a private X display (a fixture of their own), where
+# their windows get the keyboard focus and real input.
+add_test(NAME win.display.start COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win-display.sh start ${CMAKE_BINARY_DIR})
+add_test(NAME win.display.stop COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win-display.sh stop ${CMAKE_BINARY_DIR})
+set_tests_properties(win.display.start PROPERTIES FIXTURES_SETUP win_display)
+set_tests_properties(win.display.stop PROPERTIES FIXTURES_CLEANUP win_display)
+
 # One ctest entry per test program: starting a Wine process costs a second.
-# The accessible tree is read as a screen reader reads it, through oleacc
-# (uuid first: otherwise IID_IAccessible is the import stub's bytes).
+# A program that skipped a case ends with 77 (tests/support/win_test_main.cpp),
+# which ctest shows as skipped. The accessible tree is read as a screen
+# reader reads it, through oleacc (uuid first: otherwise IID_IAccessible is
+# the import stub's bytes).
+add_library(helan_win_test_main STATIC ${HELAN_WIN_TEST_MAIN})
+target_link_libraries(helan_win_test_main PUBLIC gtest)
 set(helan_accessible_test_libraries uuid oleacc)
 # A full disk is a tmpfs mounted as a drive, which needs root: its own entry
 # (below), which shows as skipped where nothing can be mounted.
@@ -98,10 +109,10 @@ set(helan_safe_file_test_arguments --gtest_filter=-FullDiskTest.*)
 foreach(source IN LISTS HELAN_WIN_TESTS)
     get_filename_component(name ${source} NAME_WE)
     add_executable(win_${name} ${source} ${HELAN_RESOURCE_FILES})
-    target_link_libraries(win_${name} PRIVATE helan_core gtest_main ${helan_${name}_libraries})
+    target_link_libraries(win_${name} PRIVATE helan_core helan_win_test_main ${helan_${name}_libraries})
     add_test(NAME win.${name} COMMAND win_${name} ${helan_${name}_arguments})
-    set_tests_properties(win.${name} PROPERTIES TIMEOUT 300
-        ENVIRONMENT "HELAN_SETUP_EXE=$<TARGET_FILE:HelanSetup>;HELAN_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    set_tests_properties(win.${name} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 FIXTURES_REQUIRED win_display
+        ENVIRONMENT "HELAN_SETUP_EXE=$<TARGET_FILE:HelanSetup>;HELAN_SOURCE_DIR=${CMAKE_SOURCE_DIR};HELAN_DISPLAY_FILE=${CMAKE_BINARY_DIR}/win-tests.display")
 endforeach()
 add_test(NAME win.safe_file_test.full_disk COMMAND win_safe_file_test --gtest_filter=FullDiskTest.*)
 set_tests_properties(win.safe_file_test.full_disk PROPERTIES TIMEOUT 300 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
@@ -178,6 +189,10 @@ target_link_libraries(install_bench PRIVATE helan_core)
 add_executable(lnk_info tests/tools/lnk_info.cpp)
 target_link_libraries(lnk_info PRIVATE ole32 uuid)
 target_link_options(lnk_info PRIVATE -municode)
+# Reads the main window's controls as a screen reader does, for the
+# end-to-end tests (which notice a page shows).
+add_executable(read_window tests/tools/read_window.cpp)
+target_link_libraries(read_window PRIVATE uuid oleacc ole32 oleaut32)
 # Types Chinese text into the focused window for the end-to-end tests.
 add_executable(type_text tests/tools/type_text.cpp)
 target_link_options(type_text PRIVATE -municode)
@@ -210,3 +225,5 @@ foreach(name IN LISTS HELAN_E2E_TESTS)
 endforeach()
 # Four scales, each with a prefix and a walk through the pages of its own.
 set_tests_properties(e2e.display_scale PROPERTIES TIMEOUT 600)
+# Four code pages, each with a prefix and a round of installations of its own.
+set_tests_properties(e2e.code_pages PROPERTIES TIMEOUT 900)

@@ -287,8 +287,8 @@ TEST_F(AccessibleTest, TheFolderBoxTakesTheFocusAndEnterInstalls) {
 
 // Keys typed while the program works without taking input (the
 // installation) wait in the queue. When the finish page shows, an Enter
-// among them must not press its 完成安装 unseen; nor may a held Enter's
-// repeats press it. A fresh Enter on the page does.
+// among them must not press its 完成安装 unseen; nor may the repeats of an
+// Enter held since the page before. A fresh Enter on the page does.
 TEST_F(AccessibleTest, KeysQueuedBeforeAPageShowsOrHeldDownDoNotPressIt) {
     if (GetFocus() != hwnd) GTEST_SKIP() << "no keyboard focus for the window here";
     for (bool hardware : {false, true}) {
@@ -314,12 +314,54 @@ TEST_F(AccessibleTest, KeysQueuedBeforeAPageShowsOrHeldDownDoNotPressIt) {
         EXPECT_TRUE(g_clicks.empty());
         EXPECT_EQ(ui::CurrentPage(), 4);
     }
-    // Held down: the repeats (the key was already down) press nothing.
-    for (int i = 0; i < 3; ++i) SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 0x40000001);
+    // Enter held in the folder box: its press installs, and its repeats,
+    // which go on while the installation brings up the finish page, press
+    // nothing there.
+    ui::SetCurrentPage(3);
     Pump();
-    EXPECT_TRUE(g_clicks.empty());
+    g_clicks.clear();
+    SendMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
+    ui::SetCurrentPage(4);
+    Pump();
+    for (int i = 0; i < 3; ++i) SendMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0x40000001);
+    Pump();
+    EXPECT_EQ(g_clicks, std::vector<ControlId>{ControlId::选择按钮1});
+    SendMessageW(GetFocus(), WM_KEYUP, VK_RETURN, 0xC0000001);
     Key(VK_RETURN);
+    EXPECT_EQ(g_clicks, (std::vector<ControlId>{ControlId::选择按钮1, ControlId::按钮EX1}));
+}
+
+// The system may keep a key down whose release went elsewhere (a window
+// that closed on the press, a secure desktop): every later press of it
+// comes marked as a repeat. Such a press counts when this window did not
+// see the key go down, or lost the keyboard since.
+TEST_F(AccessibleTest, AnEnterLeftDownElsewhereStillPresses) {
+    if (GetFocus() != hwnd) GTEST_SKIP() << "no keyboard focus for the window here";
+    ui::SetCurrentPage(4);
+    Pump();
+    g_clicks.clear();
+    constexpr LPARAM kMarked = 0x40000001;
+    SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, kMarked);  // the first press this window sees
     EXPECT_EQ(g_clicks, std::vector<ControlId>{ControlId::按钮EX1});
+    SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, kMarked);  // now held here: a repeat
+    EXPECT_EQ(g_clicks.size(), 1u);
+
+    // Held here, then the keyboard went to another window, which took the
+    // release; back here, the key is still marked.
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(other);
+    SetFocus(other);
+    Pump();
+    ASSERT_EQ(GetFocus(), other);
+    SetForegroundWindow(hwnd);
+    SetFocus(hwnd);
+    Pump();
+    ASSERT_EQ(GetFocus(), hwnd);
+    SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, kMarked);
+    EXPECT_EQ(g_clicks, (std::vector<ControlId>{ControlId::按钮EX1, ControlId::按钮EX1}));
+    DestroyWindow(other);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ kernel32.dll:
     AddVectoredExceptionHandler CloseHandle CompareStringOrdinal CreateDirectoryW CreateEventA CreateFileW
     CreateSemaphoreA CreateSemaphoreW DeleteCriticalSection DeleteFileW DuplicateHandle EnterCriticalSection
     ExitProcess ExpandEnvironmentStringsW FindClose FindFirstFileW FindNextFileW FindResourceW FreeLibrary
-    GetCommandLineW GetCurrentProcess GetCurrentProcessId GetCurrentThread GetCurrentThreadId
+    GetCommandLineW GetCurrentProcess GetCurrentProcessId GetACP GetCurrentThread GetCurrentThreadId
     GetFileAttributesW GetFullPathNameW GetHandleInformation GetLastError GetLongPathNameW
     GetModuleFileNameW GetModuleHandleA GetModuleHandleW GetProcAddress GetProcessAffinityMask
     GetStartupInfoW GetSystemDirectoryW GetSystemTimeAsFileTime GetTempPathW GetThreadContext

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -272,6 +273,56 @@ TEST_F(InputMachineTest, CheckBoxClickIsPressAndReleaseOnTheSameBox) {
     EXPECT_EQ(ReleaseOn(second).activated, -1);  // released over the next box
     PressOn(second);
     EXPECT_EQ(ReleaseOn(second).activated, second);
+}
+
+// Which presses count, as the window feeds them in: "D" a press without
+// and "R" one with the system's repeat mark, "U" a release, "P" a new page,
+// "F" the keyboard gone to another window. Enter is 13, Tab 9. The system's
+// mark is trusted only for a key this window saw go down and not come up.
+TEST(InputMachineKeys, APressIsARepeatOnlyWhenThisWindowSawItsKeyGoDown) {
+    constexpr int kEnter = 13, kTab = 9;
+    struct Step {
+        char what;
+        int key;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<bool> counts;  // one per press, in order
+    };
+    const Case cases[] = {
+        {"a press", {{'D', kEnter}}, {true}},
+        {"held: the first press counts, its repeats do not", {{'D', kEnter}, {'R', kEnter}, {'R', kEnter}},
+         {true, false, false}},
+        {"released, then pressed again", {{'D', kEnter}, {'U', kEnter}, {'D', kEnter}}, {true, true}},
+        // The release went to a window that closed on the press: the system
+        // still holds the key down and marks the next press.
+        {"a key left down elsewhere: the first press seen counts",
+         {{'R', kEnter}, {'R', kEnter}, {'U', kEnter}, {'R', kEnter}}, {true, false, true}},
+        {"held while the page changes", {{'D', kEnter}, {'P', 0}, {'R', kEnter}, {'R', kEnter}},
+         {true, false, false}},
+        {"held while the keyboard went elsewhere", {{'D', kEnter}, {'F', 0}, {'R', kEnter}, {'R', kEnter}},
+         {true, true, false}},
+        {"another key held", {{'D', kTab}, {'R', kEnter}, {'R', kTab}}, {true, true, false}},
+        {"a release of another key", {{'D', kEnter}, {'U', kTab}, {'R', kEnter}}, {true, false}},
+        {"codes outside the key range always count", {{'D', -1}, {'R', -1}, {'R', 256}, {'R', 256}},
+         {true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputMachine input;
+        std::vector<bool> counts;
+        for (const Step& step : c.steps) {
+            switch (step.what) {
+                case 'D': counts.push_back(input.KeyDown(step.key, false)); break;
+                case 'R': counts.push_back(input.KeyDown(step.key, true)); break;
+                case 'U': input.KeyUp(step.key); break;
+                case 'P': input.Reset(); break;
+                case 'F': input.ForgetKeys(); break;
+            }
+        }
+        EXPECT_EQ(counts, c.counts);
+    }
 }
 
 // Tab walks a page's controls in reading order and wraps at both ends;

@@ -134,10 +134,11 @@ std::wstring EditText(HWND edit) {
     return std::wstring(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
 }
 
-bool WindowHasFocus(const MainWindowState& s) {
-    HWND focus = GetFocus();
-    return focus && (focus == s.hwnd || focus == s.edit);
+bool IsOurWindow(const MainWindowState& s, HWND window) {
+    return window && (window == s.hwnd || window == s.edit);
 }
+
+bool WindowHasFocus(const MainWindowState& s) { return IsOurWindow(s, GetFocus()); }
 
 // The ring's colour: the system's highlight in high contrast.
 COLORREF RingColour() {
@@ -215,15 +216,18 @@ void Activate(MainWindowState& s, int index) {
     }
 }
 
+// The system's mark on a key press: the key was already down.
+constexpr LPARAM kMarkedAsRepeat = 1 << 30;
+
 // Keys the window itself handles: Tab, Enter, Space and Esc. True when the
 // key was taken. Runs the click last (see Activate).
 bool HandleKeyDown(MainWindowState& s, WPARAM key, LPARAM flags) {
+    bool counts = s.input.KeyDown(static_cast<int>(key), (flags & kMarkedAsRepeat) != 0);
     if (key != VK_TAB && key != VK_RETURN && key != VK_SPACE && key != VK_ESCAPE) return false;
     ShowFocusCues(s);
     // A held Enter presses once: its repeats must not walk on through the
     // pages that its first press brings up.
-    constexpr LPARAM kRepeat = 1 << 30;  // the key was already down
-    if (key == VK_RETURN && (flags & kRepeat)) return true;
+    if (key == VK_RETURN && !counts) return true;
     bool boxFocused = s.focus >= 0 && s.controls[s.focus].kind == Kind::EditBox;
     switch (key) {
         case VK_TAB:
@@ -249,6 +253,7 @@ bool HandleKeyDown(MainWindowState& s, WPARAM key, LPARAM flags) {
 }
 
 bool HandleKeyUp(MainWindowState& s, WPARAM key) {
+    s.input.KeyUp(static_cast<int>(key));
     if (key != VK_SPACE || s.spaceDown < 0) return false;
     int pressed = std::exchange(s.spaceDown, -1);
     InvalidateControl(s, pressed);
@@ -269,6 +274,13 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 return 0;
             }
             ShowFocusCues(*s);
+            break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            s->input.KeyUp(static_cast<int>(wp));
+            break;
+        case WM_KILLFOCUS:
+            if (!IsOurWindow(*s, reinterpret_cast<HWND>(wp))) s->input.ForgetKeys();
             break;
         case WM_CHAR:
             // Already handled on the key going down; the EDIT would beep.
@@ -337,9 +349,14 @@ bool CreateEdit(MainWindowState& s) {
 }
 
 // Key presses, releases and the characters made of them, still queued.
-void DiscardQueuedKeys() {
+// The window still learns which keys went down and came up: the repeats of
+// a key pressed meanwhile and held press nothing either.
+void DiscardQueuedKeys(MainWindowState& s) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)
+            s.input.KeyDown(static_cast<int>(msg.wParam), (msg.lParam & kMarkedAsRepeat) != 0);
+        if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) s.input.KeyUp(static_cast<int>(msg.wParam));
     }
 }
 
@@ -364,7 +381,7 @@ void ShowPage(MainWindowState& s, int page) {
     // taking input); dispatched now, they would press this page's buttons
     // unseen: an Enter typed during the installation would end it.
     DiscardQueuedMouseInput();
-    DiscardQueuedKeys();
+    DiscardQueuedKeys(s);
 }
 
 // The window as screen readers see it.
@@ -605,6 +622,9 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_SYSKEYDOWN:
             ShowFocusCues(s);
             break;
+        case WM_SYSKEYUP:
+            s.input.KeyUp(static_cast<int>(wp));
+            break;
         case WM_SETFOCUS:
             if (s.focus < 0) s.focus = skin::InitialFocus(s.currentPage);
             if (s.focus >= 0 && s.controls[s.focus].kind == Kind::EditBox && s.edit && IsWindowVisible(s.edit)) {
@@ -615,6 +635,8 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
             }
             return 0;
         case WM_KILLFOCUS:
+            // Moving between the window and its folder box keeps the keyboard.
+            if (!IsOurWindow(s, reinterpret_cast<HWND>(wp))) s.input.ForgetKeys();
             if (s.spaceDown >= 0) InvalidateControl(s, std::exchange(s.spaceDown, -1));
             if (s.focus >= 0) InvalidateControl(s, s.focus);
             return 0;

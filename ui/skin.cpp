@@ -273,4 +273,23 @@ InputChange InputMachine::Reset() {
     return change;
 }
 
+namespace {
+
+bool IsKeyCode(int key) { return key >= 0 && key < 256; }
+
+}  // namespace
+
+bool InputMachine::KeyDown(int key, bool markedAsRepeat) {
+    if (!IsKeyCode(key)) return true;
+    bool repeat = markedAsRepeat && keysDown_.test(static_cast<size_t>(key));
+    keysDown_.set(static_cast<size_t>(key));
+    return !repeat;
+}
+
+void InputMachine::KeyUp(int key) {
+    if (IsKeyCode(key)) keysDown_.reset(static_cast<size_t>(key));
+}
+
+void InputMachine::ForgetKeys() { keysDown_.reset(); }
+
 }  // namespace ui::skin

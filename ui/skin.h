@@ -8,6 +8,7 @@
 #include "ui/skin_pictures.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -181,8 +182,22 @@ public:
     // The capture was taken away: the press ends without a click.
     InputChange CancelPress();
     // The page changed: hover and press may point at hidden controls, and a
-    // press made before counts for nothing on the new page.
+    // press made before counts for nothing on the new page. Keys held down
+    // stay held: a held Enter must not press the page its press brought up.
     InputChange Reset();
+
+    // Keys, by virtual-key code. Windows marks a press as a repeat when its
+    // key state says the key was already down (lParam bit 30). That state
+    // keeps a key down whose release went elsewhere (a window that closed on
+    // the press, UAC's secure desktop, a remote session), and then marks
+    // every later press of it. So a press is a repeat only when this window
+    // saw the key go down, and not come up, while it had the keyboard: the
+    // first press it sees always counts. KeyDown says whether it counts.
+    bool KeyDown(int key, bool markedAsRepeat);
+    void KeyUp(int key);
+    // The window lost the keyboard: releases of the keys held now go
+    // elsewhere.
+    void ForgetKeys();
 
 private:
     InputChange Diff(const InputMachine& before) const;
@@ -190,6 +205,7 @@ private:
     int hover_ = -1;
     int pressed_ = -1;
     bool pressedOnPage_ = false;  // a press was made since the page was shown
+    std::bitset<256> keysDown_;   // seen going down, not yet seen coming up
 };
 
 }  // namespace ui::skin

@@ -15,10 +15,11 @@ HELAN_PACKAGES=(
     osslsigncode openssl                                 # signing a release, and its test
 )
 
-helan_install_deps() {
+# helan_install_packages PACKAGE...: installs those that this machine lacks.
+helan_install_packages() {
     local missing=() p sudo=
     [ "$(id -u)" -eq 0 ] || sudo=sudo
-    for p in "${HELAN_PACKAGES[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
     done
     if [ ${#missing[@]} -gt 0 ]; then
@@ -26,6 +27,12 @@ helan_install_deps() {
         $sudo apt-get update -q || return 1
         DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}" || return 1
     fi
+}
+
+helan_install_deps() {
+    local sudo=
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    helan_install_packages "${HELAN_PACKAGES[@]}" || return 1
     # Wine takes its ANSI code page from the Unix locale: zh_CN.UTF-8 (936,
     # the default), zh_TW.UTF-8 (950), en_US.UTF-8 (1252) and ja_JP.UTF-8
     # (932), under which the end-to-end tests run. Each must exist, or Wine

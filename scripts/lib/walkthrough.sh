@@ -11,10 +11,12 @@ echo "Private virtual display $DISPLAY; Wine prefix $WINEPREFIX"
 e2e_start
 e2e_screenshot page1-start
 e2e_click "${E2E_CUSTOM[@]}"
+e2e_wait_page 3 >/dev/null
 e2e_screenshot page3-custom
 e2e_click "${E2E_BACK[@]}"
+e2e_wait_page 1 >/dev/null
 xdotool mousemove --sync $((E2E_X + E2E_QUICK[0])) $((E2E_Y + E2E_QUICK[1])) click 1
-sleep 0.3
+e2e_wait_page 2 >/dev/null
 e2e_screenshot page2-progress
 e2e_wait_page 4 >/dev/null
 e2e_screenshot page4-finish

@@ -18,17 +18,14 @@ u_start() {
     U_PID=$!
     E2E_PIDS+=("$U_PID")
     E2E_WINDOW=$(e2e_find_window)
-    sleep 0.5
+    e2e_wait_painted "$E2E_WINDOW"
 }
 # u_next_window: the program's next window, once the current one is gone.
+u_other_window_shown() { e2e_program_windows | grep -vx "$E2E_WINDOW" >/dev/null; }
 u_next_window() {
-    local id
-    for _ in $(seq 1 100); do
-        id=$(e2e_find_window)
-        [ "$id" != "$E2E_WINDOW" ] && { E2E_WINDOW=$id; sleep 0.5; return 0; }
-        sleep 0.1
-    done
-    fail "no further window appeared"
+    e2e_wait_for "$E2E_DEADLINE" "the program's next window" u_other_window_shown
+    E2E_WINDOW=$(e2e_program_windows | grep -vx "$E2E_WINDOW" | head -1)
+    e2e_wait_painted "$E2E_WINDOW"
 }
 u_finish() {
     wait "$U_PID"

@@ -11,39 +11,17 @@ rm -rf "$E2E_OUT"
 mkdir -p "$E2E_OUT"
 helan_display_start 2560x1440
 
+# The layout's points at the scale of the run: e2e_sx (lib.sh) scales by
+# E2E_DPI, and e2e_page and e2e_sync read the scaled window.
 dpi=96
-# sx N: a layout coordinate (96 DPI) at this scale, rounded half up.
-sx() { echo $(((($1) * dpi + 48) / 96)); }
+sx() { e2e_sx "$1"; }
 # centre FROM LENGTH: the scaled centre of a layout span, as the painter draws it.
 centre() { echo $((($(sx "$1") + $(sx $(($1 + $2)))) / 2)); }
 click() {  # click NAME LEFT TOP WIDTH HEIGHT: at the scaled centre of that box
     echo "click: $1"
     e2e_click "$(centre "$2" "$4")" "$(centre "$3" "$5")"
 }
-pixel() { e2e_pixel "$(sx "$1")" "$(sx "$2")"; }
-blue() { local r g b; read -r r g b < <(pixel "$1" "$2"); [ "$b" -gt 200 ] && [ "$r" -lt 150 ]; }
-# The page shown, told by what only that page draws (as e2e_expect_page).
-page() {
-    local r g b
-    read -r r g b < <(pixel 262 374)
-    [ "$r" -gt 180 ] && [ "$g" -lt 150 ] && [ "$b" -lt 120 ] && { echo 1; return; }
-    blue 500 398 && { echo 3; return; }
-    read -r r g b < <(pixel 313 311)
-    [ "$r" -gt 250 ] && [ "$g" -gt 250 ] && [ "$b" -gt 250 ] && blue 369 398 && { echo 4; return; }
-    read -r r g b < <(pixel 60 340)
-    [ "$r" -lt 200 ] && { echo 2; return; }
-    echo none
-}
-wait_page() {  # wait_page N [seconds]
-    local shown
-    for _ in $(seq 1 $((${2:-10} * 4))); do
-        shown=$(page)
-        [ "$shown" == "$1" ] && { echo "ok: page $1 at $dpi DPI"; return 0; }
-        sleep 0.25
-    done
-    shot "unexpected-page-$1"
-    fail "expected page $1 at $dpi DPI, shown: $shown"
-}
+wait_page() { e2e_wait_page "$@" >/dev/null; echo "ok: page $1 at $dpi DPI"; }
 shot() {  # the window alone
     import -window root -crop "${E2E_W}x${E2E_H}+${E2E_X}+${E2E_Y}" +repage "$E2E_OUT/$1-$dpi.png"
     echo "screenshot: $E2E_OUT/$1-$dpi.png"
@@ -55,9 +33,9 @@ ring_on_quick() {
     read -r r g b < <(e2e_pixel $(($(sx 250) - $(sx 3) - $(sx 2) + $(sx 2) / 2)) "$(centre 342 64)")
     [ "$r" -lt 80 ] && [ "$g" -lt 120 ] && [ "$b" -gt 110 ]
 }
-park() { xdotool mousemove $((E2E_X + $(sx 20))) $((E2E_Y + $(sx 250))); sleep 0.4; }
 
 for dpi in 96 120 144 192; do
+    E2E_DPI=$dpi
     echo "== $dpi DPI"
     [ -n "${WINEPREFIX:-}" ] && "$HELAN_WINESERVER" -k 2>/dev/null || true
     helan_wine_prefix_copy "$E2E_BUILD/wine/template" "$E2E_OUT/prefix-$dpi"
@@ -68,23 +46,21 @@ for dpi in 96 120 144 192; do
     "$HELAN_WINESERVER" -w
 
     e2e_start
-    read -r _ _ E2E_W E2E_H < <(e2e_geometry "$E2E_WINDOW")
     check_eq "${E2E_W}x$E2E_H" "$(sx 738)x$(sx 448)" "window size at $dpi DPI"
     check_eq "$E2E_X,$E2E_Y" "$(((2560 - $(sx 738)) / 2)),$(((1440 - $(sx 448)) / 2))" "centred at $dpi DPI"
-    park
     wait_page 1
+    xdotool windowfocus --sync "$E2E_WINDOW"
+    e2e_sync
     shot page1
     ! ring_on_quick || fail "a focus ring before any key at $dpi DPI"
-    xdotool windowfocus --sync "$E2E_WINDOW"
     xdotool key --window "$E2E_WINDOW" --clearmodifiers Tab shift+Tab   # back on 快速安装, now with its ring
-    sleep 0.4
-    ring_on_quick || { shot no-ring; fail "no focus ring around 快速安装 at $dpi DPI"; }
+    e2e_wait_for "$E2E_DEADLINE" "the focus ring around 快速安装 at $dpi DPI" ring_on_quick
     echo "ok: the focus ring at its place at $dpi DPI"
     shot ring
 
     click 自定义安装 545 369 136 30
     wait_page 3
-    park
+    e2e_sync
     shot page3
     click 返回 218 391 150 40
     wait_page 1
@@ -98,7 +74,7 @@ for dpi in 96 120 144 192; do
         click 安装 370 391 150 40
         wait_page 4 20
     fi
-    park
+    e2e_sync
     shot finished
     if [ "$dpi" == 120 ]; then
         click close 699 0 39 20

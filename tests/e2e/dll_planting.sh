@@ -49,8 +49,9 @@ check_eq "$(markers)" "" "planted DLLs loaded after RestrictDllSearch"
 # The program itself, started from the download folder.
 E2E_EXE="$downloads/HelanSetup.exe"
 e2e_start
-# Time to paint, decode its pictures and settle.
-sleep 2
+# Painted, its other pictures decoded once the first frame was up, and
+# taking input.
+e2e_sync
 e2e_screenshot opened
 check_eq "$(markers)" "" "planted DLLs loaded by the opened program"
 

@@ -7,9 +7,9 @@ e2e_start
 e2e_click "${E2E_CUSTOM[@]}"
 e2e_type_folder 'C:\Kept\'
 e2e_click "${E2E_BACK[@]}"
-e2e_expect_page 1
+e2e_wait_page 1
 e2e_click "${E2E_CUSTOM[@]}"
-e2e_expect_page 3
+e2e_wait_page 3
 e2e_click "${E2E_INSTALL[@]}"
 e2e_wait_page 4
 e2e_check_installed "$(e2e_drive_c)/Kept" 'C:\Kept\'

@@ -9,7 +9,7 @@ e2e_open_folder_browser
 e2e_select_drive_c
 e2e_close_folder_browser ok
 e2e_click "${E2E_BACK[@]}"
-e2e_expect_page 1
+e2e_wait_page 1
 e2e_click "${E2E_QUICK[@]}"
 e2e_wait_page 4
 e2e_check_installed "$(e2e_drive_c)/windows/禾岚物流网" 'C:\windows\禾岚物流网\'

@@ -6,9 +6,11 @@ source "$(dirname "$0")/lib.sh"
 e2e_setup
 e2e_start
 e2e_click "${E2E_CUSTOM[@]}"
+e2e_wait_page 3
 xdotool mousemove --sync $((E2E_X + 300)) $((E2E_Y + 400)) click --repeat 2 --delay 80 1
-# Time for an installation to show its progress page, were one to start.
-sleep 1.5
+# Handled once the program has taken later input: an installation started
+# by the second click would show its progress page by then.
+e2e_sync
 e2e_screenshot after-double-click
 e2e_expect_page 1
 [ -e "$(e2e_drive_c)/windows/禾岚物流网" ] && fail "the second half of the double click installed"

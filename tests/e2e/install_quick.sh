@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 e2e_start
-e2e_expect_page 1
+e2e_wait_page 1
 e2e_click "${E2E_QUICK[@]}"
 e2e_wait_page 4
 e2e_screenshot finished

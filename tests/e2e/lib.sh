@@ -23,27 +23,71 @@ trap e2e_cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 check_eq() { [ "$1" == "$2" ] || fail "$3: expected '$2', got '$1'"; echo "ok: $3 = $1"; }
 
+# Every wait here waits for a state (a page shown, a window gone, a log line,
+# a file present) and gives up after a deadline; none sleeps a fixed time
+# and then asserts. The deadlines are generous, for loaded machines: a wait
+# that succeeds returns as soon as its state is there.
+E2E_DEADLINE=${E2E_DEADLINE:-30}
+
+# e2e_wait_for SECONDS WHAT COMMAND...: runs COMMAND (a test without side
+# effects) until it succeeds; fails naming WHAT when SECONDS pass first.
+e2e_wait_for() {
+    local limit=$1 what=$2 deadline
+    shift 2
+    deadline=$(($(date +%s%N) + limit * 1000000000))
+    until "$@"; do
+        if [ "$(date +%s%N)" -gt "$deadline" ]; then
+            [ -n "${DISPLAY:-}" ] && e2e_screenshot "timeout" >&2
+            fail "waited ${limit} s for $what"
+        fi
+        sleep 0.1
+    done
+}
+
+# e2e_wait_file PATH [SECONDS]: waits until PATH exists.
+e2e_wait_file() { e2e_wait_for "${2:-$E2E_DEADLINE}" "the file $1" test -e "$1"; }
+
+# e2e_wait_window_gone ID [SECONDS]: waits until the X window is no longer shown.
+# (A grep that stops reading at its first match would cut the pipe under
+# xwininfo, and pipefail would turn the match into a failure.)
+e2e_window_shown() { xwininfo -id "$1" 2>/dev/null | grep IsViewable >/dev/null; }
+e2e_window_gone() { ! e2e_window_shown "$1"; }
+e2e_wait_window_gone() { e2e_wait_for "${2:-$E2E_DEADLINE}" "window $1 to go" e2e_window_gone "$1"; }
+
+# e2e_wait_log_line TEXT [SECONDS]: waits until the program's log holds a
+# line with TEXT (the log is written line by line as the program goes).
+e2e_log_file() { echo "$WINEPREFIX/drive_c/users/$(id -un)/Temp/HelanSetup.log"; }
+e2e_log_holds() { [ -f "$(e2e_log_file)" ] && grep -qF -- "$1" "$(e2e_log_file)"; }
+e2e_wait_log_line() { e2e_wait_for "${2:-$E2E_DEADLINE}" "the log line '$1'" e2e_log_holds "$1"; }
+
 # A fresh Wine prefix of this test's own, and a private X display of
-# E2E_SCREEN (default 1366x768).
+# E2E_SCREEN (default 1366x768; Xvfb started with the options in
+# E2E_XVFB_OPTIONS, if any).
+E2E_XVFB_OPTIONS=()
 e2e_setup() {
     rm -rf "$E2E_OUT"
     mkdir -p "$E2E_OUT"
     helan_wine_prefix_copy "$E2E_BUILD/wine/template" "$E2E_OUT/prefix"
     helan_wine_env "$E2E_OUT/prefix"
-    helan_display_start "${E2E_SCREEN:-1366x768}"
+    helan_display_start "${E2E_SCREEN:-1366x768}" "${E2E_XVFB_OPTIONS[@]}"
 }
 
-# Starts the program in the background; sets E2E_PID, E2E_WINDOW and the
-# window's top-left corner E2E_X, E2E_Y.
+# Starts the program in the background; sets E2E_PID, E2E_WINDOW, the
+# window's top-left corner E2E_X, E2E_Y and its size E2E_W, E2E_H, and waits
+# until the window shows a page.
 e2e_start() {
     "${HELAN_WINE_CMD[@]}" "$E2E_EXE" "$@" &
     E2E_PID=$!
     E2E_PIDS+=("$E2E_PID")
     E2E_WINDOW=$(e2e_find_window)
-    read -r E2E_X E2E_Y _ _ < <(e2e_geometry "$E2E_WINDOW")
-    # Let the first frame be painted.
-    sleep 0.5
+    read -r E2E_X E2E_Y E2E_W E2E_H < <(e2e_geometry "$E2E_WINDOW")
+    e2e_wait_for "$E2E_DEADLINE" "the first page to be drawn" e2e_some_page_shown
 }
+
+# The display scale the program runs at, as a DPI; the points below are laid
+# out at 96 DPI and scaled by e2e_sx.
+E2E_DPI=96
+e2e_sx() { echo $(((($1) * E2E_DPI + 48) / 96)); }
 
 # Points of the main window (window coordinates), the centres of its buttons.
 E2E_QUICK=(370 374)
@@ -59,10 +103,26 @@ E2E_BOX_SHORTCUTS=(314 312)
 E2E_BOX_RUN_NOW=(314 339)
 E2E_BOX_START_MENU=(314 366)
 
-# e2e_click X Y: a left click at window coordinates.
+# e2e_click X Y: a left click at window coordinates. The program handles it
+# when it next reads its input: wait for what the click must bring about.
 e2e_click() {
     xdotool mousemove --sync $((E2E_X + $1)) $((E2E_Y + $2)) click 1
-    sleep 0.3
+}
+
+# e2e_park: the pointer onto the background, where it hovers nothing.
+e2e_park() { xdotool mousemove --sync $((E2E_X + $(e2e_sx 20))) $((E2E_Y + $(e2e_sx 250))); }
+
+# e2e_grab: the window's pixels as they are on the screen now, for
+# e2e_grabbed (one picture for several pixels: one state, read quickly).
+e2e_grab() {
+    import -window root -crop "${E2E_W}x${E2E_H}+${E2E_X}+${E2E_Y}" -depth 8 "rgb:$E2E_OUT/.grab"
+}
+# e2e_grabbed X Y: "R G B" at layout coordinates (scaled) of the last grab.
+e2e_grabbed() {
+    local x y
+    x=$(e2e_sx "$1")
+    y=$(e2e_sx "$2")
+    od -An -tu1 -j $(((y * E2E_W + x) * 3)) -N3 "$E2E_OUT/.grab" | awk '{print $1, $2, $3}'
 }
 
 # e2e_pixel X Y: "R G B" (0..255) of the screen at window coordinates.
@@ -71,36 +131,112 @@ e2e_pixel() {
         od -An -tu1 | awk '{print $1, $2, $3}'
 }
 
-# True when the pixel at window coordinates X Y is the push buttons' blue.
-e2e_is_button_blue() {
-    local r g b
-    read -r r g b < <(e2e_pixel "$1" "$2")
-    [ "$b" -gt 200 ] && [ "$r" -lt 150 ]
+# Colours the page tests read, each in every face its control can show.
+# The push buttons' blue: normal, hover and pressed.
+e2e_blue() { [ "$3" -gt 190 ] && [ $(($3 - $1)) -gt 100 ]; }
+# The quick-install picture: its orange, its hover red and its pressed brown,
+# never the ground's light orange.
+e2e_quick_face() { [ $(($1 - $3)) -gt 80 ] && [ "$2" -lt 130 ]; }
+# The progress bar: its empty track (0 %) or its blue fill.
+e2e_bar() {
+    local dr=$(($1 - 233)) dg=$(($2 - 228)) db=$(($3 - 222))
+    e2e_blue "$@" || { [ ${dr#-} -le 8 ] && [ ${dg#-} -le 8 ] && [ ${db#-} -le 8 ]; }
 }
 
-# e2e_expect_page N: the wizard shows page N (checked by what only that page
-# draws: its own buttons' blue, or the picture button's orange on page 1).
+# True when the pixel at window coordinates X Y is the push buttons' blue.
+e2e_is_button_blue() { e2e_blue $(e2e_pixel "$1" "$2"); }
+
+# e2e_page: the page the wizard shows now: 1..4, "none" (no page can be told,
+# e.g. a dialog covers it) or "gone" (the window is not on the screen). Each
+# page is told by what only it draws, in every state it can be in (hovered,
+# pressed, focused, ticked, the bar at any position, 0 % included):
+#   1  the quick-install picture;
+#   3  选择按钮1 (安 装) blue where 按钮EX1 is not, and the gap beside it;
+#   4  按钮EX1 blue in that gap, and no 选择按钮1;
+#   2  the bar's track or fill at both of its ends.
+e2e_page() {
+    if e2e_grab; then
+        local page
+        page=$(e2e_tell_page)
+        [ "$page" != none ] && { echo "$page"; return; }
+    fi
+    e2e_window_shown "$E2E_WINDOW" && echo none || echo gone
+}
+# The page in the last grab (or picture): 1..4 or "none".
+e2e_tell_page() {
+    if e2e_quick_face $(e2e_grabbed 262 374); then echo 1; return; fi
+    local install=0 finish=0
+    e2e_blue $(e2e_grabbed 500 398) && install=1
+    e2e_blue $(e2e_grabbed 369 398) && finish=1
+    [ $install$finish == 10 ] && { echo 3; return; }
+    [ $install$finish == 01 ] && { echo 4; return; }
+    if [ $install$finish == 00 ] && e2e_bar $(e2e_grabbed 62 341) && e2e_bar $(e2e_grabbed 677 341); then
+        echo 2
+        return
+    fi
+    echo none
+}
+# e2e_page_in_picture FILE: the page a picture of the window shows (the
+# window as page_screenshots draws it).
+e2e_page_in_picture() {
+    local E2E_W E2E_H
+    read -r E2E_W E2E_H < <(identify -format '%w %h' "$1")
+    convert "$1" -depth 8 "rgb:$E2E_OUT/.grab"
+    e2e_tell_page
+}
+e2e_some_page_shown() { [[ $(e2e_page) == [1-4] ]]; }
+
+# e2e_expect_page N: the wizard shows page N now. Only after a wait that
+# proves the program handled what came before (a page, e2e_sync).
 e2e_expect_page() {
-    local want=$1 r g b shown=
-    # An ended program shows no page (its place is the screen's black, which
-    # the test for page 2 below would take for the bar).
-    xwininfo -id "$E2E_WINDOW" 2>/dev/null | grep -q IsViewable ||
-        { e2e_screenshot "no-window"; fail "expected page $want, but the window is gone"; }
-    read -r r g b < <(e2e_pixel 262 374)   # inside the quick-install button
-    [ "$r" -gt 180 ] && [ "$g" -lt 150 ] && [ "$b" -lt 120 ] && shown=1
-    e2e_is_button_blue 500 398 && shown=3  # 选择按钮1, where 按钮EX1 is not
-    read -r r g b < <(e2e_pixel 313 311)   # inside the first check box: white
-    [ "$r" -gt 250 ] && [ "$g" -gt 250 ] && [ "$b" -gt 250 ] && e2e_is_button_blue 369 398 && shown=4
-    read -r r g b < <(e2e_pixel 60 340)    # inside the progress bar
-    [ -z "$shown" ] && [ "$r" -lt 200 ] && shown=2
-    [ "$shown" == "$want" ] || { e2e_screenshot "unexpected-page"; fail "expected page $want, shown: ${shown:-none}"; }
-    echo "ok: page $want shown"
+    local shown
+    shown=$(e2e_page)
+    [ "$shown" == "$1" ] || { e2e_screenshot "unexpected-page"; fail "expected page $1, shown: $shown"; }
+    echo "ok: page $1 shown"
+}
+
+# The close button's hover face (its red, beside the cross), and its normal
+# face over the background's orange.
+e2e_close_hovered() {
+    local r g b
+    read -r r g b < <(e2e_pixel "$(e2e_sx 704)" "$(e2e_sx 5)")
+    [ "$r" -gt 150 ] && [ "$g" -lt 60 ]
+}
+e2e_close_normal() { ! e2e_close_hovered; }
+
+# e2e_sync: a round trip through the program's input, for a test that must
+# know that something did not happen (a click that must be ignored). The
+# pointer goes onto the close button until its hover face shows, then back
+# onto the background until it is gone: the program reads its input in
+# order, so everything sent before has been handled by then. Ends parked.
+# It cannot complete while the window takes no input (a dialog of its own
+# open, the installation working between its waits).
+e2e_sync() {
+    xdotool mousemove --sync $((E2E_X + $(e2e_sx 718))) $((E2E_Y + $(e2e_sx 10)))
+    e2e_wait_for "$E2E_DEADLINE" "the close button to light up under the pointer (the program taking input)" \
+        e2e_close_hovered
+    e2e_park
+    e2e_wait_for "$E2E_DEADLINE" "the close button to go back to normal (the program taking input)" \
+        e2e_close_normal
+}
+
+# The folder box (at 96 DPI): its edges turn blue while it has the keyboard;
+# empty, its inside is white but for the caret at its left end.
+e2e_box_focused() { e2e_blue $(e2e_pixel 300 326); }
+e2e_box_empty() {
+    [ "$(import -window root -crop "480x20+$((E2E_X + 126))+$((E2E_Y + 330))" -depth 8 rgb:- |
+        tr -d '\377' | wc -c)" -eq 0 ]
 }
 
 # e2e_type_folder TEXT: replaces the install-folder box's text by typing.
 e2e_type_folder() {
     e2e_click "${E2E_FOLDER_BOX[@]}"
+    # Keys go to the window that has the keyboard when they are read.
+    e2e_wait_for "$E2E_DEADLINE" "the folder box to take the keyboard" e2e_box_focused
     xdotool key --clearmodifiers End shift+Home BackSpace
+    # Chinese text comes from inside Wine, past the keys still on their way
+    # from the display.
+    e2e_wait_for "$E2E_DEADLINE" "the folder box to be emptied" e2e_box_empty
     if [ -z "$1" ]; then
         :
     elif LC_ALL=C grep -q '[^ -~]' <<<"$1"; then
@@ -109,7 +245,6 @@ e2e_type_folder() {
     else
         xdotool type --delay 30 "$1"
     fi
-    sleep 0.3
 }
 
 # Unix paths inside the prefix.
@@ -153,12 +288,16 @@ E2E_PORTAL="http://${HELAN_PORTAL_HOST:?}/HelanUser/Login"
 
 # e2e_wait_page N [seconds]: waits until the wizard shows page N.
 e2e_wait_page() {
-    local want=$1 limit=${2:-10} i
-    for i in $(seq 1 $((limit * 4))); do
-        (e2e_expect_page "$want" >/dev/null 2>&1) && { echo "ok: page $want shown"; return 0; }
-        sleep 0.25
+    local want=$1 limit=${2:-$E2E_DEADLINE} deadline shown
+    deadline=$(($(date +%s%N) + limit * 1000000000))
+    while shown=$(e2e_page); [ "$shown" != "$want" ]; do
+        if [ "$(date +%s%N)" -gt "$deadline" ]; then
+            e2e_screenshot "unexpected-page"
+            fail "waited ${limit} s for page $want, shown: $shown"
+        fi
+        sleep 0.05
     done
-    e2e_expect_page "$want"
+    echo "ok: page $want shown"
 }
 
 # The products of an installation into FOLDER_UNIX (Unix path) whose Windows
@@ -180,13 +319,26 @@ e2e_finish() {
     check_eq "$E2E_EXIT" 0 "exit code after 完成安装"
 }
 
-e2e_find_window() {
+# The program's windows titled 禾岚物流网安装程序 (its main window, or its
+# message box), one X window id a line.
+e2e_program_windows() {
     local id
-    for _ in $(seq 1 300); do
-        # Searched by class: xdotool's name patterns do not match CJK text.
-        for id in $(xdotool search --onlyvisible --class helansetup.exe 2>/dev/null || true); do
-            xwininfo -id "$id" | grep -q '"禾岚物流网安装程序"' && { echo "$id"; return 0; }
-        done
+    # Searched by class: xdotool's name patterns do not match CJK text.
+    for id in $(xdotool search --onlyvisible --class helansetup.exe 2>/dev/null || true); do
+        xwininfo -id "$id" 2>/dev/null | grep '"禾岚物流网安装程序"' >/dev/null && echo "$id"
+    done
+    return 0
+}
+e2e_program_window_shown() { [ -n "$(e2e_program_windows)" ]; }
+
+# The first window of a program started in a fresh prefix: Wine may take a
+# while on a loaded machine.
+e2e_find_window() {
+    local id deadline
+    deadline=$(($(date +%s%N) + 2 * E2E_DEADLINE * 1000000000))
+    while [ "$(date +%s%N)" -le "$deadline" ]; do
+        id=$(e2e_program_windows | head -1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
     # What the display holds instead, for whoever reads the failure.
@@ -205,77 +357,157 @@ e2e_geometry() {
 
 # Waits for the program to end (it must be a child of this shell, so this is
 # not called in a subshell); sets E2E_EXIT to its exit code, 0..255.
+e2e_process_ended() { ! kill -0 "$1" 2>/dev/null; }
 e2e_wait_exit() {
     local pid=$1
-    for _ in $(seq 1 200); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+    e2e_wait_for "$E2E_DEADLINE" "the program to end" e2e_process_ended "$pid"
     E2E_EXIT=0
     wait "$pid" || E2E_EXIT=$?
 }
 
+# e2e_wait_painted ID: waits until the X window shows more than a blank
+# (its first frame is on the screen).
+e2e_painted() {
+    local x y w h
+    read -r x y w h < <(e2e_geometry "$1")
+    [ "$(import -window root -crop "${w}x$h+$x+$y" -format %k info: 2>/dev/null)" -gt 2 ]
+}
+e2e_wait_painted() { e2e_wait_for "$E2E_DEADLINE" "window $1 to be drawn" e2e_painted "$1"; }
+
 e2e_screenshot() { import -window root "$E2E_OUT/$1.png"; echo "screenshot: $E2E_OUT/$1.png"; }
+
+# The folder browsers on the screen, one X window id a line.
+e2e_folder_browsers() {
+    local id
+    for id in $(xdotool search --onlyvisible --class helansetup.exe 2>/dev/null || true); do
+        xwininfo -id "$id" 2>/dev/null | grep '"选择文件夹"' >/dev/null && echo "$id"
+    done
+    return 0
+}
+e2e_folder_browser_shown() { [ -n "$(e2e_folder_browsers)" ]; }
+
+# Sets E2E_DIALOG and its corner E2E_DX, E2E_DY from the folder browser on
+# the screen, once its tree is drawn.
+e2e_find_folder_browser() {
+    e2e_wait_for "$E2E_DEADLINE" "the folder browser to open" e2e_folder_browser_shown
+    E2E_DIALOG=$(e2e_folder_browsers | head -1)
+    read -r E2E_DX E2E_DY _ _ < <(e2e_geometry "$E2E_DIALOG")
+    e2e_wait_for "$E2E_DEADLINE" "the folder browser's tree to show 我的电脑" e2e_tree_row_drawn 142
+}
 
 # The folder browser opened by the browse button: sets E2E_DIALOG and its
 # corner E2E_DX, E2E_DY.
 e2e_open_folder_browser() {
     e2e_click "${E2E_BROWSE[@]}"
-    local id
-    for _ in $(seq 1 100); do
-        for id in $(xdotool search --onlyvisible --class helansetup.exe 2>/dev/null || true); do
-            if xwininfo -id "$id" | grep -q '"选择文件夹"'; then
-                E2E_DIALOG=$id
-                read -r E2E_DX E2E_DY _ _ < <(e2e_geometry "$id")
-                sleep 0.5
-                return 0
-            fi
-        done
-        sleep 0.1
-    done
-    fail "the folder browser did not open"
+    e2e_find_folder_browser
 }
+
+# The folder browser's tree rows, at dialog coordinates: a row at Y is drawn
+# when its strip holds text, selected when it holds the selection's blue.
+e2e_tree_row() {
+    import -window root -crop "120x10+$((E2E_DX + 60))+$((E2E_DY + $1 - 5))" -depth 8 rgb:- 2>/dev/null |
+        od -An -tu1 -v -w3
+}
+e2e_tree_row_drawn() { e2e_tree_row "$1" | awk '$1 < 100 && $2 < 100 && $3 < 100 { n++ } END { exit !(n > 5) }'; }
+e2e_tree_row_selected() { e2e_tree_row "$1" | awk '$3 > 150 && $1 < 100 { n++ } END { exit !(n > 20) }'; }
 
 # In the folder browser's tree: selects the first drive below 我的电脑 (C:).
 e2e_select_drive_c() {
     xdotool mousemove --sync $((E2E_DX + 90)) $((E2E_DY + 142)) click 1
-    sleep 0.3
-    xdotool key Right
-    sleep 0.3
-    xdotool key Down
-    sleep 0.3
+    xdotool key Right Down
+    e2e_wait_for "$E2E_DEADLINE" "the first drive below 我的电脑 to be selected" e2e_tree_row_selected 158
 }
 
 # How many folder browsers are on the screen.
-e2e_count_folder_browsers() {
-    local id n=0
-    for id in $(xdotool search --onlyvisible --class helansetup.exe 2>/dev/null || true); do
-        xwininfo -id "$id" 2>/dev/null | grep -q '"选择文件夹"' && n=$((n + 1))
-    done
-    echo "$n"
-}
+e2e_count_folder_browsers() { e2e_folder_browsers | grep -c . || true; }
 
-# Clicks the folder browser's OK (确定) or Cancel (取消) button and waits
-# until the dialog is gone.
+# Clicks the folder browser's OK (确定) or Cancel (取消) button, waits until
+# the dialog is gone and the program takes input again (the folder it
+# chose is in the box by then).
 e2e_close_folder_browser() {
     local x=183
     [ "$1" == cancel ] && x=278
     xdotool mousemove --sync $((E2E_DX + x)) $((E2E_DY + 319)) click 1
-    for _ in $(seq 1 100); do
-        xwininfo -id "$E2E_DIALOG" 2>/dev/null | grep -q IsViewable || { sleep 0.3; return 0; }
-        sleep 0.1
-    done
-    fail "the folder browser did not close"
+    e2e_wait_window_gone "$E2E_DIALOG"
+    e2e_sync
 }
 
 # The run's log (UTF-8), from the prefix's temporary folder; also kept beside
 # the test's screenshots.
 e2e_log() {
-    local log="$WINEPREFIX/drive_c/users/$(id -un)/Temp/HelanSetup.log"
+    local log
+    log=$(e2e_log_file)
     [ -f "$log" ] || fail "no log at $log"
     cp "$log" "$E2E_OUT/HelanSetup.log"
     tr -d '\r' <"$log"
+}
+
+# e2e_log_since_line_ending TEXT: the log's lines from the last one that
+# ends in TEXT on ("" before there is one).
+e2e_log_since_line_ending() {
+    [ -f "$(e2e_log_file)" ] || return 0
+    tr -d '\r' <"$(e2e_log_file)" | T="$1" awk '
+        BEGIN { t = ENVIRON["T"] }
+        length($0) >= length(t) && substr($0, length($0) - length(t) + 1) == t { out = ""; found = 1 }
+        found { out = out $0 "\n" }
+        END { printf "%s", out }'
+}
+
+# What a screen reader reads in the main window now: one line per control
+# of the current page, "name<TAB>value" (tests/tools/read_window.cpp). A
+# notice is a control named by its text.
+e2e_controls() { "${HELAN_WINE_CMD[@]}" "$E2E_BUILD/read_window.exe" | tr -d '\r'; }
+
+# e2e_expect_refused TYPED NOTICE: types TYPED into the folder box and
+# clicks 安 装; the program refuses it (its log says so after the folder),
+# stays on the custom page, writes NOTICE under the box (as a reader reads
+# it) and draws it there (the line was empty in before.png). The notice of
+# the folder refused before is compared too: a new notice text must change
+# the line's pixels, the same text must leave them as they were.
+E2E_LAST_NOTICE=
+e2e_refused_logged() {
+    e2e_log_since_line_ending "输入的目录：$1" | grep -E '拒绝|无法创建安装目录' >/dev/null
+}
+e2e_expect_refused() {
+    local typed=$1 notice=$2 shot
+    shot="refused-$(echo "${typed:0:12}" | tr -c 'A-Za-z0-9' _)"
+    echo "typing: ${typed:0:40}"
+    e2e_type_folder "$typed"
+    e2e_click "${E2E_INSTALL[@]}"
+    e2e_wait_for "$E2E_DEADLINE" "the log to refuse '${typed:0:40}'" e2e_refused_logged "$typed"
+    kill -0 "$E2E_PID" 2>/dev/null || fail "the program ended on '${typed:0:40}'"
+    e2e_expect_page 3
+    e2e_controls | cut -f1 | grep -Fx -- "$notice" >/dev/null ||
+        { e2e_controls >&2; fail "the notice for '${typed:0:40}' is not '$notice'"; }
+    echo "ok: notice '$notice'"
+    e2e_screenshot "$shot" >/dev/null
+    convert "$E2E_OUT/$shot.png" -crop "502x24+$((E2E_X + 115))+$((E2E_Y + 356))" +repage "$E2E_OUT/$shot-notice.png"
+    e2e_differing_pixels "$E2E_OUT/before-notice.png" "$E2E_OUT/$shot-notice.png" -gt 50 ||
+        fail "no notice drawn for '${typed:0:40}'"
+    if [ -n "$E2E_LAST_NOTICE" ]; then
+        if [ "$notice" == "${E2E_LAST_NOTICE%%$'\t'*}" ]; then
+            e2e_differing_pixels "${E2E_LAST_NOTICE#*$'\t'}" "$E2E_OUT/$shot-notice.png" -eq 0 ||
+                fail "the same notice drawn differently for '${typed:0:40}'"
+        else
+            e2e_differing_pixels "${E2E_LAST_NOTICE#*$'\t'}" "$E2E_OUT/$shot-notice.png" -gt 50 ||
+                fail "the notice line still shows the notice before '${typed:0:40}'"
+        fi
+    fi
+    echo "ok: notice drawn"
+    E2E_LAST_NOTICE="$notice"$'\t'"$E2E_OUT/$shot-notice.png"
+}
+# e2e_remember_empty_notice: the empty notice line of the custom page, the
+# "before" of e2e_expect_refused.
+e2e_remember_empty_notice() {
+    e2e_screenshot before >/dev/null
+    convert "$E2E_OUT/before.png" -crop "502x24+$((E2E_X + 115))+$((E2E_Y + 356))" +repage "$E2E_OUT/before-notice.png"
+}
+# e2e_differing_pixels A B TEST N: true when the number of pixels in which
+# the pictures A and B differ passes [ count TEST N ].
+e2e_differing_pixels() {
+    local n
+    n=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+    [ "${n%%[^0-9]*}" "$3" "$4" ]
 }
 
 # e2e_log_has TEXT...: every TEXT stands in the log.

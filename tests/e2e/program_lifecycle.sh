@@ -15,13 +15,10 @@ probe() { "${HELAN_WINE_CMD[@]}" "$E2E_BUILD/e2e-tools/process_probe.exe" "$@" |
 
 # "<pid>\t<program>\t<current directory>" of every running copy, sorted.
 copies() { probe windows | sort; }
+copies_are() { [ "$(copies | grep -c .)" -eq "$1" ]; }
 wait_copies() {
-    local n=$1
-    for _ in $(seq 1 300); do
-        [ "$(copies | grep -c .)" -eq "$n" ] && return 0
-        sleep 0.1
-    done
-    fail "expected $n running copies, found: $(copies)"
+    copies_are "$1" && return 0
+    e2e_wait_for "$E2E_DEADLINE" "$1 running copies" copies_are "$1"
 }
 
 # The X window of the copy whose Unix pid is $1.
@@ -70,7 +67,8 @@ first_window=$(window_of "$first")
 second_window=$(window_of "$second")
 [ "$first_window" != "$second_window" ] || fail "the two copies share a window"
 echo "ok: two windows, $first_window and $second_window"
-sleep 0.5
+e2e_wait_painted "$first_window"
+e2e_wait_painted "$second_window"
 e2e_screenshot two-copies
 
 # Wine's icon sizes: SM_CXICON 32, SM_CXSMICON 16.

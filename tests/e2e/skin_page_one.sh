@@ -20,9 +20,17 @@ expect_differ() {
     echo "ok: $1 and $2 differ in $n pixels"
 }
 expect_same() { check_eq "$(differ "$1" "$2")" 0 "pixels differing between $1 and $2"; }
-park() { xdotool mousemove $((E2E_X + 20)) $((E2E_Y + 250)); sleep 0.4; }
+# shows NAME X Y W H REFERENCE TEST N: crops NAME and compares it with
+# REFERENCE: true when the count of differing pixels passes [ count TEST N ].
+shows() {
+    local n
+    crop "$1" "$2" "$3" "$4" "$5"
+    n=$(differ "$6" "$1")
+    [ "${n%.*}" "$7" "$8" ]
+}
 
-park
+# The pointer parked on the background, and everything before handled.
+e2e_sync
 e2e_screenshot page1
 crop container 58 258 624 189
 
@@ -43,19 +51,24 @@ read -r r g b < <(e2e_pixel 262 374)
 [ "$r" -gt 180 ] && [ "$g" -lt 150 ] && [ "$b" -lt 120 ] || fail "quick-install button not shown ($r $g $b)"
 echo "ok: quick-install button shown"
 
-# The faces follow the mouse.
+# The faces follow the mouse: each face is waited for, and compared.
 check_faces() {  # NAME X Y W H: the control's box
     local name=$1 x=$2 y=$3 w=$4 h=$5 cx=$(($2 + $4 / 2)) cy=$(($3 + $5 / 2))
-    park
+    e2e_sync
     crop "${name}_normal" "$x" "$y" "$w" "$h"
-    xdotool mousemove $((E2E_X + cx)) $((E2E_Y + cy)); sleep 0.4
-    crop "${name}_hover" "$x" "$y" "$w" "$h"
-    xdotool mousedown 1; sleep 0.4
-    crop "${name}_pressed" "$x" "$y" "$w" "$h"
-    # Held but moved off: normal again; released there: no click.
-    park
-    crop "${name}_held_off" "$x" "$y" "$w" "$h"
-    xdotool mouseup 1; sleep 0.4
+    xdotool mousemove --sync $((E2E_X + cx)) $((E2E_Y + cy))
+    e2e_wait_for "$E2E_DEADLINE" "the hover face of $name" \
+        shows "${name}_hover" "$x" "$y" "$w" "$h" "${name}_normal" -gt 100
+    xdotool mousedown 1
+    e2e_wait_for "$E2E_DEADLINE" "the pressed face of $name" \
+        shows "${name}_pressed" "$x" "$y" "$w" "$h" "${name}_hover" -gt 100
+    # Held but moved off: normal again; released there: no click (handled
+    # once the program has taken later input).
+    e2e_park
+    e2e_wait_for "$E2E_DEADLINE" "the normal face of $name while the button is held off it" \
+        shows "${name}_held_off" "$x" "$y" "$w" "$h" "${name}_normal" -eq 0
+    xdotool mouseup 1
+    e2e_sync
     crop "${name}_released" "$x" "$y" "$w" "$h"
     expect_differ "${name}_normal" "${name}_hover" 100
     expect_differ "${name}_normal" "${name}_pressed" 100
@@ -68,7 +81,7 @@ check_faces custom 545 369 136 30
 check_faces close 699 0 39 20
 
 # Still on page 1 with nothing started: the container is as it was.
-park
+e2e_sync
 crop container_after 58 258 624 189
 expect_same container container_after
 e2e_screenshot end

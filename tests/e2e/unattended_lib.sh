@@ -84,23 +84,46 @@ u_remove_all() {
     check_eq "$(u_ours)" "" "what is left of ours after /UNINSTALL /S"
 }
 
-# Every file and folder under drive_c changed since u_mark, the log and
-# Wine's own temporary files aside.
-u_mark() { touch "$E2E_OUT/mark"; sleep 1; }
+# Every file and folder under drive_c made, changed or removed since
+# u_mark, the log and Wine's own temporary files aside: the two listings
+# (names, times to the nanosecond, sizes) compared, whatever the clock's
+# steps.
+u_listing() {
+    find "$(e2e_drive_c)" ! -path '*/Temp' ! -path '*/Temp/*' -printf '%p\t%T@\t%s\n' 2>/dev/null | sort
+}
+u_mark() { u_listing >"$E2E_OUT/mark"; }
 u_changed() {
-    find "$(e2e_drive_c)" -newer "$E2E_OUT/mark" ! -path '*/Temp' ! -path '*/Temp/*' 2>/dev/null | sort
+    u_listing | diff "$E2E_OUT/mark" - | sed -n 's/^[<>] //p' | cut -f1 | sort -u
 }
 
 # Watches the display for windows being mapped (shown), from u_watch_start
-# to u_watch_stop, which prints how many were.
+# to u_watch_stop, which prints how many were. Each end waits for a marker
+# (a property set on the root window) to come through the watch: it then
+# sees everything the display did between the two.
+u_watch_marks() {
+    local n
+    n=$(grep -c '(HELAN_WATCH)' "$E2E_OUT/xev.log" 2>/dev/null || true)
+    echo "${n:-0}"
+}
+# u_watch_through: sets the marker until the watch has seen it once more.
+u_watch_through() {
+    local before deadline
+    before=$(u_watch_marks)
+    deadline=$(($(date +%s%N) + E2E_DEADLINE * 1000000000))
+    while [ "$(u_watch_marks)" -le "$before" ]; do
+        [ "$(date +%s%N)" -le "$deadline" ] || fail "the watch of the display does not answer"
+        xprop -root -f HELAN_WATCH 8s -set HELAN_WATCH mark
+        sleep 0.1
+    done
+}
 u_watch_start() {
-    xev -root -event substructure >"$E2E_OUT/xev.log" 2>&1 &
+    xev -root -event substructure -event property >"$E2E_OUT/xev.log" 2>&1 &
     U_XEV=$!
     E2E_PIDS+=("$U_XEV")
-    sleep 0.5
+    u_watch_through
 }
 u_watch_stop() {
-    sleep 0.5
+    u_watch_through
     kill "$U_XEV" 2>/dev/null || true
     wait "$U_XEV" 2>/dev/null || true
     grep -c '^MapNotify' "$E2E_OUT/xev.log" || true
@@ -113,8 +136,8 @@ u_hold() {
     "${U_PROBE[@]}" "$1" "$2" "Z:$(tr / '\\' <<<"$E2E_OUT/release")" >"$E2E_OUT/hold.out" &
     U_HOLDER=$!
     E2E_PIDS+=("$U_HOLDER")
-    for _ in $(seq 1 100); do grep -q held "$E2E_OUT/hold.out" 2>/dev/null && return 0; sleep 0.1; done
-    fail "$2 could not be held ($1)"
+    u_held() { grep -q held "$E2E_OUT/hold.out" 2>/dev/null; }
+    e2e_wait_for "$E2E_DEADLINE" "$2 to be held ($1)" u_held
 }
 u_release() {
     touch "$E2E_OUT/release"

@@ -1,7 +1,8 @@
 // Renders the main window's four pages, with their real pictures, into
-// page1.png .. page4.png for people to look at: page 2 at 42%, page 4 with
-// its first check box ticked. Nothing is installed; the window shows
-// without activation while it is drawn.
+// page1.png .. page4.png for people to look at: page 2 at 42% (and as it
+// opens, at 0%, in page2-start.png), page 4 with its first check box
+// ticked. Nothing is installed; the window shows without activation while
+// it is drawn.
 //
 //   build/win64/wine-run build/win64/page_screenshots.exe <folder>
 //
@@ -106,9 +107,22 @@ int SavePages(const std::wstring& folder) {
     }
     CreateDirectoryW(folder.c_str(), nullptr);
     int status = 0;
+    auto save = [&](const std::wstring& name) {
+        std::wstring path = folder + L"\\" + name + L".png";
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        HRESULT hr = RenderWindow(hwnd, &pixels, &width, &height) ? SavePng(pixels, width, height, path) : E_FAIL;
+        if (FAILED(hr)) {
+            std::fprintf(stderr, "%ls.png: 0x%08lx\n", name.c_str(), static_cast<unsigned long>(hr));
+            status = 1;
+        } else {
+            std::printf("%ls.png\n", name.c_str());
+        }
+    };
     for (ui::Page page : {ui::Page::Start, ui::Page::Progress, ui::Page::Custom, ui::Page::Finish}) {
         ui::SetCurrentPage(page);
         if (page == ui::Page::Progress) {
+            save(L"page2-start");  // as it opens, the bar empty
             ui::SetProgressPosition(42);
             ui::SetProgressCaption(L"42%");
         }
@@ -117,16 +131,7 @@ int SavePages(const std::wstring& folder) {
                 ui::skin::InitialControls()[ui::skin::IndexOf(ui::ControlId::选择框EX_快捷方式)].rect;
             Click(hwnd, box.left + 7, box.top + box.height / 2);
         }
-        std::wstring path = folder + L"\\page" + std::to_wstring(ui::PageNumber(page)) + L".png";
-        std::vector<uint32_t> pixels;
-        int width = 0, height = 0;
-        HRESULT hr = RenderWindow(hwnd, &pixels, &width, &height) ? SavePng(pixels, width, height, path) : E_FAIL;
-        if (FAILED(hr)) {
-            std::fprintf(stderr, "page %d: 0x%08lx\n", ui::PageNumber(page), static_cast<unsigned long>(hr));
-            status = 1;
-        } else {
-            std::printf("page%d.png\n", ui::PageNumber(page));
-        }
+        save(L"page" + std::to_wstring(ui::PageNumber(page)));
     }
     DestroyWindow(hwnd);
     return status;

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The X display the Win32 tests run on: a ctest fixture, so that the tests
+# that need a window with the keyboard focus and real input run rather than
+# skip, on any machine, with or without a display of its own.
+#   win-display.sh start BUILD_DIR   starts a private Xvfb and writes its name
+#                                    into BUILD_DIR/win-tests.display
+#   win-display.sh stop BUILD_DIR    stops Wine's server of the tests' prefix
+#                                    and that Xvfb
+# The tests' Wine (cmake/wine-run.in) reads the display from that file.
+set -euo pipefail
+action=$1
+build=$2
+file=$build/win-tests.display
+source "$(dirname "$0")/../scripts/lib/display.sh"
+source "$(dirname "$0")/../scripts/lib/wine.sh"
+
+stop() {
+    [ -f "$file" ] || return 0
+    local display pid
+    read -r display pid <"$file"
+    # The server's desktop process draws on that display.
+    helan_wine_env "$build/wine/prefix"
+    "$HELAN_WINESERVER" -k 2>/dev/null || true
+    kill "$pid" 2>/dev/null || true
+    rm -f "$file"
+    echo "stopped Xvfb $display (pid $pid)"
+}
+
+case $action in
+    start)
+        stop
+        helan_display_start 1366x768
+        echo "$DISPLAY $HELAN_XVFB_PID" >"$file"
+        # Nothing manages windows on this display: Wine must not wait for a
+        # window manager to take each window away (two seconds a window).
+        HELAN_DISPLAY_FILE=$file "$build/wine-run" reg add 'HKCU\Software\Wine\X11 Driver' \
+            /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+        echo "Xvfb $DISPLAY (pid $HELAN_XVFB_PID)"
+        ;;
+    stop)
+        stop
+        ;;
+    *)
+        echo "usage: $0 start|stop BUILD_DIR" >&2
+        exit 2
+        ;;
+esac
