@@ -70,16 +70,6 @@ std::wstring FullLogPath(const std::wstring& path) {
     return length == 0 || length >= MAX_PATH ? path : std::wstring(buffer, length);
 }
 
-// A /LOG= file that cannot be written (no such folder, held open) gives way
-// to the default log, which says so: the run itself goes on.
-void OpenProgramLog(const std::wstring& path) {
-    win::OpenLog(path);
-    if (path.empty() || !win::LogPath().empty()) return;
-    const std::wstring error = win::LastErrorText();
-    win::OpenLog();
-    win::Log(text::Concat(L"无法写入日志文件 ", path, L"，错误 ", error, L"，日志改写在这里"));
-}
-
 // The wizard: the main window and the message loop, until the window closes.
 int RunWizard(HINSTANCE instance, int showCommand, const CommandLine& commandLine) {
     ui::MainWindowEvents events;
@@ -113,7 +103,7 @@ int RunProgram(HINSTANCE instance, int showCommand) {
     g_oleInitialized = SUCCEEDED(ole);
     MakeProgramFolderCurrent();
     RegisterShutdownHook(ReleaseGlobals);
-    OpenProgramLog(logPath);
+    win::OpenProgramLog(logPath);
     win::Log(text::Concat(L"禾岚物流网安装程序 " HELAN_VERSION L"，", win::WindowsVersionText(), L"，管理员权限：",
                           win::YesNo(win::IsElevated())));
     win::Log(text::Concat(L"命令行：", rawCommandLine));

@@ -13,6 +13,7 @@
 #include "win/file_kind.h"
 #include "win/handles.h"
 #include "win/log.h"
+#include "win/safe_file.h"
 
 namespace install {
 namespace {
@@ -55,7 +56,8 @@ bool RequestShortcut(const std::wstring& folder, const wchar_t* request, const s
 
 // Fixes the folder of a custom installation and makes it; nothing when it
 // is refused.
-std::optional<std::wstring> MakeCustomFolder(const std::wstring& typed, Outcome& outcome) {
+std::optional<std::wstring> MakeCustomFolder(const std::wstring& typed, Outcome& outcome,
+                                            std::vector<std::wstring>* created) {
     win::Log(L"自定义安装，输入的目录：" + typed);
     std::optional<std::wstring> chosen = CustomInstallFolder(typed);
     if (!chosen) {
@@ -69,12 +71,36 @@ std::optional<std::wstring> MakeCustomFolder(const std::wstring& typed, Outcome&
         outcome.refusal = RefusalFor(refusal);
         return std::nullopt;
     }
-    if (!CreateInstallFolder(*chosen)) {
+    if (!CreateInstallFolder(*chosen, created)) {
         win::Log(L"无法创建安装目录，错误 " + win::LastErrorText());
         outcome.refusal = Outcome::Refusal::NotMade;
         return std::nullopt;
     }
     return chosen;
+}
+
+// Writes the product's icon whole or not at all, never through a link; the
+// log names what was refused and the error read at the call that failed.
+bool WriteIconFile(const std::wstring& iconPath) {
+    const std::string icon = AppIconFile();
+    if (icon.empty()) {
+        win::Log(L"写入图标文件 " + iconPath + L"：失败，程序中没有图标");
+        return false;
+    }
+    const win::FileResult result = win::WriteWholeFile(iconPath, icon.data(), icon.size());
+    win::Log(text::Concat(L"写入图标文件 ", iconPath, L"：", result ? std::wstring(L"成功") : win::DescribeFileResult(result)));
+    return static_cast<bool>(result);
+}
+
+// Without its icon the installation has failed: what this attempt made goes
+// again (the writer leaves no part of a file), so that nothing of ours is
+// left for a later removal to find. True when there was something to undo.
+bool RollBack(const std::vector<std::wstring>& created) {
+    if (created.empty()) return false;
+    RemoveCreatedFolders(created);
+    for (const std::wstring& folder : created)
+        win::Log(text::Concat(L"回滚：本次创建的文件夹 ", folder, win::IsFolder(folder) ? L" 未能删除（不为空？）" : L" 已删除"));
+    return true;
 }
 
 }  // namespace
@@ -85,16 +111,29 @@ std::wstring PublicSiteAddress() { return L"" HELAN_SITE_ADDRESS; }
 std::wstring PortalLoginAddress() { return L"" HELAN_PORTAL_ADDRESS; }
 
 bool CreateInstallFolder(const std::wstring& folder) {
+    std::vector<std::wstring> created;
+    return CreateInstallFolder(folder, &created);
+}
+
+bool CreateInstallFolder(const std::wstring& folder, std::vector<std::wstring>* created) {
+    created->clear();
     std::vector<std::wstring> missing;
     for (const std::wstring& path : FoldersAlong(folder))
         if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) missing.push_back(path);
-    if (EnsureFolderExists(folder) && win::IsFolder(folder)) return true;
+    if (EnsureFolderExists(folder) && win::IsFolder(folder)) {
+        *created = std::move(missing);
+        return true;
+    }
     DWORD error = GetLastError();
-    // Leave the disk as it was: remove, innermost first, what this attempt
-    // made (RemoveDirectoryW takes empty folders only).
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) RemoveDirectoryW(it->c_str());
+    RemoveCreatedFolders(missing);
     SetLastError(error);  // for the log: why the folder could not be made
     return false;
+}
+
+void RemoveCreatedFolders(const std::vector<std::wstring>& created) {
+    // Innermost first; RemoveDirectoryW takes empty folders only, so a
+    // folder that something else filled meanwhile stays.
+    for (auto it = created.rbegin(); it != created.rend(); ++it) RemoveDirectoryW(it->c_str());
 }
 
 bool EnsureFolderExists(const std::wstring& folder) {
@@ -108,16 +147,15 @@ bool EnsureFolderExists(const std::wstring& folder) {
 
 bool WriteWholeFile(const std::wstring& path, const void* data, size_t size) {
     if (path.empty()) return false;
-    handles::UniqueFile file(
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
-    DWORD written = 0;
-    return WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr) && written == size;
+    const win::FileResult result = win::WriteWholeFile(path, data, size);
+    if (!result) SetLastError(result.error);
+    return static_cast<bool>(result);
 }
 
 Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::wstring& browserPath,
                 ProgressSink& sink, const ShortcutPlaces& places) {
     Outcome outcome;
+    std::vector<std::wstring> created;  // the folders this installation made
     outcome.browserFound = browserPath.find(L'\\') != std::wstring::npos;
     if (kind == InstallKind::Quick) {
         // The Windows folder cannot be missing; if it were, the product
@@ -127,13 +165,13 @@ Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::ws
         win::Log(L"快速安装，安装目录：" + outcome.folder);
         outcome.made.folder = !windows.empty() &&
                               RefusalOf(outcome.folder, kIconFileName) == FolderRefusal::None &&
-                              CreateInstallFolder(outcome.folder);
+                              CreateInstallFolder(outcome.folder, &created);
         win::Log(L"创建安装目录：" + (outcome.made.folder ? std::wstring(L"成功") : L"失败，错误 " + win::LastErrorText()));
     } else {
         // The folder must name a place Windows accepts, and must exist
         // before the installation starts: anything else is refused, and the
         // custom page stays with nothing made.
-        if (!MakeCustomFolder(typedFolder, outcome)) {
+        if (!MakeCustomFolder(typedFolder, outcome, &created)) {
             sink.Finished(outcome);
             return outcome;
         }
@@ -146,11 +184,8 @@ Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::ws
 
     const std::wstring iconPath = outcome.folder + kIconFileName;
     if (outcome.made.folder) {
-        const std::string icon = AppIconFile();
-        outcome.made.icon =
-            !icon.empty() && WriteWholeFile(iconPath, icon.data(), icon.size()) && win::IsRegularFile(iconPath);
-        win::Log(text::Concat(L"写入图标文件 ", iconPath, L"：",
-                              outcome.made.icon ? std::wstring(L"成功") : L"失败，错误 " + win::LastErrorText()));
+        outcome.made.icon = WriteIconFile(iconPath);
+        if (!outcome.made.icon) outcome.rolledBack = RollBack(created);
     }
     // The icon's index is named: the shell takes "path,0" everywhere, while
     // some implementations of the shortcut object refuse a bare path.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "install/folder_rules.h"
 
@@ -43,6 +44,8 @@ struct Outcome {
     std::wstring folder;  // the install folder, ending in "\"
     bool browserFound = false;
     Products made;
+    // The installation failed and the folders it had made were removed again.
+    bool rolledBack = false;
 };
 
 // Whoever shows the installation: the progress page and its bar, the pauses
@@ -74,9 +77,15 @@ bool EnsureFolderExists(const std::wstring& folder);
 // EnsureFolderExists for an absolute folder, all or nothing: when the folder
 // cannot be made, every folder this call created is removed again.
 bool CreateInstallFolder(const std::wstring& folder);
+// The same, telling which folders it made (outermost first), for a rollback.
+bool CreateInstallFolder(const std::wstring& folder, std::vector<std::wstring>* created);
+// Removes the folders CreateInstallFolder made, innermost first, each only
+// while it is empty.
+void RemoveCreatedFolders(const std::vector<std::wstring>& created);
 
-// Creates or replaces `path` with `size` bytes, opened without sharing. An
-// empty path writes nothing.
+// Creates or replaces `path` with `size` bytes through the checked writer
+// (win/safe_file.h): whole or not at all, never through a link. An empty
+// path writes nothing. False with the last error set on failure.
 bool WriteWholeFile(const std::wstring& path, const void* data, size_t size);
 
 // The addresses the two shortcuts open, from the hosts set in the build.
