@@ -10,6 +10,7 @@
 #include "install/special_folders.h"
 #include "text/text.h"
 #include "win/log.h"
+#include "win/message_text.h"
 #include "win/system_info.h"
 
 namespace {
@@ -28,7 +29,9 @@ public:
     void Finished(const install::Outcome&) override {}
 };
 
-void Tell(const std::wstring& message, UINT icon) { MessageBoxW(nullptr, message.c_str(), kTitle, MB_OK | icon); }
+void Tell(const std::wstring& message, UINT icon) {
+    MessageBoxW(nullptr, win::MessageBoxText(message).c_str(), kTitle, MB_OK | icon);
+}
 
 // The install folders removal looks in besides those the shortcuts name:
 // the quick installation's, whose shortcuts may be gone already, and the
@@ -53,7 +56,7 @@ std::wstring RemovalSummary(const install::Removal& removal) {
 }
 
 int RunRemoval(const CommandLine& commandLine) {
-    if (!commandLine.silent && MessageBoxW(nullptr, kConfirmRemoval, kTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    if (!commandLine.silent && MessageBoxW(nullptr, win::MessageBoxText(kConfirmRemoval).c_str(), kTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         win::Log(L"用户取消了删除");
         return kExitUserCancelled;
     }

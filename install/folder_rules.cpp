@@ -100,7 +100,7 @@ std::optional<std::wstring> CustomInstallFolder(std::wstring_view typed) {
     // the folders made along it are the ones Windows would see.
     std::wstring folder(typed);
     for (wchar_t& c : folder)
-        if (c == L'/') c = kBackslash;
+        if (c == L'/') c = L'\\';
     if (!IsAbsolutePath(folder)) return std::nullopt;
     if (!EndsWithBackslash(folder)) folder += kBackslash;
     return folder;

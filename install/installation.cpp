@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "win/app_icon.h"
@@ -103,6 +104,59 @@ bool RollBack(const std::vector<std::wstring>& created) {
     return true;
 }
 
+// The icon, then the shortcuts that point at it; without the icon nothing
+// else, and what this attempt made is rolled back.
+void WriteProductFiles(Outcome& outcome, const std::vector<std::wstring>& created, const std::wstring& browserPath,
+                       const ShortcutPlaces& places) {
+    const std::wstring iconPath = outcome.folder + kIconFileName;
+    if (outcome.made.folder) {
+        outcome.made.icon = WriteIconFile(iconPath);
+        if (!outcome.made.icon) outcome.rolledBack = RollBack(created);
+    }
+    // The icon's index is named: the shell takes "path,0" everywhere, while
+    // some implementations of the shortcut object refuse a bare path.
+    const std::wstring iconLocation = iconPath + L",0";
+
+    // No shortcut may point at an icon that is not there.
+    if (outcome.made.icon) {
+        const FolderScope scope = ScopeOf(places);
+        const std::wstring desktop = DesktopFolder(scope);
+        const std::wstring site = PublicSiteAddress();
+        const std::wstring portal = PortalLoginAddress();
+        win::Log(text::Concat(places.allUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
+        bool siteWritten = RequestShortcut(desktop, kSiteShortcutName, browserPath, site, iconLocation);
+        bool portalWritten = RequestShortcut(desktop, kPortalShortcutName, browserPath, portal, iconLocation);
+        // A shortcut that could not be written gets a second chance. One
+        // that was written is not written again: every save costs a process
+        // start under Wine (its menu builder), and the file is already right.
+        if (!portalWritten)
+            portalWritten = RequestShortcut(desktop, kPortalShortcutName, browserPath, portal, iconLocation);
+        if (!siteWritten) siteWritten = RequestShortcut(desktop, kSiteShortcutName, browserPath, site, iconLocation);
+        // The writer answers true only for a shortcut it put in place and
+        // read back; a name that merely exists (a folder, an old shortcut it
+        // could not replace) proves nothing.
+        outcome.made.siteShortcut = siteWritten;
+        outcome.made.portalShortcut = portalWritten;
+        if (places.startMenu) {
+            const std::wstring programs = ProgramsFolder(scope);
+            const std::wstring folder = programs.empty() ? std::wstring() : programs + kProductFolderSlash;
+            outcome.made.startMenuFolder =
+                !programs.empty() && (CreateDirectoryW(folder.c_str(), nullptr) || win::IsFolder(folder));
+            win::Log(text::Concat(L"开始菜单文件夹 ", folder, L"：",
+                                  outcome.made.startMenuFolder ? std::wstring(L"可用")
+                                                               : L"无法创建，错误 " + win::LastErrorText()));
+            if (outcome.made.startMenuFolder) {
+                outcome.made.startMenuSiteShortcut =
+                    RequestShortcut(folder, kSiteShortcutName, browserPath, site, iconLocation);
+                outcome.made.startMenuPortalShortcut =
+                    RequestShortcut(folder, kPortalShortcutName, browserPath, portal, iconLocation);
+            }
+        }
+    } else {
+        win::Log(L"没有图标文件，不写快捷方式");
+    }
+}
+
 }  // namespace
 
 // The build's settings are narrow literals; L"" makes them wide.
@@ -180,55 +234,15 @@ Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::ws
     }
     outcome.started = true;
     sink.Started(outcome.folder);
+    bool filesWritten = false;
+    const std::function<void()> writeFiles = [&] {
+        if (std::exchange(filesWritten, true)) return;
+        WriteProductFiles(outcome, created, browserPath, places);
+    };
+    sink.FilesPending(&writeFiles);
     sink.Wait(kWaitMilliseconds);
-
-    const std::wstring iconPath = outcome.folder + kIconFileName;
-    if (outcome.made.folder) {
-        outcome.made.icon = WriteIconFile(iconPath);
-        if (!outcome.made.icon) outcome.rolledBack = RollBack(created);
-    }
-    // The icon's index is named: the shell takes "path,0" everywhere, while
-    // some implementations of the shortcut object refuse a bare path.
-    const std::wstring iconLocation = iconPath + L",0";
-
-    // No shortcut may point at an icon that is not there.
-    if (outcome.made.icon) {
-        const FolderScope scope = places.allUsers ? FolderScope::AllUsers : FolderScope::CurrentUser;
-        const std::wstring desktop = DesktopFolder(scope);
-        const std::wstring site = PublicSiteAddress();
-        const std::wstring portal = PortalLoginAddress();
-        win::Log(text::Concat(places.allUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
-        bool siteWritten = RequestShortcut(desktop, kSiteShortcutName, browserPath, site, iconLocation);
-        bool portalWritten = RequestShortcut(desktop, kPortalShortcutName, browserPath, portal, iconLocation);
-        // A shortcut that could not be written gets a second chance. One
-        // that was written is not written again: every save costs a process
-        // start under Wine (its menu builder), and the file is already right.
-        if (!portalWritten)
-            portalWritten = RequestShortcut(desktop, kPortalShortcutName, browserPath, portal, iconLocation);
-        if (!siteWritten) siteWritten = RequestShortcut(desktop, kSiteShortcutName, browserPath, site, iconLocation);
-        // The writer answers true only for a shortcut it put in place and
-        // read back; a name that merely exists (a folder, an old shortcut it
-        // could not replace) proves nothing.
-        outcome.made.siteShortcut = siteWritten;
-        outcome.made.portalShortcut = portalWritten;
-        if (places.startMenu) {
-            const std::wstring programs = ProgramsFolder(scope);
-            const std::wstring folder = programs.empty() ? std::wstring() : programs + kProductFolderSlash;
-            outcome.made.startMenuFolder =
-                !programs.empty() && (CreateDirectoryW(folder.c_str(), nullptr) || win::IsFolder(folder));
-            win::Log(text::Concat(L"开始菜单文件夹 ", folder, L"：",
-                                  outcome.made.startMenuFolder ? std::wstring(L"可用")
-                                                               : L"无法创建，错误 " + win::LastErrorText()));
-            if (outcome.made.startMenuFolder) {
-                outcome.made.startMenuSiteShortcut =
-                    RequestShortcut(folder, kSiteShortcutName, browserPath, site, iconLocation);
-                outcome.made.startMenuPortalShortcut =
-                    RequestShortcut(folder, kPortalShortcutName, browserPath, portal, iconLocation);
-            }
-        }
-    } else {
-        win::Log(L"没有图标文件，不写快捷方式");
-    }
+    writeFiles();
+    sink.FilesPending(nullptr);
 
     for (int i = 1; i <= 100; ++i) sink.Progress(i);
     sink.Wait(kWaitMilliseconds);

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "install/folder_rules.h"
+#include "install/special_folders.h"
 
 namespace install {
 
@@ -32,6 +34,12 @@ struct ShortcutPlaces {
     bool allUsers = false;
     bool startMenu = false;
 };
+
+// The one answer to where shortcuts go, for the installation and the finish
+// page alike: the desktop and Start menu of every user, or the user's own.
+inline FolderScope ScopeOf(const ShortcutPlaces& places) {
+    return places.allUsers ? FolderScope::AllUsers : FolderScope::CurrentUser;
+}
 
 struct Outcome {
     // False when the custom folder was refused: nothing was made and the
@@ -58,6 +66,10 @@ public:
     virtual void Started(const std::wstring& folder) = 0;
     virtual void Progress(int percent) = 0;  // 1 .. 100
     virtual void Wait(int milliseconds) = 0;
+    // Before the pause that precedes the files: `writeNow` writes them at
+    // once (and the installation then skips that step), for a session that
+    // ends and will not wait. Null again once they are written.
+    virtual void FilesPending(const std::function<void()>* /*writeNow*/) {}
     // The installation ended (or was refused, see Outcome::started).
     virtual void Finished(const Outcome& outcome) = 0;
 };

@@ -7,6 +7,8 @@
 #include "install/folder_rules.h"
 #include "install/installation.h"
 #include "install/shortcut.h"
+#include "win/app_icon.h"
+#include "win/handles.h"
 #include "text/text.h"
 #include "win/file_kind.h"
 #include "win/log.h"
@@ -25,6 +27,35 @@ std::wstring WithSeparator(const std::wstring& folder) {
     return folder.empty() || EndsWithBackslash(folder) ? folder : folder + L"\\";
 }
 
+// The file's bytes, up to `limit` + 1 of them (enough to tell a longer file).
+std::string ReadUpTo(const std::wstring& path, size_t limit) {
+    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::string bytes;
+    if (!file) return bytes;
+    bytes.resize(limit + 1);
+    size_t have = 0;
+    DWORD read = 0;
+    while (have < bytes.size() &&
+           ReadFile(file.get(), bytes.data() + have, static_cast<DWORD>(bytes.size() - have), &read, nullptr) && read > 0)
+        have += read;
+    bytes.resize(have);
+    return bytes;
+}
+
+}  // namespace
+
+bool IconIsWhole(const std::wstring& installFolder) {
+    const std::wstring folder = WithSeparator(installFolder);
+    if (!IsAbsolutePath(folder)) return false;
+    const std::wstring iconPath = folder + kIconFileName;
+    if (!win::IsRegularFile(iconPath)) return false;
+    const std::string want = AppIconFile();
+    return !want.empty() && ReadUpTo(iconPath, want.size()) == want;
+}
+
+namespace {
+
 // The icon location the shortcuts carry, or nothing when they may not be
 // written: a shortcut without its browser starts nothing, and none may point
 // at an icon that is not there.
@@ -35,8 +66,10 @@ std::optional<std::wstring> IconLocationOrRefusal(const std::wstring& installFol
     }
     const std::wstring folder = WithSeparator(installFolder);
     const std::wstring iconPath = folder + kIconFileName;
-    if (!IsAbsolutePath(folder) || !win::IsRegularFile(iconPath)) {
-        win::Log(text::Concat(L"没有图标文件 ", iconPath, L"，不写快捷方式"));
+    // A shortcut whose icon is missing or cut short shows a blank page: an
+    // earlier failed run may have left such a file.
+    if (!IconIsWhole(installFolder)) {
+        win::Log(text::Concat(L"图标文件 ", iconPath, L" 不存在或不完整，不写快捷方式"));
         return std::nullopt;
     }
     return iconPath + L",0";
