@@ -8,6 +8,7 @@
 
 #include "win/app_icon.h"
 #include "build_config.h"
+#include "install/product_shortcuts.h"
 #include "install/shortcut.h"
 #include "install/special_folders.h"
 #include "text/text.h"
@@ -124,6 +125,7 @@ void WriteProductFiles(Outcome& outcome, const std::vector<std::wstring>& create
         const std::wstring site = PublicSiteAddress();
         const std::wstring portal = PortalLoginAddress();
         win::Log(text::Concat(places.allUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
+        SweepLeftoverShortcuts(desktop);
         bool siteWritten = RequestShortcut(desktop, kSiteShortcutName, browserPath, site, iconLocation);
         bool portalWritten = RequestShortcut(desktop, kPortalShortcutName, browserPath, portal, iconLocation);
         // A shortcut that could not be written gets a second chance. One
@@ -146,6 +148,7 @@ void WriteProductFiles(Outcome& outcome, const std::vector<std::wstring>& create
                                   outcome.made.startMenuFolder ? std::wstring(L"可用")
                                                                : L"无法创建，错误 " + win::LastErrorText()));
             if (outcome.made.startMenuFolder) {
+                SweepLeftoverShortcuts(folder);
                 outcome.made.startMenuSiteShortcut =
                     RequestShortcut(folder, kSiteShortcutName, browserPath, site, iconLocation);
                 outcome.made.startMenuPortalShortcut =

@@ -2,13 +2,18 @@
 
 #include <windows.h>
 
+#include <shobjidl.h>
+
 #include <optional>
+#include <string_view>
 
 #include "install/folder_rules.h"
 #include "install/installation.h"
 #include "install/shortcut.h"
 #include "win/app_icon.h"
 #include "win/handles.h"
+#include "win/leftovers.h"
+#include "win/shortcut_file.h"
 #include "text/text.h"
 #include "win/file_kind.h"
 #include "win/log.h"
@@ -44,6 +49,32 @@ std::string ReadUpTo(const std::wstring& path, size_t limit) {
 }
 
 }  // namespace
+
+bool IsProductShortcut(std::string_view bytes) {
+    handles::ComPtr<IShellLinkW> link;
+    if (FAILED(win::LoadShortcutFromBytes(bytes, &link))) return false;
+    wchar_t arguments[INFOTIPSIZE] = {};
+    if (FAILED(link->GetArguments(arguments, INFOTIPSIZE))) return false;
+    return arguments == PublicSiteAddress() || arguments == PortalLoginAddress();
+}
+
+void SweepLeftoverShortcuts(const std::wstring& folder) {
+    if (!IsAbsolutePath(folder)) return;
+    for (const win::Leftover& found : win::RemoveLeftoverShortcuts(folder, IsProductShortcut)) {
+        const wchar_t* fate = L"";
+        switch (found.fate) {
+            case win::LeftoverFate::Deleted: fate = L"已删除"; break;
+            case win::LeftoverFate::Running: fate = L"写入它的程序仍在运行，保留"; break;
+            case win::LeftoverFate::Held: fate = L"被其他程序打开，保留"; break;
+            case win::LeftoverFate::NotOurs: fate = L"不是本程序的快捷方式，保留"; break;
+            case win::LeftoverFate::Refused: fate = L"是链接或文件夹，保留"; break;
+            case win::LeftoverFate::Failed: fate = L"无法删除"; break;
+        }
+        win::Log(text::Concat(L"遗留的临时快捷方式 ", found.path, L"：", fate,
+                              found.fate == win::LeftoverFate::Failed ? L"，错误 " + win::ErrorCode(found.error)
+                                                                      : std::wstring()));
+    }
+}
 
 bool IconIsWhole(const std::wstring& installFolder) {
     const std::wstring folder = WithSeparator(installFolder);
@@ -104,6 +135,7 @@ StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, con
     win::Log(text::Concat(L"开始菜单文件夹 ", result.folder, L"：",
                           result.folderReady ? std::wstring(L"可用") : L"无法创建，错误 " + win::LastErrorText()));
     if (!result.folderReady) return result;
+    SweepLeftoverShortcuts(result.folder);
     result.shortcuts.site = Write(result.folder, {kSiteShortcutFile, PublicSiteAddress()}, browserPath, *iconLocation);
     result.shortcuts.portal =
         Write(result.folder, {kPortalShortcutFile, PortalLoginAddress()}, browserPath, *iconLocation);
@@ -132,6 +164,7 @@ ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::w
     }
     std::optional<std::wstring> iconLocation = IconLocationOrRefusal(installFolder, browserPath);
     if (!iconLocation) return results;
+    SweepLeftoverShortcuts(home);
     for (int i = 0; i < 2; ++i)
         if (missing[i]) *slots[i] = Write(home, shortcuts[i], browserPath, *iconLocation);
     return results;

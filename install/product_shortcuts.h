@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace install {
 
@@ -27,6 +28,15 @@ struct StartMenuResult {
     bool folderReady = false; // that folder exists (made now or before)
     ShortcutResults shortcuts;
 };
+
+// Whether a shortcut's bytes are one of ours: a shortcut that opens one of
+// the two addresses.
+bool IsProductShortcut(std::string_view bytes);
+
+// Deletes the temporary shortcuts ("~HelanSetup-<pid>-<n>.lnk") of ours
+// that a copy ended while it wrote left in `folder` (win/leftovers.h), and
+// logs what it found.
+void SweepLeftoverShortcuts(const std::wstring& folder);
 
 // Whether `installFolder` holds the product's icon file whole (byte for byte
 // the program's icon). No shortcut is written or rewritten otherwise.

@@ -10,6 +10,7 @@
 #include "install/folder_rules.h"
 #include "install/installation.h"
 #include "install/path_rules.h"
+#include "install/product_shortcuts.h"
 #include "install/shortcut.h"
 #include "install/special_folders.h"
 #include "text/text.h"
@@ -229,8 +230,9 @@ Removal RemoveInstallation(const std::vector<std::wstring>& knownFolders) {
         const bool allUsers = scope == FolderScope::AllUsers;
         const std::wstring desktop = DesktopFolder(scope);
         win::Log(text::Concat(allUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
-        if (!desktop.empty())
-            for (const wchar_t* name : kShortcutFiles) remover.Shortcut(desktop + name);
+        if (desktop.empty()) continue;
+        SweepLeftoverShortcuts(desktop);
+        for (const wchar_t* name : kShortcutFiles) remover.Shortcut(desktop + name);
     }
     for (FolderScope scope : kScopes) {
         const std::wstring programs = ProgramsFolder(scope);
@@ -239,6 +241,7 @@ Removal RemoveInstallation(const std::vector<std::wstring>& knownFolders) {
         DWORD attributes = GetFileAttributesW(folder.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
         win::Log(L"开始菜单文件夹：" + folder);
+        SweepLeftoverShortcuts(folder);
         for (const wchar_t* name : kShortcutFiles) remover.Shortcut(folder + name);
         remover.FolderIfEmpty(folder);
     }
