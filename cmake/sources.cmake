@@ -141,6 +141,14 @@ set(helan_removal_facts_test_libraries uuid shell32 ole32)
 # End-to-end tests: tests/e2e/<name>.sh drives the real program in a real
 # window on a private X display.
 set(HELAN_E2E_TESTS
+    allusers_finish_boxes
+    close_during_failing_install
+    close_while_browsing
+    full_disk
+    leftover_after_kill
+    session_end
+    silent_links
+    single_instance
     chooser_cancel
     chooser_confirm
     chooser_one_at_a_time

@@ -12,9 +12,10 @@
 //       Opens the file for reading, without sharing or sharing reading only
 //       (as a viewer would), prints "held" and keeps it open until the file
 //       <marker> exists (a minute at most).
-//   exit_code link <file.lnk> <target> <icon file>
-//       Writes a shortcut to <target> with the icon <icon file>,0 through
-//       IShellLinkW, as another program would: a shortcut that is not ours.
+//   exit_code link <file.lnk> <target> <icon file> [<arguments>]
+//       Writes a shortcut to <target> with the icon <icon file>,0 (and the
+//       arguments, if given) through IShellLinkW, as another program would:
+//       without arguments, a shortcut that is not ours.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -67,7 +68,7 @@ int Hold(const wchar_t* path, const wchar_t* marker, DWORD sharing) {
     return 0;
 }
 
-int Link(const wchar_t* path, const wchar_t* target, const wchar_t* icon) {
+int Link(const wchar_t* path, const wchar_t* target, const wchar_t* icon, const wchar_t* arguments) {
     if (FAILED(CoInitialize(nullptr))) return 2;
     HRESULT hr;
     {
@@ -76,6 +77,7 @@ int Link(const wchar_t* path, const wchar_t* target, const wchar_t* icon) {
         hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put_void());
         if (SUCCEEDED(hr)) hr = link->SetPath(target);
         if (SUCCEEDED(hr)) hr = link->SetIconLocation(icon, 0);
+        if (SUCCEEDED(hr)) hr = link->SetArguments(arguments);
         if (SUCCEEDED(hr)) hr = link.As(&file);
         if (SUCCEEDED(hr)) hr = file->Save(path, TRUE);
     }
@@ -90,8 +92,9 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wcscmp(argv[1], L"run") == 0) return Run(argv[2]);
     if (argc == 4 && std::wcscmp(argv[1], L"hold") == 0) return Hold(argv[2], argv[3], 0);
     if (argc == 4 && std::wcscmp(argv[1], L"hold-shared") == 0) return Hold(argv[2], argv[3], FILE_SHARE_READ);
-    if (argc == 5 && std::wcscmp(argv[1], L"link") == 0) return Link(argv[2], argv[3], argv[4]);
+    if ((argc == 5 || argc == 6) && std::wcscmp(argv[1], L"link") == 0)
+        return Link(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : L"");
     std::fprintf(stderr, "usage: exit_code run <command line> | hold[-shared] <file> <marker> |"
-                         " link <lnk> <target> <icon>\n");
+                         " link <lnk> <target> <icon> [<arguments>]\n");
     return 2;
 }
