@@ -110,5 +110,10 @@ inline constexpr wchar_t kIconFileName[] = L"禾岚物流网.ico";
 inline constexpr wchar_t kSiteShortcutFile[] = L"禾岚物流网.lnk";
 inline constexpr wchar_t kPortalShortcutFile[] = L"禾岚物流云管理.lnk";
 inline constexpr wchar_t kProductFolderSlash[] = L"禾岚物流网\\";
+// The longest name the installation writes into its folder: the checked
+// writer's temporary name for the icon, each number at its longest. A
+// folder is long enough to refuse when this name would not fit in it (past
+// MAX_PATH, where not every system can check where a name leads).
+inline constexpr wchar_t kLongestNameInFolder[] = L"~HelanSetup-4294967295-4294967295.ico";
 
 }  // namespace install
