@@ -148,6 +148,7 @@ set(HELAN_E2E_TESTS
     leftover_after_kill
     session_end
     silent_links
+    silent_slash_folder
     single_instance
     chooser_cancel
     chooser_confirm
