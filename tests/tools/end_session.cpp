@@ -7,8 +7,9 @@
 //       WM_QUERYENDSESSION and WM_ENDSESSION, as Windows does, each
 //       waiting for its answer. Once WM_ENDSESSION has returned Windows may
 //       end the process at any moment: it prints "query=<answer>" and, for
-//       each <file>, "present=<file>" or "missing=<file>" as the disk holds
-//       it right then.
+//       each <file>, "present=<n>" or "missing=<n>" (its place among them,
+//       from 1) as the disk holds it right then. "ready" comes first, once
+//       the window is found: start it before the installation.
 #include <windows.h>
 
 #include <cstdio>
@@ -29,6 +30,8 @@ int wmain(int argc, wchar_t** argv) {
     const ULONGLONG deadline = GetTickCount64() + 60000;
     HWND window = nullptr;
     while (GetTickCount64() < deadline && !(window = FindWindowW(kMainWindowClass, nullptr))) Sleep(10);
+    std::printf("ready\n");
+    std::fflush(stdout);
     while (GetTickCount64() < deadline && !Exists(argv[1])) Sleep(5);
     if (!window || !Exists(argv[1])) {
         std::fprintf(stderr, "no main window, or the folder never appeared\n");
@@ -45,6 +48,6 @@ int wmain(int argc, wchar_t** argv) {
         return 2;
     }
     std::printf("query=%d\n", answer ? 1 : 0);
-    for (int i = 2; i < argc; ++i) std::printf("%s=%ls\n", Exists(argv[i]) ? "present" : "missing", argv[i]);
+    for (int i = 2; i < argc; ++i) std::printf("%s=%d\n", Exists(argv[i]) ? "present" : "missing", i - 1);
     return 0;
 }
