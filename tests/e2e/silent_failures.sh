@@ -54,7 +54,7 @@ echo old >"$(e2e_drive_c)/held.log"
 u_hold hold 'C:\held.log'
 u_expect_exit '/S /LOG=C:\held.log' 0
 # Held by another run, the log goes to a fresh name beside it, which says so.
-fresh=$(ls "$(e2e_drive_c)"/HelanSetup-*.log | head -1)
+fresh=$(ls "$(e2e_drive_c)"/held-*.log | head -1)
 [ -n "$fresh" ] || fail "no fresh log beside the held one"
 u_log "$fresh" | grep -q '日志文件 C:\\held.log 不可用' || fail "the fresh log does not name the held log file"
 u_log "$fresh" | grep -q '静默安装：成功' || fail "the fresh log does not carry the run"
