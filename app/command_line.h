@@ -56,3 +56,4 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitInvalidParameter = 87;  // ERROR_INVALID_PARAMETER
 constexpr int kExitUserCancelled = 1602;   // ERROR_INSTALL_USEREXIT
 constexpr int kExitFailure = 1603;         // ERROR_INSTALL_FAILURE
+constexpr int kExitAnotherInstallation = 1618;  // ERROR_INSTALL_ALREADY_RUNNING: deployment tools retry

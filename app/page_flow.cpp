@@ -1,5 +1,8 @@
 #include "app/page_flow.h"
 
+#include <windows.h>
+
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,10 +18,38 @@
 #include "win/folder_browser.h"
 #include "win/log.h"
 #include "win/message_pump.h"
+#include "win/message_text.h"
 
 namespace {
 
 constexpr wchar_t kBrowserTitle[] = L"我的电脑";
+constexpr wchar_t kMessageTitle[] = L"禾岚物流网安装程序";
+constexpr wchar_t kNotAFolderNotice[] = L"所选项目不是磁盘上的文件夹，请选择一个文件夹";
+constexpr wchar_t kNotStartedMessage[] =
+    L"未能通过桌面启动浏览器。\r\n\r\n请双击桌面上的快捷方式“禾岚物流网”打开网站。";
+constexpr wchar_t kNoWholeIconMessage[] =
+    L"安装目录中的图标文件不存在或不完整，因此没有创建快捷方式。\r\n\r\n请重新运行安装程序。";
+constexpr wchar_t kSessionEndingReason[] = L"正在安装禾岚物流网，请稍候";
+
+// What the window is doing that a close request must wait for.
+struct FlowState {
+    bool installing = false;
+    bool browsing = false;
+    bool closeRequested = false;
+    bool sessionEnding = false;
+    // While the installation waits before writing its files: writes them at
+    // once (the session ends and will not wait).
+    const std::function<void()>* writeFilesNow = nullptr;
+};
+
+FlowState& Flow() {
+    static FlowState state;
+    return state;
+}
+
+void Tell(const std::wstring& text, UINT icon) {
+    MessageBoxW(ui::MainWindow(), win::MessageBoxText(text).c_str(), kMessageTitle, MB_OK | icon);
+}
 
 // GetShellFolder's code of the current user's Start-menu programs folder.
 
@@ -87,7 +118,11 @@ public:
         // The label shows what the bar really holds.
         ui::SetProgressCaption(text::FromInt(ui::ProgressPosition()) + L"%");
     }
-    void Wait(int milliseconds) override { win::WaitProcessingEvents(milliseconds); }
+    // The session is ending: nobody is watching the pauses any more.
+    void Wait(int milliseconds) override {
+        if (!Flow().sessionEnding) win::WaitProcessingEvents(milliseconds);
+    }
+    void FilesPending(const std::function<void()>* writeNow) override { Flow().writeFilesNow = writeNow; }
     void Finished(const install::Outcome& outcome) override {
         if (!outcome.started) {
             ui::SetNotice(ui::ControlId::安装目录提示, RefusalNotice(outcome));
@@ -108,7 +143,7 @@ public:
 };
 
 // 创建快捷方式: the installation wrote the desktop shortcuts; one the user
-// deleted meanwhile comes back.
+// deleted meanwhile comes back, on the desktop the installation wrote to.
 // The shortcuts a finish-page box wrote, added to the outcome for the record.
 bool AddWritten(const std::wstring& folder, const install::ShortcutResults& results) {
     bool added = false;
@@ -127,16 +162,15 @@ bool AddWritten(const std::wstring& folder, const install::ShortcutResults& resu
 
 bool RestoreDesktopShortcuts() {
     win::Log(L"完成页：创建快捷方式");
-    const std::wstring desktop = WithFinalBackslash(GetSpecialFolder(FolderCode::Desktop));
-    return AddWritten(desktop,
-                      install::RestoreMissingShortcuts(GetSpecialFolder(FolderCode::Desktop), g_installFolder,
-                                                       g_browserPath));
+    const std::wstring desktop = DesktopFolder(install::ScopeOf(g_shortcutPlaces));
+    return AddWritten(WithFinalBackslash(desktop),
+                      install::RestoreMissingShortcuts(desktop, g_installFolder, g_browserPath));
 }
 
-// 创建开始菜单: the same two shortcuts in the user's Start menu.
+// 创建开始菜单: the same two shortcuts in the Start menu of the same scope.
 bool CreateStartMenu() {
     win::Log(L"完成页：创建开始菜单");
-    const std::wstring programs = GetShellFolder(FolderCode::Programs);
+    const std::wstring programs = ProgramsFolder(install::ScopeOf(g_shortcutPlaces));
     const std::wstring folder = programs.empty() ? std::wstring() : WithFinalBackslash(programs) +
                                                                          install::kProductFolderSlash;
     const bool existed = !folder.empty() && GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -157,7 +191,16 @@ void RunNow() {
         win::Log(L"未找到默认浏览器，不打开网站");
         return;
     }
-    win::StartAsDesktopUser(g_browserPath, install::PublicSiteAddress(), *folder);
+    // The browser never runs with the installer's rights: when the desktop's
+    // shell cannot start it, the user opens the site from the shortcut.
+    if (win::StartAsDesktopUser(g_browserPath, install::PublicSiteAddress(), *folder) == win::StartedBy::Nothing)
+        Tell(kNotStartedMessage, MB_ICONINFORMATION);
+}
+
+// A close request that waited for the installation or the folder browser
+// takes effect now.
+void CloseWhenAsked() {
+    if (Flow().closeRequested && ui::MainWindow()) PostMessageW(ui::MainWindow(), WM_CLOSE, 0, 0);
 }
 
 }  // namespace
@@ -166,7 +209,56 @@ void RunInstallation(int custom) {
     WindowProgress progress;
     install::InstallKind kind = custom == 0 ? install::InstallKind::Quick : install::InstallKind::Custom;
     std::wstring typed = kind == install::InstallKind::Custom ? ui::InstallFolderText() : std::wstring();
-    install::Install(kind, typed, g_browserPath, progress, g_shortcutPlaces);
+    Flow().installing = true;
+    const install::Outcome outcome = install::Install(kind, typed, g_browserPath, progress, g_shortcutPlaces);
+    Flow().installing = false;
+    Flow().writeFilesNow = nullptr;
+    if (HWND window = ui::MainWindow()) ShutdownBlockReasonDestroy(window);
+    if (!Flow().closeRequested) return;
+    // A failure nobody saw would end as a success: the finish page shows it
+    // instead, and the close request is dropped.
+    if (outcome.started && !FinishNotice(outcome).empty()) {
+        win::Log(L"安装期间收到关闭请求，安装未完全成功：显示完成页，不退出");
+        Flow().closeRequested = false;
+        return;
+    }
+    win::Log(L"安装期间收到的关闭请求现在生效");
+    CloseWhenAsked();
+}
+
+bool OnCloseRequested() {
+    FlowState& flow = Flow();
+    if (flow.installing) {
+        win::Log(L"安装进行中，关闭请求在安装结束后生效");
+        flow.closeRequested = true;
+        return false;
+    }
+    if (flow.browsing) {
+        // The browser's modal loop would swallow the quit request: it is
+        // closed first, and the close comes back once it has gone.
+        win::Log(L"文件夹浏览框打开时收到关闭请求：关闭浏览框，然后退出");
+        flow.closeRequested = true;
+        win::CancelFolderBrowser();
+        return false;
+    }
+    return true;
+}
+
+bool OnSessionEnding(bool ending) {
+    FlowState& flow = Flow();
+    if (!flow.installing) return true;
+    flow.sessionEnding = true;
+    if (!ending) {
+        // Windows shows the reason while it waits for the installation.
+        if (HWND window = ui::MainWindow()) ShutdownBlockReasonCreate(window, kSessionEndingReason);
+        win::Log(L"会话即将结束，安装进行中：请求 Windows 等待，安装不再暂停");
+        return true;
+    }
+    // The process may be ended as soon as this returns: the files are
+    // written (or rolled back) now.
+    win::Log(L"会话结束，安装进行中：立即完成安装");
+    if (flow.writeFilesNow) (*flow.writeFilesNow)();
+    return true;
 }
 
 void OpenCustomPageWith(const std::wstring& folder) {
@@ -179,18 +271,34 @@ void ChooseInstallFolder() {
     // windows, but a click queued before that still arrives, through the
     // dialog's own message loop, and would open a second browser inside the
     // first.
-    static bool choosing = false;
-    if (choosing) return;
-    choosing = true;
+    FlowState& flow = Flow();
+    if (flow.browsing) return;
+    flow.browsing = true;
     EditFolderBox box;
-    std::wstring chosen = win::BrowseForFolder(kBrowserTitle);
+    const win::BrowseResult result = win::BrowseForFolder(kBrowserTitle);
+    flow.browsing = false;
     // The dialog gives its owner back before it has left the screen (under
     // Wine it stays there up to two seconds): what was clicked meanwhile was
     // aimed at the dialog, not at the window that shows again.
     ui::DiscardQueuedMouseInput();
-    box.Write(chosen);
-    install::NormaliseChosenFolder(box);
-    choosing = false;
+    if (flow.closeRequested) {
+        CloseWhenAsked();
+        return;
+    }
+    // What the user typed stays unless a folder on disk was chosen.
+    switch (result.outcome) {
+        case win::BrowseOutcome::Chosen:
+            box.Write(result.path);
+            install::NormaliseChosenFolder(box);
+            ui::SetNotice(ui::ControlId::安装目录提示, {});
+            break;
+        case win::BrowseOutcome::NotAFolder:
+            win::Log(L"文件夹浏览框：所选项目不是磁盘上的文件夹（" + result.path + L"），目录框保持不变");
+            ui::SetNotice(ui::ControlId::安装目录提示, kNotAFolderNotice);
+            break;
+        case win::BrowseOutcome::Cancelled:
+            break;
+    }
 }
 
 void OnQuickInstallClicked() { RunInstallation(0); }
@@ -209,10 +317,17 @@ void OnFinishClicked() {
     finishing = true;
     // What each ticked box asks for; a failure is logged and the program
     // ends all the same.
-    bool added = false;
-    if (ui::IsChecked(ui::ControlId::选择框EX_快捷方式)) added = RestoreDesktopShortcuts();
-    if (ui::IsChecked(ui::ControlId::选择框EX_开始菜单)) added = CreateStartMenu() || added;
-    if (added) ListInAppsAndFeatures(g_lastOutcome);
+    const bool shortcuts = ui::IsChecked(ui::ControlId::选择框EX_快捷方式);
+    const bool startMenu = ui::IsChecked(ui::ControlId::选择框EX_开始菜单);
+    if ((shortcuts || startMenu) && !install::IconIsWhole(g_installFolder)) {
+        win::Log(L"完成页：图标文件不存在或不完整，不创建快捷方式");
+        Tell(kNoWholeIconMessage, MB_ICONWARNING);
+    } else {
+        bool added = false;
+        if (shortcuts) added = RestoreDesktopShortcuts();
+        if (startMenu) added = CreateStartMenu() || added;
+        if (added) ListInAppsAndFeatures(g_lastOutcome);
+    }
     if (ui::IsChecked(ui::ControlId::选择框EX_立即运行)) RunNow();
     EndProgram(0);
 }

@@ -27,5 +27,16 @@ void OnBackClicked();           // 选择按钮2: back to the start page
 void OnInstallClicked();        // 选择按钮1: custom installation
 void OnFinishClicked();         // 按钮EX1: what the ticked boxes ask for, then end the program
 
+// The main window's close event: a close request made while the
+// installation runs takes effect when it ends (unless it failed: the finish
+// page then shows why); one made while the folder browser is open closes
+// the browser, then the window.
+bool OnCloseRequested();
+
+// The main window's session events: while the installation runs, Windows is
+// asked to wait, and when the session ends the installation's files are
+// written (or rolled back) before this returns.
+bool OnSessionEnding(bool ending);
+
 // The main window's click event: calls the button's handler.
 void HandleClick(ui::ControlId id);

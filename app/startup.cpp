@@ -12,6 +12,8 @@
 #include "build_config.h"
 #include "text/text.h"
 #include "win/log.h"
+#include "win/message_text.h"
+#include "win/single_instance.h"
 #include "win/system_info.h"
 #include "ui/main_window.h"
 #include "app/page_flow.h"
@@ -70,22 +72,13 @@ std::wstring FullLogPath(const std::wstring& path) {
     return length == 0 || length >= MAX_PATH ? path : std::wstring(buffer, length);
 }
 
-// A /LOG= file that cannot be written (no such folder, held open) gives way
-// to the default log, which says so: the run itself goes on.
-void OpenProgramLog(const std::wstring& path, bool append) {
-    if (append) win::AppendToLog(path);
-    else win::OpenLog(path);
-    if (path.empty() || !win::LogPath().empty()) return;
-    const std::wstring error = win::LastErrorText();
-    win::OpenLog();
-    win::Log(text::Concat(L"无法写入日志文件 ", path, L"，错误 ", error, L"，日志改写在这里"));
-}
-
 // The wizard: the main window and the message loop, until the window closes.
 int RunWizard(HINSTANCE instance, int showCommand, const CommandLine& commandLine) {
     ui::MainWindowEvents events;
     events.created = OnMainWindowCreated;
     events.clicked = HandleClick;
+    events.closing = OnCloseRequested;
+    events.sessionEnding = OnSessionEnding;
     int exitCode = -1;
     if (ui::CreateMainWindow(instance, events, showCommand)) {
         win::Log(L"主窗口已创建");
@@ -94,9 +87,28 @@ int RunWizard(HINSTANCE instance, int showCommand, const CommandLine& commandLin
         win::Log(L"主窗口已关闭，退出代码 " + text::FromInt(exitCode));
     } else {
         win::Log(L"无法创建主窗口，错误 " + win::LastErrorText());
-        MessageBoxW(nullptr, kWindowFailedMessage, kErrorTitle, MB_OK | MB_ICONERROR);
+        MessageBoxW(nullptr, win::MessageBoxText(kWindowFailedMessage).c_str(), kErrorTitle, MB_OK | MB_ICONERROR);
     }
     return exitCode;
+}
+
+// One installation at a time: a second copy never writes anything. Silent,
+// it ends with 1618, which deployment tools retry later; with a window, it
+// shows the first copy's window instead of its own. The mark is held until
+// the process ends, however it ends.
+std::optional<int> AnotherCopyRuns(const CommandLine& commandLine) {
+    static win::SingleInstance instance;
+    instance = win::AcquireSingleInstance();
+    if (instance.state == win::InstanceState::Failed)
+        win::Log(L"无法创建单实例标记，错误 " + win::ErrorCode(instance.error) + L"，继续运行");
+    if (instance.state != win::InstanceState::HeldElsewhere) return std::nullopt;
+    if (commandLine.silent) {
+        win::Log(L"另一个安装程序正在运行，什么也不写入，退出代码 1618");
+        return kExitAnotherInstallation;
+    }
+    const bool shown = win::BringFirstCopyToFront(ui::kMainWindowClass);
+    win::Log(shown ? L"另一个安装程序正在运行，已将其窗口显示在前面" : L"另一个安装程序正在运行（未找到其窗口），本程序退出");
+    return kExitSuccess;
 }
 
 }  // namespace
@@ -115,7 +127,7 @@ int RunProgram(HINSTANCE instance, int showCommand) {
     MakeProgramFolderCurrent();
     RegisterShutdownHook(ReleaseGlobals);
     // A removal's second phase goes on with the first one's log.
-    OpenProgramLog(logPath, !commandLine.removalCopy.empty());
+    win::OpenProgramLog(logPath, !commandLine.removalCopy.empty());
     // The ANSI code page tells support staff which language of Windows this
     // is; the program's texts do not depend on it.
     win::Log(text::Concat(L"禾岚物流网安装程序 " HELAN_VERSION L"，", win::WindowsVersionText(), L"，代码页 ",
@@ -126,7 +138,11 @@ int RunProgram(HINSTANCE instance, int showCommand) {
     win::Log(text::Concat(L"快捷方式：", g_shortcutPlaces.allUsers ? L"所有用户" : L"当前用户",
                           g_shortcutPlaces.startMenu ? L"，另建开始菜单文件夹" : L""));
 
-    std::optional<int> unattended = RunWithoutWizard(commandLine);
+    // Help and a wrong command line only say something; anything else may
+    // write, and waits for no other copy.
+    std::optional<int> unattended;
+    if (commandLine.error.empty() && !commandLine.help) unattended = AnotherCopyRuns(commandLine);
+    if (!unattended) unattended = RunWithoutWizard(commandLine);
     const int exitCode = unattended ? *unattended : RunWizard(instance, showCommand, commandLine);
     if (unattended) win::Log(L"程序结束，退出代码 " + text::FromInt(exitCode));
     RunShutdownHook();

@@ -21,6 +21,7 @@
 #include "text/text.h"
 #include "win/file_kind.h"
 #include "win/log.h"
+#include "win/message_text.h"
 #include "win/system_info.h"
 
 namespace {
@@ -42,7 +43,9 @@ public:
     void Finished(const install::Outcome&) override {}
 };
 
-void Tell(const std::wstring& message, UINT icon) { MessageBoxW(nullptr, message.c_str(), kTitle, MB_OK | icon); }
+void Tell(const std::wstring& message, UINT icon) {
+    MessageBoxW(nullptr, win::MessageBoxText(message).c_str(), kTitle, MB_OK | icon);
+}
 
 // The install folders removal looks in when there is no record: the quick
 // installation's, whose shortcuts may be gone already, and the one given
@@ -88,7 +91,7 @@ bool RunningFromInstalledCopy() {
 }
 
 bool ConfirmRemoval(const CommandLine& commandLine) {
-    if (commandLine.silent || MessageBoxW(nullptr, kConfirmRemoval, kTitle, MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (commandLine.silent || MessageBoxW(nullptr, win::MessageBoxText(kConfirmRemoval).c_str(), kTitle, MB_YESNO | MB_ICONQUESTION) == IDYES)
         return true;
     win::Log(L"用户取消了删除");
     return false;

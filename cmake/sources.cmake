@@ -146,6 +146,15 @@ set(HELAN_WIN_TEST_MAIN tests/support/win_test_main.cpp)
 # window on a private X display.
 set(HELAN_E2E_TESTS
     apps_and_features
+    allusers_finish_boxes
+    close_during_failing_install
+    close_while_browsing
+    full_disk
+    leftover_after_kill
+    session_end
+    silent_links
+    silent_slash_folder
+    single_instance
     chooser_cancel
     chooser_confirm
     chooser_one_at_a_time

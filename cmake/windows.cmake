@@ -211,6 +211,9 @@ target_link_options(page_screenshots PRIVATE -municode)
 add_executable(exit_code tests/tools/exit_code.cpp)
 target_link_libraries(exit_code PRIVATE ole32 oleaut32 uuid)
 target_link_options(exit_code PRIVATE -municode)
+# Plays Windows' part at a logoff: WM_QUERYENDSESSION, then WM_ENDSESSION.
+add_executable(end_session tests/tools/end_session.cpp)
+target_link_options(end_session PRIVATE -municode)
 
 # End-to-end tests: the real program in a real window on a private X display.
 function(helan_e2e_test name)
@@ -227,3 +230,5 @@ endforeach()
 set_tests_properties(e2e.display_scale PROPERTIES TIMEOUT 600)
 # Four code pages, each with a prefix and a round of installations of its own.
 set_tests_properties(e2e.code_pages PROPERTIES TIMEOUT 900)
+# Mounting the tiny drive needs root: elsewhere the test reports a skip.
+set_tests_properties(e2e.full_disk PROPERTIES SKIP_RETURN_CODE 77)

@@ -96,8 +96,12 @@ bool EndsWithBackslash(std::wstring_view path) { return !path.empty() && path.ba
 bool IsAbsolutePath(std::wstring_view path) { return RootLength(path) > 0; }
 
 std::optional<std::wstring> CustomInstallFolder(std::wstring_view typed) {
-    if (!IsAbsolutePath(typed)) return std::nullopt;
+    // Windows takes "/" for "\" in every path: so does every rule here, and
+    // the folders made along it are the ones Windows would see.
     std::wstring folder(typed);
+    for (wchar_t& c : folder)
+        if (c == L'/') c = L'\\';
+    if (!IsAbsolutePath(folder)) return std::nullopt;
     if (!EndsWithBackslash(folder)) folder += kBackslash;
     return folder;
 }

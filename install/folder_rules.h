@@ -55,7 +55,8 @@ bool IsAbsolutePath(std::wstring_view path);
 
 // The install folder for a folder text typed on the custom page: an absolute
 // path ("X:\...", "\\server\share\..."), with a final backslash added when
-// it lacks one. Nothing (std::nullopt) for an empty or a relative text.
+// it lacks one; each "/" is taken as the "\" Windows reads it as. Nothing
+// (std::nullopt) for an empty or a relative text.
 std::optional<std::wstring> CustomInstallFolder(std::wstring_view typed);
 
 // Why Windows would refuse an absolute folder (ending in "\") as the place of

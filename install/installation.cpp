@@ -3,17 +3,20 @@
 #include <windows.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "win/app_icon.h"
 #include "build_config.h"
 #include "install/path_rules.h"
+#include "install/product_shortcuts.h"
 #include "install/shortcut.h"
 #include "install/special_folders.h"
 #include "text/text.h"
 #include "win/file_kind.h"
 #include "win/handles.h"
 #include "win/log.h"
+#include "win/safe_file.h"
 
 namespace install {
 namespace {
@@ -62,7 +65,8 @@ bool RequestShortcut(const std::wstring& folder, const wchar_t* request, const s
 
 // Fixes the folder of a custom installation and makes it; nothing when it
 // is refused.
-std::optional<std::wstring> MakeCustomFolder(const std::wstring& typed, Outcome& outcome) {
+std::optional<std::wstring> MakeCustomFolder(const std::wstring& typed, Outcome& outcome,
+                                            std::vector<std::wstring>* created) {
     win::Log(L"自定义安装，输入的目录：" + typed);
     std::optional<std::wstring> chosen = CustomInstallFolder(typed);
     if (!chosen) {
@@ -71,17 +75,108 @@ std::optional<std::wstring> MakeCustomFolder(const std::wstring& typed, Outcome&
         return std::nullopt;
     }
     outcome.folder = *chosen;
-    if (FolderRefusal refusal = RefusalOf(*chosen, kIconFileName); refusal != FolderRefusal::None) {
+    if (FolderRefusal refusal = RefusalOf(*chosen, kLongestNameInFolder); refusal != FolderRefusal::None) {
         win::Log(text::Concat(L"目录", RefusalName(refusal), L"，拒绝"));
         outcome.refusal = RefusalFor(refusal);
         return std::nullopt;
     }
-    if (!CreateInstallFolder(*chosen, &outcome.createdFolders)) {
+    if (!CreateInstallFolder(*chosen, created)) {
         win::Log(L"无法创建安装目录，错误 " + win::LastErrorText());
         outcome.refusal = Outcome::Refusal::NotMade;
         return std::nullopt;
     }
     return chosen;
+}
+
+// Writes the product's icon whole or not at all, never through a link; the
+// log names what was refused and the error read at the call that failed.
+bool WriteIconFile(const std::wstring& iconPath) {
+    const std::string icon = AppIconFile();
+    if (icon.empty()) {
+        win::Log(L"写入图标文件 " + iconPath + L"：失败，程序中没有图标");
+        return false;
+    }
+    const win::FileResult result = win::WriteWholeFile(iconPath, icon.data(), icon.size());
+    win::Log(text::Concat(L"写入图标文件 ", iconPath, L"：", result ? std::wstring(L"成功") : win::DescribeFileResult(result)));
+    return static_cast<bool>(result);
+}
+
+// Without its icon the installation has failed: what this attempt made goes
+// again (the writer leaves no part of a file), so that nothing of ours is
+// left for a later removal to find. True when there was something to undo.
+bool RollBack(const std::vector<std::wstring>& created) {
+    if (created.empty()) return false;
+    RemoveCreatedFolders(created);
+    for (const std::wstring& folder : created)
+        win::Log(text::Concat(L"回滚：本次创建的文件夹 ", folder, win::IsFolder(folder) ? L" 未能删除（不为空？）" : L" 已删除"));
+    return true;
+}
+
+// The icon, then the shortcuts that point at it; without the icon nothing
+// else, and what this attempt made is rolled back.
+void WriteProductFiles(Outcome& outcome, const std::vector<std::wstring>& created, const std::wstring& browserPath,
+                       const ShortcutPlaces& places) {
+    const std::wstring iconPath = outcome.folder + kIconFileName;
+    if (outcome.made.folder) {
+        outcome.made.icon = WriteIconFile(iconPath);
+        if (outcome.made.icon) outcome.iconFile = iconPath;
+        else outcome.rolledBack = RollBack(created);
+        // Only what is still there goes into the record.
+        if (outcome.rolledBack) {
+            std::vector<std::wstring> kept;
+            for (const std::wstring& folder : outcome.createdFolders)
+                if (win::IsFolder(folder)) kept.push_back(folder);
+            outcome.createdFolders = std::move(kept);
+        }
+    }
+    // The icon's index is named: the shell takes "path,0" everywhere, while
+    // some implementations of the shortcut object refuse a bare path.
+    const std::wstring iconLocation = iconPath + L",0";
+
+    // No shortcut may point at an icon that is not there.
+    if (outcome.made.icon) {
+        const FolderScope scope = ScopeOf(places);
+        const std::wstring desktop = DesktopFolder(scope);
+        const std::wstring site = PublicSiteAddress();
+        const std::wstring portal = PortalLoginAddress();
+        win::Log(text::Concat(places.allUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
+        SweepLeftoverShortcuts(desktop);
+        bool siteWritten = RequestShortcut(desktop, kSiteShortcutName, browserPath, site, iconLocation, outcome);
+        bool portalWritten = RequestShortcut(desktop, kPortalShortcutName, browserPath, portal, iconLocation, outcome);
+        // A shortcut that could not be written gets a second chance. One
+        // that was written is not written again: every save costs a process
+        // start under Wine (its menu builder), and the file is already right.
+        if (!portalWritten)
+            portalWritten = RequestShortcut(desktop, kPortalShortcutName, browserPath, portal, iconLocation, outcome);
+        if (!siteWritten) siteWritten = RequestShortcut(desktop, kSiteShortcutName, browserPath, site, iconLocation, outcome);
+        // The writer answers true only for a shortcut it put in place and
+        // read back; a name that merely exists (a folder, an old shortcut it
+        // could not replace) proves nothing.
+        outcome.made.siteShortcut = siteWritten;
+        outcome.made.portalShortcut = portalWritten;
+        if (places.startMenu) {
+            const std::wstring programs = ProgramsFolder(scope);
+            const std::wstring folder = programs.empty() ? std::wstring() : programs + kProductFolderSlash;
+            // Only a folder this run made is recorded: one that was there
+            // (an earlier installation's is in the record already) may hold
+            // someone else's things.
+            const bool made = !programs.empty() && CreateDirectoryW(folder.c_str(), nullptr);
+            if (made) outcome.createdFolders.push_back(folder);
+            outcome.made.startMenuFolder = made || (!programs.empty() && win::IsFolder(folder));
+            win::Log(text::Concat(L"开始菜单文件夹 ", folder, L"：",
+                                  outcome.made.startMenuFolder ? std::wstring(L"可用")
+                                                               : L"无法创建，错误 " + win::LastErrorText()));
+            if (outcome.made.startMenuFolder) {
+                SweepLeftoverShortcuts(folder);
+                outcome.made.startMenuSiteShortcut =
+                    RequestShortcut(folder, kSiteShortcutName, browserPath, site, iconLocation, outcome);
+                outcome.made.startMenuPortalShortcut =
+                    RequestShortcut(folder, kPortalShortcutName, browserPath, portal, iconLocation, outcome);
+            }
+        }
+    } else {
+        win::Log(L"没有图标文件，不写快捷方式");
+    }
 }
 
 }  // namespace
@@ -111,11 +206,15 @@ bool CreateInstallFolder(const std::wstring& folder, std::vector<std::wstring>* 
         return true;
     }
     DWORD error = GetLastError();
-    // Leave the disk as it was: remove, innermost first, what this attempt
-    // made (RemoveDirectoryW takes empty folders only).
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) RemoveDirectoryW(it->c_str());
+    RemoveCreatedFolders(missing);
     SetLastError(error);  // for the log: why the folder could not be made
     return false;
+}
+
+void RemoveCreatedFolders(const std::vector<std::wstring>& created) {
+    // Innermost first; RemoveDirectoryW takes empty folders only, so a
+    // folder that something else filled meanwhile stays.
+    for (auto it = created.rbegin(); it != created.rend(); ++it) RemoveDirectoryW(it->c_str());
 }
 
 bool EnsureFolderExists(const std::wstring& folder) {
@@ -129,16 +228,15 @@ bool EnsureFolderExists(const std::wstring& folder) {
 
 bool WriteWholeFile(const std::wstring& path, const void* data, size_t size) {
     if (path.empty()) return false;
-    handles::UniqueFile file(
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
-    DWORD written = 0;
-    return WriteFile(file.get(), data, static_cast<DWORD>(size), &written, nullptr) && written == size;
+    const win::FileResult result = win::WriteWholeFile(path, data, size);
+    if (!result) SetLastError(result.error);
+    return static_cast<bool>(result);
 }
 
 Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::wstring& browserPath,
                 ProgressSink& sink, const ShortcutPlaces& places) {
     Outcome outcome;
+    std::vector<std::wstring> created;  // the folders this installation made
     outcome.browserFound = browserPath.find(L'\\') != std::wstring::npos;
     if (kind == InstallKind::Quick) {
         // The Windows folder cannot be missing; if it were, the product
@@ -147,79 +245,32 @@ Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::ws
         outcome.folder = windows + kProductFolderSlash;
         win::Log(L"快速安装，安装目录：" + outcome.folder);
         outcome.made.folder = !windows.empty() &&
-                              RefusalOf(outcome.folder, kIconFileName) == FolderRefusal::None &&
-                              CreateInstallFolder(outcome.folder, &outcome.createdFolders);
+                              RefusalOf(outcome.folder, kLongestNameInFolder) == FolderRefusal::None &&
+                              CreateInstallFolder(outcome.folder, &created);
         win::Log(L"创建安装目录：" + (outcome.made.folder ? std::wstring(L"成功") : L"失败，错误 " + win::LastErrorText()));
     } else {
         // The folder must name a place Windows accepts, and must exist
         // before the installation starts: anything else is refused, and the
         // custom page stays with nothing made.
-        if (!MakeCustomFolder(typedFolder, outcome)) {
+        if (!MakeCustomFolder(typedFolder, outcome, &created)) {
             sink.Finished(outcome);
             return outcome;
         }
         win::Log(L"创建安装目录：成功，" + outcome.folder);
         outcome.made.folder = true;
     }
+    outcome.createdFolders = created;
     outcome.started = true;
     sink.Started(outcome.folder);
+    bool filesWritten = false;
+    const std::function<void()> writeFiles = [&] {
+        if (std::exchange(filesWritten, true)) return;
+        WriteProductFiles(outcome, created, browserPath, places);
+    };
+    sink.FilesPending(&writeFiles);
     sink.Wait(kWaitMilliseconds);
-
-    const std::wstring iconPath = outcome.folder + kIconFileName;
-    if (outcome.made.folder) {
-        const std::string icon = AppIconFile();
-        outcome.made.icon =
-            !icon.empty() && WriteWholeFile(iconPath, icon.data(), icon.size()) && win::IsRegularFile(iconPath);
-        if (outcome.made.icon) outcome.iconFile = iconPath;
-        win::Log(text::Concat(L"写入图标文件 ", iconPath, L"：",
-                              outcome.made.icon ? std::wstring(L"成功") : L"失败，错误 " + win::LastErrorText()));
-    }
-    // The icon's index is named: the shell takes "path,0" everywhere, while
-    // some implementations of the shortcut object refuse a bare path.
-    const std::wstring iconLocation = iconPath + L",0";
-
-    // No shortcut may point at an icon that is not there.
-    if (outcome.made.icon) {
-        const FolderScope scope = places.allUsers ? FolderScope::AllUsers : FolderScope::CurrentUser;
-        const std::wstring desktop = DesktopFolder(scope);
-        const std::wstring site = PublicSiteAddress();
-        const std::wstring portal = PortalLoginAddress();
-        win::Log(text::Concat(places.allUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
-        bool siteWritten = RequestShortcut(desktop, kSiteShortcutName, browserPath, site, iconLocation, outcome);
-        bool portalWritten = RequestShortcut(desktop, kPortalShortcutName, browserPath, portal, iconLocation, outcome);
-        // A shortcut that could not be written gets a second chance. One
-        // that was written is not written again: every save costs a process
-        // start under Wine (its menu builder), and the file is already right.
-        if (!portalWritten)
-            portalWritten = RequestShortcut(desktop, kPortalShortcutName, browserPath, portal, iconLocation, outcome);
-        if (!siteWritten) siteWritten = RequestShortcut(desktop, kSiteShortcutName, browserPath, site, iconLocation, outcome);
-        // The writer answers true only for a shortcut it put in place and
-        // read back; a name that merely exists (a folder, an old shortcut it
-        // could not replace) proves nothing.
-        outcome.made.siteShortcut = siteWritten;
-        outcome.made.portalShortcut = portalWritten;
-        if (places.startMenu) {
-            const std::wstring programs = ProgramsFolder(scope);
-            const std::wstring folder = programs.empty() ? std::wstring() : programs + kProductFolderSlash;
-            // Only a folder this run made is recorded: one that was there
-            // (an earlier installation's is in the record already) may hold
-            // someone else's things.
-            const bool created = !programs.empty() && CreateDirectoryW(folder.c_str(), nullptr);
-            if (created) outcome.createdFolders.push_back(folder);
-            outcome.made.startMenuFolder = created || (!programs.empty() && win::IsFolder(folder));
-            win::Log(text::Concat(L"开始菜单文件夹 ", folder, L"：",
-                                  outcome.made.startMenuFolder ? std::wstring(L"可用")
-                                                               : L"无法创建，错误 " + win::LastErrorText()));
-            if (outcome.made.startMenuFolder) {
-                outcome.made.startMenuSiteShortcut =
-                    RequestShortcut(folder, kSiteShortcutName, browserPath, site, iconLocation, outcome);
-                outcome.made.startMenuPortalShortcut =
-                    RequestShortcut(folder, kPortalShortcutName, browserPath, portal, iconLocation, outcome);
-            }
-        }
-    } else {
-        win::Log(L"没有图标文件，不写快捷方式");
-    }
+    writeFiles();
+    sink.FilesPending(nullptr);
 
     for (int i = 1; i <= 100; ++i) sink.Progress(i);
     sink.Wait(kWaitMilliseconds);

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "install/folder_rules.h"
 #include "install/install_record.h"
+#include "install/special_folders.h"
 
 namespace install {
 
@@ -34,6 +36,12 @@ struct ShortcutPlaces {
     bool startMenu = false;
 };
 
+// The one answer to where shortcuts go, for the installation and the finish
+// page alike: the desktop and Start menu of every user, or the user's own.
+inline FolderScope ScopeOf(const ShortcutPlaces& places) {
+    return places.allUsers ? FolderScope::AllUsers : FolderScope::CurrentUser;
+}
+
 struct Outcome {
     // False when the custom folder was refused: nothing was made and the
     // custom page stays.
@@ -51,6 +59,8 @@ struct Outcome {
     std::vector<std::wstring> createdFolders;
     std::wstring iconFile;
     std::vector<RecordedShortcut> shortcuts;
+    // The installation failed and the folders it had made were removed again.
+    bool rolledBack = false;
 };
 
 // Whoever shows the installation: the progress page and its bar, the pauses
@@ -63,6 +73,10 @@ public:
     virtual void Started(const std::wstring& folder) = 0;
     virtual void Progress(int percent) = 0;  // 1 .. 100
     virtual void Wait(int milliseconds) = 0;
+    // Before the pause that precedes the files: `writeNow` writes them at
+    // once (and the installation then skips that step), for a session that
+    // ends and will not wait. Null again once they are written.
+    virtual void FilesPending(const std::function<void()>* /*writeNow*/) {}
     // The installation ended (or was refused, see Outcome::started).
     virtual void Finished(const Outcome& outcome) = 0;
 };
@@ -89,9 +103,13 @@ bool EnsureFolderExists(const std::wstring& folder);
 // can, `created` (if given) receives the folders this call made, outermost
 // first, each ending in "\".
 bool CreateInstallFolder(const std::wstring& folder, std::vector<std::wstring>* created = nullptr);
+// Removes the folders CreateInstallFolder made, innermost first, each only
+// while it is empty.
+void RemoveCreatedFolders(const std::vector<std::wstring>& created);
 
-// Creates or replaces `path` with `size` bytes, opened without sharing. An
-// empty path writes nothing.
+// Creates or replaces `path` with `size` bytes through the checked writer
+// (win/safe_file.h): whole or not at all, never through a link. An empty
+// path writes nothing. False with the last error set on failure.
 bool WriteWholeFile(const std::wstring& path, const void* data, size_t size);
 
 // The addresses the two shortcuts open, from the hosts set in the build.
@@ -104,5 +122,10 @@ inline constexpr wchar_t kIconFileName[] = L"禾岚物流网.ico";
 inline constexpr wchar_t kSiteShortcutFile[] = L"禾岚物流网.lnk";
 inline constexpr wchar_t kPortalShortcutFile[] = L"禾岚物流云管理.lnk";
 inline constexpr wchar_t kProductFolderSlash[] = L"禾岚物流网\\";
+// The longest name the installation writes into its folder: the checked
+// writer's temporary name for the icon, each number at its longest. A
+// folder is long enough to refuse when this name would not fit in it (past
+// MAX_PATH, where not every system can check where a name leads).
+inline constexpr wchar_t kLongestNameInFolder[] = L"~HelanSetup-4294967295-4294967295.ico";
 
 }  // namespace install

@@ -2,11 +2,18 @@
 
 #include <windows.h>
 
+#include <shobjidl.h>
+
 #include <optional>
+#include <string_view>
 
 #include "install/folder_rules.h"
 #include "install/installation.h"
 #include "install/shortcut.h"
+#include "win/app_icon.h"
+#include "win/handles.h"
+#include "win/leftovers.h"
+#include "win/shortcut_file.h"
 #include "text/text.h"
 #include "win/file_kind.h"
 #include "win/log.h"
@@ -25,6 +32,61 @@ std::wstring WithSeparator(const std::wstring& folder) {
     return folder.empty() || EndsWithBackslash(folder) ? folder : folder + L"\\";
 }
 
+// The file's bytes, up to `limit` + 1 of them (enough to tell a longer file).
+std::string ReadUpTo(const std::wstring& path, size_t limit) {
+    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::string bytes;
+    if (!file) return bytes;
+    bytes.resize(limit + 1);
+    size_t have = 0;
+    DWORD read = 0;
+    while (have < bytes.size() &&
+           ReadFile(file.get(), bytes.data() + have, static_cast<DWORD>(bytes.size() - have), &read, nullptr) && read > 0)
+        have += read;
+    bytes.resize(have);
+    return bytes;
+}
+
+}  // namespace
+
+bool IsProductShortcut(std::string_view bytes) {
+    handles::ComPtr<IShellLinkW> link;
+    if (FAILED(win::LoadShortcutFromBytes(bytes, &link))) return false;
+    wchar_t arguments[INFOTIPSIZE] = {};
+    if (FAILED(link->GetArguments(arguments, INFOTIPSIZE))) return false;
+    return arguments == PublicSiteAddress() || arguments == PortalLoginAddress();
+}
+
+void SweepLeftoverShortcuts(const std::wstring& folder) {
+    if (!IsAbsolutePath(folder)) return;
+    for (const win::Leftover& found : win::RemoveLeftoverShortcuts(folder, IsProductShortcut)) {
+        const wchar_t* fate = L"";
+        switch (found.fate) {
+            case win::LeftoverFate::Deleted: fate = L"已删除"; break;
+            case win::LeftoverFate::Running: fate = L"写入它的程序仍在运行，保留"; break;
+            case win::LeftoverFate::Held: fate = L"被其他程序打开，保留"; break;
+            case win::LeftoverFate::NotOurs: fate = L"不是本程序的快捷方式，保留"; break;
+            case win::LeftoverFate::Refused: fate = L"是链接或文件夹，保留"; break;
+            case win::LeftoverFate::Failed: fate = L"无法删除"; break;
+        }
+        win::Log(text::Concat(L"遗留的临时快捷方式 ", found.path, L"：", fate,
+                              found.fate == win::LeftoverFate::Failed ? L"，错误 " + win::ErrorCode(found.error)
+                                                                      : std::wstring()));
+    }
+}
+
+bool IconIsWhole(const std::wstring& installFolder) {
+    const std::wstring folder = WithSeparator(installFolder);
+    if (!IsAbsolutePath(folder)) return false;
+    const std::wstring iconPath = folder + kIconFileName;
+    if (!win::IsRegularFile(iconPath)) return false;
+    const std::string want = AppIconFile();
+    return !want.empty() && ReadUpTo(iconPath, want.size()) == want;
+}
+
+namespace {
+
 // The icon location the shortcuts carry, or nothing when they may not be
 // written: a shortcut without its browser starts nothing, and none may point
 // at an icon that is not there.
@@ -35,8 +97,10 @@ std::optional<std::wstring> IconLocationOrRefusal(const std::wstring& installFol
     }
     const std::wstring folder = WithSeparator(installFolder);
     const std::wstring iconPath = folder + kIconFileName;
-    if (!IsAbsolutePath(folder) || !win::IsRegularFile(iconPath)) {
-        win::Log(text::Concat(L"没有图标文件 ", iconPath, L"，不写快捷方式"));
+    // A shortcut whose icon is missing or cut short shows a blank page: an
+    // earlier failed run may have left such a file.
+    if (!IconIsWhole(installFolder)) {
+        win::Log(text::Concat(L"图标文件 ", iconPath, L" 不存在或不完整，不写快捷方式"));
         return std::nullopt;
     }
     return iconPath + L",0";
@@ -71,6 +135,7 @@ StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, con
     win::Log(text::Concat(L"开始菜单文件夹 ", result.folder, L"：",
                           result.folderReady ? std::wstring(L"可用") : L"无法创建，错误 " + win::LastErrorText()));
     if (!result.folderReady) return result;
+    SweepLeftoverShortcuts(result.folder);
     result.shortcuts.site = Write(result.folder, {kSiteShortcutFile, PublicSiteAddress()}, browserPath, *iconLocation);
     result.shortcuts.portal =
         Write(result.folder, {kPortalShortcutFile, PortalLoginAddress()}, browserPath, *iconLocation);
@@ -99,6 +164,7 @@ ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::w
     }
     std::optional<std::wstring> iconLocation = IconLocationOrRefusal(installFolder, browserPath);
     if (!iconLocation) return results;
+    SweepLeftoverShortcuts(home);
     for (int i = 0; i < 2; ++i)
         if (missing[i]) *slots[i] = Write(home, shortcuts[i], browserPath, *iconLocation);
     return results;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace install {
 
@@ -28,11 +29,24 @@ struct StartMenuResult {
     ShortcutResults shortcuts;
 };
 
+// Whether a shortcut's bytes are one of ours: a shortcut that opens one of
+// the two addresses.
+bool IsProductShortcut(std::string_view bytes);
+
+// Deletes the temporary shortcuts ("~HelanSetup-<pid>-<n>.lnk") of ours
+// that a copy ended while it wrote left in `folder` (win/leftovers.h), and
+// logs what it found.
+void SweepLeftoverShortcuts(const std::wstring& folder);
+
+// Whether `installFolder` holds the product's icon file whole (byte for byte
+// the program's icon). No shortcut is written or rewritten otherwise.
+bool IconIsWhole(const std::wstring& installFolder);
+
 // Makes the folder 禾岚物流网 in `programsFolder` (a Start menu's programs
 // folder, absolute) and writes both shortcuts into it, replacing any there.
 // Nothing is written when the folder cannot be made (a file of that name is
 // left alone), when `browserPath` holds no "\" (no browser), or when the
-// installation's icon file is not in `installFolder`.
+// installation's icon file is not whole in `installFolder` (IconIsWhole).
 StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, const std::wstring& installFolder,
                                          const std::wstring& browserPath);
 

@@ -11,6 +11,8 @@
 #include "install/product_files.h"
 #include "install/removal_facts.h"
 #include "install/removal_rules.h"
+#include "install/product_shortcuts.h"
+#include "install/shortcut.h"
 #include "install/special_folders.h"
 #include "install/uninstall_registry.h"
 #include "text/text.h"
@@ -172,8 +174,28 @@ void RemoveBySearch(Remover& remover, std::vector<std::wstring> installFolders) 
 
 }  // namespace
 
+// Temporary shortcuts an installation ended mid-write left behind, on the
+// desktops and in the Start menu folders, before anything is judged there.
+void SweepLeftovers() {
+    for (FolderScope scope : kScopes) {
+        const std::wstring desktop = DesktopFolder(scope);
+        win::Log(text::Concat(scope == FolderScope::AllUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
+        if (!desktop.empty()) SweepLeftoverShortcuts(WithFinalBackslash(desktop));
+    }
+    for (FolderScope scope : kScopes) {
+        const std::wstring programs = ProgramsFolder(scope);
+        if (programs.empty()) continue;
+        const std::wstring folder = WithFinalBackslash(programs) + kProductFolderSlash;
+        DWORD attributes = GetFileAttributesW(folder.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        win::Log(L"开始菜单文件夹：" + folder);
+        SweepLeftoverShortcuts(folder);
+    }
+}
+
 Removal RemoveInstallation(const std::vector<std::wstring>& knownFolders, const ShellFolders& shellFolders) {
     Removal result;
+    SweepLeftovers();
     for (RecordScope scope : kRecordScopes) {
         const std::wstring folder = CopyFolderFor(scope);
         RecordProblems problems;

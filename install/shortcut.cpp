@@ -10,44 +10,24 @@
 #include "win/file_kind.h"
 #include "win/handles.h"
 #include "win/shell_library.h"
-#include "install/automation.h"
 #include "install/folder_rules.h"
 #include "install/path_rules.h"
 #include "install/special_folders.h"
 #include "text/text.h"
 #include "win/log.h"
+#include "win/safe_file.h"
+#include "win/shortcut_file.h"
 
 namespace {
 
 using handles::ComPtr;
-using handles::UniqueVariant;
 
-constexpr wchar_t kTemporaryPrefix[] = L"~HelanSetup-";
-constexpr wchar_t kTemporarySuffix[] = L".lnk";  // the shell saves a shortcut only under such a name
-constexpr int kTemporaryNameAttempts = 100;
 constexpr DWORD kReadBackSize = 32768;
 
 // Logs a step of the writer that failed; false, for `return Failed(...)`.
 bool Failed(std::wstring_view step, const std::wstring& result) {
     win::Log(text::Concat(L"  快捷方式：", step, L"失败，", result));
     return false;
-}
-
-HRESULT Logged(const wchar_t* property, HRESULT hr) {
-    if (FAILED(hr)) Failed(text::Concat(L"写入属性 ", property, L" "), win::HexResult(hr));
-    return hr;
-}
-
-HRESULT PutText(IDispatch* object, const wchar_t* property, std::wstring_view value) {
-    UniqueVariant v;
-    automation::SetText(v, value);
-    return Logged(property, automation::PutProperty(object, property, *v));
-}
-
-HRESULT PutInt(IDispatch* object, const wchar_t* property, int value) {
-    UniqueVariant v;
-    automation::SetInt(v, value);
-    return Logged(property, automation::PutProperty(object, property, *v));
 }
 
 // Without the "\\?\" prefix, a path holds fewer than MAX_PATH units. Some
@@ -113,16 +93,11 @@ std::wstring TargetOf(IShellLinkW* link) {
     return buffer.c_str();
 }
 
-// Whether the shortcut file at `path` starts `target` with exactly
-// `arguments` in exactly `workingDirectory`, as the shell reads it back.
-bool ReadsBackAs(const std::wstring& path, const std::wstring& target, const std::wstring& arguments,
-                 const std::wstring& workingDirectory) {
-    ComPtr<IShellLinkW> link;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put_void())))
-        return false;
-    ComPtr<IPersistFile> file;
-    if (FAILED(link.As(&file)) || FAILED(file->Load(path.c_str(), STGM_READ))) return false;
-    const std::wstring stored = TargetOf(link.get());
+// Whether `link` starts `target` with exactly `arguments` in exactly
+// `workingDirectory`, as the shell reads it back.
+bool LinkReadsBackAs(IShellLinkW* link, const std::wstring& target, const std::wstring& arguments,
+                     const std::wstring& workingDirectory) {
+    const std::wstring stored = TargetOf(link);
     if (stored.empty() || !SameTarget(stored, target)) return false;
     std::wstring buffer(kReadBackSize, L'\0');
     if (FAILED(link->GetArguments(buffer.data(), kReadBackSize)) || buffer.c_str() != arguments) return false;
@@ -130,40 +105,75 @@ bool ReadsBackAs(const std::wstring& path, const std::wstring& target, const std
     return SUCCEEDED(link->GetWorkingDirectory(buffer.data(), kReadBackSize)) && buffer.c_str() == workingDirectory;
 }
 
-// A fresh, empty file beside the shortcut, under which the new shortcut is
-// saved before it takes the shortcut's place; deleted again unless kept.
-// Made with CREATE_NEW, so that no file of anyone else's is ever taken.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::wstring& folder) {
-        const std::wstring process = text::FromInt(GetCurrentProcessId());
-        for (int n = 1; n <= kTemporaryNameAttempts; ++n) {
-            std::wstring path = text::Concat(folder, kTemporaryPrefix, process, L"-", text::FromInt(n), kTemporarySuffix);
-            handles::UniqueFile file(
-                CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-            if (file) {
-                path_ = std::move(path);
-                return;
-            }
-            // A name left behind by an earlier run is stepped over; anything
-            // else (no such folder, no right to write there) ends the search.
-            DWORD error = GetLastError();
-            if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return;
-        }
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (!path_.empty()) DeleteFileW(path_.c_str());
-    }
-    explicit operator bool() const { return !path_.empty(); }
-    const std::wstring& path() const { return path_; }
-    // The file is no longer under this name (it was moved): nothing to delete.
-    void Release() { path_.clear(); }
+// The same for the shortcut file at `path`, read through the shell's own
+// reader (reading follows nothing anyone could turn into a write).
+bool ReadsBackAs(const std::wstring& path, const std::wstring& target, const std::wstring& arguments,
+                 const std::wstring& workingDirectory) {
+    ComPtr<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put_void())))
+        return false;
+    ComPtr<IPersistFile> file;
+    if (FAILED(link.As(&file)) || FAILED(file->Load(path.c_str(), STGM_READ))) return false;
+    return LinkReadsBackAs(link.get(), target, arguments, workingDirectory);
+}
 
-private:
-    std::wstring path_;
-};
+// "path,index" as the shell splits an icon location; a location without an
+// index names the file's first icon.
+void SplitIconLocation(const std::wstring& location, std::wstring* path, int* index) {
+    *path = location;
+    *index = 0;
+    const size_t comma = location.rfind(L',');
+    if (comma == std::wstring::npos || comma + 1 == location.size()) return;
+    size_t at = comma + 1;
+    const bool negative = location[at] == L'-';
+    if (negative) ++at;
+    if (at == location.size() || location.size() - at > 9) return;
+    int value = 0;
+    for (size_t i = at; i < location.size(); ++i) {
+        if (location[i] < L'0' || location[i] > L'9') return;
+        value = value * 10 + (location[i] - L'0');
+    }
+    *path = location.substr(0, comma);
+    *index = negative ? -value : value;
+}
+
+// A hot key as the shell's automation spells it ("Ctrl+Alt+H", "Shift+F5"):
+// the key in the low byte, HOTKEYF_ flags in the high one. Zero when the
+// text names no key.
+WORD HotkeyFromText(std::wstring_view text) {
+    BYTE flags = 0;
+    for (;;) {
+        const size_t plus = text.find(L'+');
+        if (plus == std::wstring_view::npos) break;
+        std::wstring_view modifier = text.substr(0, plus);
+        if (win::SamePathText(std::wstring(modifier), L"Ctrl")) flags |= HOTKEYF_CONTROL;
+        else if (win::SamePathText(std::wstring(modifier), L"Alt")) flags |= HOTKEYF_ALT;
+        else if (win::SamePathText(std::wstring(modifier), L"Shift")) flags |= HOTKEYF_SHIFT;
+        else return 0;
+        text.remove_prefix(plus + 1);
+    }
+    if (text.size() == 1) {
+        wchar_t c = text[0];
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+        if ((c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9')) return static_cast<WORD>(c | flags << 8);
+        return 0;
+    }
+    if (text.size() >= 2 && text.size() <= 3 && (text[0] == L'F' || text[0] == L'f')) {
+        int n = 0;
+        for (size_t i = 1; i < text.size(); ++i) {
+            if (text[i] < L'0' || text[i] > L'9') return 0;
+            n = n * 10 + (text[i] - L'0');
+        }
+        if (n >= 1 && n <= 24) return static_cast<WORD>((VK_F1 + n - 1) | flags << 8);
+    }
+    return 0;
+}
+
+// Logs a property the shortcut object refused; the shortcut is written
+// without it (what it must do is read back below).
+void SetOrLog(const wchar_t* property, HRESULT hr) {
+    if (FAILED(hr)) Failed(text::Concat(L"写入属性 ", property, L" "), win::HexResult(hr));
+}
 
 }  // namespace
 
@@ -184,26 +194,61 @@ bool CreateShortcutIn(const std::wstring& folder, std::wstring& name, const std:
                       std::optional<std::wstring> arguments, std::optional<std::wstring> icon,
                       std::optional<int> windowStyle, std::optional<std::wstring> description,
                       std::optional<std::wstring> hotkey) {
-    return CreateShortcutInWith(kWshShell, folder, name, target, std::move(arguments), std::move(icon), windowStyle,
-                                std::move(description), std::move(hotkey));
+    return CreateShortcutInWith(kShellLinkClass, folder, name, target, std::move(arguments), std::move(icon),
+                                windowStyle, std::move(description), std::move(hotkey));
 }
 
 bool CreateDesktopShortcut(std::wstring& name, const std::wstring& target, std::optional<std::wstring> arguments,
                            std::optional<std::wstring> icon, std::optional<int> windowStyle,
                            std::optional<std::wstring> description, std::optional<std::wstring> hotkey) {
-    return CreateDesktopShortcutWith(kWshShell, name, target, std::move(arguments), std::move(icon), windowStyle,
+    return CreateDesktopShortcutWith(kShellLinkClass, name, target, std::move(arguments), std::move(icon), windowStyle,
                                      std::move(description), std::move(hotkey));
 }
 
-bool CreateDesktopShortcutWith(const ShellClass& shellClass, std::wstring& name, const std::wstring& target,
+bool CreateDesktopShortcutWith(const CLSID& linkClass, std::wstring& name, const std::wstring& target,
                                std::optional<std::wstring> arguments, std::optional<std::wstring> icon,
                                std::optional<int> windowStyle, std::optional<std::wstring> description,
                                std::optional<std::wstring> hotkey) {
-    return CreateShortcutInWith(shellClass, GetSpecialFolder(), name, target, std::move(arguments), std::move(icon),
+    return CreateShortcutInWith(linkClass, GetSpecialFolder(), name, target, std::move(arguments), std::move(icon),
                                 windowStyle, std::move(description), std::move(hotkey));
 }
 
-bool CreateShortcutInWith(const ShellClass& shellClass, const std::wstring& folder, std::wstring& name,
+namespace {
+
+// The shortcut object with every field set; null (logged) when the object
+// cannot be made or refuses the target.
+ComPtr<IShellLinkW> MakeLink(const CLSID& linkClass, const std::wstring& target, const std::wstring& arguments,
+                             const std::wstring& workingDirectory, const std::wstring& iconLocation, int windowStyle,
+                             const std::wstring& description, const std::optional<std::wstring>& hotkey) {
+    ComPtr<IShellLinkW> link;
+    HRESULT hr = CoCreateInstance(linkClass, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put_void());
+    if (FAILED(hr)) {
+        Failed(L"创建快捷方式对象 ", win::HexResult(hr));
+        return {};
+    }
+    if (FAILED(hr = link->SetPath(target.c_str()))) {
+        Failed(L"写入目标 ", win::HexResult(hr));
+        return {};
+    }
+    std::wstring iconPath;
+    int iconIndex = 0;
+    SplitIconLocation(iconLocation, &iconPath, &iconIndex);
+    SetOrLog(L"WorkingDirectory", link->SetWorkingDirectory(workingDirectory.c_str()));
+    SetOrLog(L"IconLocation", link->SetIconLocation(iconPath.c_str(), iconIndex));
+    SetOrLog(L"WindowStyle", link->SetShowCmd(windowStyle));
+    SetOrLog(L"Description", link->SetDescription(description.c_str()));
+    SetOrLog(L"Arguments", link->SetArguments(arguments.c_str()));
+    if (hotkey && !hotkey->empty()) {
+        const WORD key = HotkeyFromText(*hotkey);
+        if (key == 0) Failed(L"写入属性 Hotkey ", L"“" + *hotkey + L"”不是热键");
+        else SetOrLog(L"Hotkey", link->SetHotkey(key));
+    }
+    return link;
+}
+
+}  // namespace
+
+bool CreateShortcutInWith(const CLSID& linkClass, const std::wstring& folder, std::wstring& name,
                           const std::wstring& target, std::optional<std::wstring> arguments,
                           std::optional<std::wstring> icon, std::optional<int> windowStyle,
                           std::optional<std::wstring> description, std::optional<std::wstring> hotkey) {
@@ -221,54 +266,23 @@ bool CreateShortcutInWith(const ShellClass& shellClass, const std::wstring& fold
     if (!FitsPath(name)) return Failed(L"路径", L"超过 MAX_PATH");
     if (win::IsFolder(name)) return Failed(L"路径", L"该名称已被文件夹占用");
 
-    // One slot: first the shell object, then the shortcut object in its place.
-    ComPtr<IDispatch> slot;
-    if (HRESULT hr = automation::CreateObject(shellClass.className, shellClass.libraryFile, &slot); FAILED(hr))
-        return Failed(text::Concat(L"创建 ", shellClass.className, L" "), win::HexResult(hr));
-    // The new shortcut is made in full beside the old one and takes its place
-    // in one step: until then the user keeps the shortcut that stood there,
-    // whatever fails or whoever holds it open.
-    TemporaryFile temporary(home);
-    if (!temporary) return Failed(L"创建临时文件", L"错误 " + win::LastErrorText());
-    {
-        UniqueVariant path;
-        automation::SetText(path, temporary.path());
-        slot = automation::CallForObject(slot.get(), L"CreateShortcut", path.get(), 1);
-    }
-    if (!slot) return Failed(L"CreateShortcut", L"没有得到快捷方式对象");
-    if (FAILED(PutText(slot.get(), L"TargetPath", target))) return false;
-
-    // Some shortcut objects refuse an icon without ",index" or an empty hot
-    // key; such a property is left out. What the shortcut must do (start the
-    // target with the arguments in its folder) is read back from the file
-    // below.
     const std::wstring argumentText = arguments.value_or(std::wstring());
-    PutText(slot.get(), L"WorkingDirectory", *workingDirectory);
-    PutText(slot.get(), L"IconLocation", IconLocationFor(icon, target, FileExtension(target)));
-    PutInt(slot.get(), L"WindowStyle", windowStyle.value_or(0));
-    PutText(slot.get(), L"Description", description.value_or(std::wstring()));
-    PutText(slot.get(), L"Arguments", argumentText);
-    if (hotkey && !hotkey->empty()) {
-        PutText(slot.get(), L"Hotkey", *hotkey);
-    } else {
-        // Some shortcut objects refuse an empty hot key, which is what a new
-        // shortcut has anyway: not worth a line in the log.
-        UniqueVariant none;
-        automation::SetText(none, L"");
-        automation::PutProperty(slot.get(), L"Hotkey", *none);
-    }
-
-    if (HRESULT hr = automation::Call(slot.get(), L"Save", nullptr, 0, nullptr); FAILED(hr))
-        return Failed(L"Save ", win::HexResult(hr));
-    slot.reset();
-    if (!ReadsBackAs(temporary.path(), target, argumentText, *workingDirectory))
+    ComPtr<IShellLinkW> link =
+        MakeLink(linkClass, target, argumentText, *workingDirectory, IconLocationFor(icon, target, FileExtension(target)),
+                 windowStyle.value_or(0), description.value_or(std::wstring()), hotkey);
+    if (!link) return false;
+    // Saved into memory and read back from there before a byte reaches the
+    // disk; then written through the checked writer, whose temporary file
+    // takes the shortcut's place in one step: until then the user keeps the
+    // shortcut that stood there, whatever fails or whoever holds it open.
+    std::string bytes;
+    if (HRESULT hr = win::SaveToBytes(link.get(), &bytes); FAILED(hr)) return Failed(L"保存 ", win::HexResult(hr));
+    ComPtr<IShellLinkW> reread;
+    if (FAILED(win::LoadShortcutFromBytes(bytes, &reread)) ||
+        !LinkReadsBackAs(reread.get(), target, argumentText, *workingDirectory))
         return Failed(L"读回", L"目标、参数或工作目录与写入的不同");
-    // A file held open without delete sharing, a read-only one (on Windows)
-    // or a folder that came meanwhile refuses the replacement: the old one
-    // stays, the new one is deleted.
-    if (!MoveFileExW(temporary.path().c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return Failed(L"替换旧文件", L"错误 " + win::LastErrorText() + L"（文件被占用或只读？旧文件保持不变）");
-    temporary.Release();
+    const win::FileResult result = win::WriteWholeFile(name, bytes.data(), bytes.size());
+    if (!result) return Failed(L"写入文件", win::DescribeFileResult(result) + L"（旧文件保持不变）");
     if (!win::IsRegularFile(name) || !ReadsBackAs(name, target, argumentText, *workingDirectory))
         return Failed(L"替换后读回", L"内容不对");
     return true;

@@ -1,7 +1,10 @@
 // The shortcut writer: one ".lnk" file in a folder (the current user's
-// desktop, the Start menu's programs), written through the shell's
-// automation class WshShell.
+// desktop, the Start menu's programs), made with the shell's shortcut
+// object and written through the checked writer (win/shortcut_file.h): never
+// through a link planted at its name, and whole or not at all.
 #pragma once
+
+#include <windows.h>
 
 #include <optional>
 #include <string>
@@ -25,21 +28,22 @@ std::wstring FileExtension(const std::wstring& path);
 // a target without extension). Options not given are written as empty texts
 // and window style 0.
 //
-// The shortcut is saved under a fresh temporary name beside it, read back,
-// and then put in place of whatever file stood at its path in one step.
+// The shortcut is saved into memory and read back from there, then written
+// under a fresh temporary name beside it through a checked, held handle, and
+// put in place of whatever file stood at its path in one step (a link
+// planted at the name is replaced, never followed).
 // True only when the file at the path is then a regular file, put there by
 // this call, that reads back through the shell's own reader with this target
 // (as its item list names it), these arguments and this working folder. The
-// other properties are set unchecked (some shortcut objects refuse an icon
-// without ",index" or an empty hot key).
+// other properties are set unchecked (a refusal is logged).
 //
 // False, with no file of this call left behind and what stood at the path
 // as it was, when the folder is not absolute or not there, the target holds
 // no "\", the path has MAX_PATH characters or more, a folder stands at the
-// path, the shell object or the shortcut object cannot be made, the shortcut
+// path, the shortcut object cannot be made, the shortcut
 // refuses the target, the save fails or does not read back, or the old file
 // cannot be replaced (held open without delete sharing; read-only, on
-// Windows). Also false, the new file then in place, when the file at the
+// Windows), or the temporary file is refused by the writer's checks. Also false, the new file then in place, when the file at the
 // path no longer reads back right just after the replacement. Needs OLE
 // initialised on the calling thread.
 bool CreateShortcutIn(const std::wstring& folder, std::wstring& name, const std::wstring& target,
@@ -57,21 +61,16 @@ bool CreateDesktopShortcut(std::wstring& name, const std::wstring& target,
                            std::optional<std::wstring> description = std::nullopt,
                            std::optional<std::wstring> hotkey = std::nullopt);
 
-// The automation class the writer drives, by class name and type library.
-struct ShellClass {
-    const wchar_t* className;
-    const wchar_t* libraryFile;
-};
-inline constexpr ShellClass kWshShell = {L"WshShell", L"wshom.ocx"};
+// The shell's shortcut object, which the writer makes.
+inline constexpr CLSID kShellLinkClass = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
-// CreateShortcutIn and CreateDesktopShortcut through another shell class
+// CreateShortcutIn and CreateDesktopShortcut with another shortcut class
 // (tests use one that cannot be created).
-bool CreateShortcutInWith(const ShellClass& shellClass, const std::wstring& folder, std::wstring& name,
+bool CreateShortcutInWith(const CLSID& linkClass, const std::wstring& folder, std::wstring& name,
                           const std::wstring& target, std::optional<std::wstring> arguments,
                           std::optional<std::wstring> icon, std::optional<int> windowStyle,
                           std::optional<std::wstring> description, std::optional<std::wstring> hotkey);
-bool CreateDesktopShortcutWith(const ShellClass& shellClass, std::wstring& name, const std::wstring& target,
+bool CreateDesktopShortcutWith(const CLSID& linkClass, std::wstring& name, const std::wstring& target,
                                std::optional<std::wstring> arguments, std::optional<std::wstring> icon,
                                std::optional<int> windowStyle, std::optional<std::wstring> description,
                                std::optional<std::wstring> hotkey);
-

@@ -22,6 +22,8 @@ gdi32.dll:
     GetTextMetricsW IntersectClipRect OffsetViewportOrgEx RestoreDC RoundRect SaveDC SelectClipRgn
     SelectObject SetBkColor SetBkMode SetTextColor
 kernel32.dll:
+    CompareFileTime FindFirstFileExW GetFileSizeEx GetProcessTimes
+    CreateMutexW CreateThread FlushFileBuffers GetFileInformationByHandle GetFileType GetFinalPathNameByHandleW GetSystemWindowsDirectoryW GlobalAlloc GlobalFree GlobalLock GlobalSize GlobalUnlock IsDBCSLeadByteEx MultiByteToWideChar ReadFile SetEndOfFile SetFileInformationByHandle SetFilePointerEx
     AddVectoredExceptionHandler CloseHandle CompareStringOrdinal CreateDirectoryW CreateEventA CreateFileW
     CreateSemaphoreA CreateSemaphoreW DeleteCriticalSection DeleteFileW DuplicateHandle EnterCriticalSection
     ExitProcess ExpandEnvironmentStringsW FindClose FindFirstFileW FindNextFileW FindResourceW FreeLibrary
@@ -39,15 +41,18 @@ kernel32.dll:
     TryEnterCriticalSection VirtualProtect VirtualQuery WaitForMultipleObjects WaitForSingleObject WriteFile
     __C_specific_handler lstrcpynW
 msvcrt.dll:
+    ___lc_codepage_func ___mb_cur_max_func fwprintf fputwc localeconv strerror
     __iob_func __p__commode __p__fmode __p__wcmdln __set_app_type __setusermatherr __wgetmainargs __winitenv
     _amsg_exit _beginthreadex _cexit _close _commode _endthreadex _errno _fmode _initterm _iob _onexit _read
     _setjmp _strdup _ultoa _wcmdln abort calloc exit fprintf free fwrite longjmp malloc memchr memcmp memcpy
     memmove memset printf realloc signal strcmp strlen strncmp vfprintf wcslen
 ole32.dll:
+    CoInitializeEx CoUninitialize CreateStreamOnHGlobal GetHGlobalFromStream
     CLSIDFromProgID CLSIDFromString CoCreateInstance CoTaskMemFree OleInitialize OleRun OleUninitialize
 oleaut32.dll:
     LHashValOfNameSys LoadTypeLibEx SysAllocStringLen SysFreeString VariantClear VariantInit
 user32.dll:
+    FindWindowW GetLastActivePopup IsIconic
     BeginPaint CallWindowProcW CreateIconFromResourceEx CreateWindowExW DefWindowProcW DestroyIcon
     DispatchMessageW DrawTextW EnableWindow EndPaint EnumWindows FillRect GetActiveWindow GetCapture
     GetClassInfoExW GetClientRect GetCursorPos GetDC GetFocus GetForegroundWindow GetKeyState GetMessageW
@@ -57,6 +62,7 @@ user32.dll:
     MonitorFromRect MonitorFromWindow MoveWindow MsgWaitForMultipleObjectsEx NotifyWinEvent PeekMessageW
     PostMessageW PostQuitMessage PtInRect RegisterClassExW ReleaseCapture ReleaseDC ScreenToClient
     SendMessageW SetActiveWindow SetCapture SetFocus SetForegroundWindow SetTimer SetWindowLongPtrW
+    ShutdownBlockReasonCreate ShutdownBlockReasonDestroy
     SetWindowLongW SetWindowPos SetWindowTextW ShowWindow SystemParametersInfoW TrackMouseEvent
     TranslateMessage UpdateWindow WindowFromPoint
 LIST

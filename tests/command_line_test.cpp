@@ -78,7 +78,9 @@ TEST(ParseCommandLine, AcceptedLines) {
         // A surrogate without its partner is read as it stands.
         {L"/S /D=C:\\x\xD842", L"S D=C:\\x\xD842\\"},
         // A slash inside a name, not behind a blank, starts no switch.
-        {LR"(/S /D=C:\a/b c)", LR"(S D=C:\a/b c\)"},
+        // "/" is a folder separator, as Windows reads it.
+        {LR"(/S /D=C:\a/b c)", LR"(S D=C:\a\b c\)"},
+        {LR"(/S /D=C:/Apps)", LR"(S D=C:\Apps\)"},
         // Odd order: the flags before /D= in any order.
         {LR"(/STARTMENU /LOG=C:\l.log /ALLUSERS /S /D=C:\x)", LR"(SAM D=C:\x\ L=C:\l.log)"},
         // /LOG= may be quoted, whole or its value; the last one wins.
@@ -131,7 +133,7 @@ TEST(ParseCommandLine, RefusedLines) {
         {LR"(/S /D=relative\folder)", L"S", L"完整路径"},
         {LR"(/S /D=\rooted)", L"S", L"完整路径"},
         {LR"(/S /D=C:relative)", L"S", L"完整路径"},
-        {LR"(/S /D=C:/Apps)", L"S", L"完整路径"},
+        {LR"(/S /D=/Apps)", L"S", L"完整路径"},
         {LR"(/S /D=\\server)", L"S", L"完整路径"},
         // /LOG without a file.
         {L"/S /LOG=", L"S", L"/LOG="},

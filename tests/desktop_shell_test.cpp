@@ -1,5 +1,5 @@
-// Starting a program through the desktop's shell and, behind it, from this
-// process, against the real shell of the test's Wine prefix. The program
+// Starting a program through the desktop's shell, never from this process,
+// against the real shell of the test's Wine prefix. The program
 // started is the end-to-end tests' fake browser (beside HelanSetup.exe,
 // $HELAN_SETUP_EXE), copied into a folder whose name holds 淺 (9C 5C) and a
 // space; it appends its command line to "<its path>.log".
@@ -84,38 +84,46 @@ protected:
     std::wstring folder_, browser_, log_;
 };
 
-// Each way starts the program once, with the arguments as given, in a
-// folder and with texts that no ANSI code page spells.
-TEST_F(DesktopShell, EachWayStartsTheProgramOnceWithItsArguments) {
+// The desktop's shell starts the program once, with the arguments as given,
+// in a folder and with texts that no ANSI code page spells; when it cannot,
+// nothing is started at all.
+TEST_F(DesktopShell, TheShellStartsTheProgramOnceOrNothingStarts) {
     const std::wstring arguments = L"http://www.helan.example/ 禾岚 --淺 Jörg 䶮\xD842\xDE0C";
     const std::wstring want = L"\"" + browser_ + L"\" " + arguments + L"\r\n";
-
-    HRESULT hr = win::ShellExecuteFromDesktop(browser_, arguments, folder_);
-    if (SUCCEEDED(hr)) {
+    const HRESULT direct = win::ShellExecuteFromDesktop(browser_, arguments, folder_);
+    if (SUCCEEDED(direct)) {
         EXPECT_EQ(WaitForLines(1), want);
+        DeleteFileW(log_.c_str());
     } else {
-        // Without a desktop (no X display) there is nothing to ask.
-        std::printf("no desktop shell here (%s): its way is not tried\n", Hex(hr).c_str());
+        std::printf("no desktop shell here (%s)\n", Hex(direct).c_str());
     }
-    DeleteFileW(log_.c_str());
-
-    ASSERT_TRUE(win::ShellExecuteFromThisProcess(browser_, arguments, folder_)) << GetLastError();
-    EXPECT_EQ(WaitForLines(1), want);
-    DeleteFileW(log_.c_str());
-
-    EXPECT_NE(win::StartAsDesktopUser(browser_, arguments, folder_), win::StartedBy::Nothing);
-    EXPECT_EQ(WaitForLines(1), want);
+    const win::StartedBy way = win::StartAsDesktopUser(browser_, arguments, folder_);
+    EXPECT_EQ(way == win::StartedBy::DesktopShell, SUCCEEDED(direct));
+    if (way == win::StartedBy::DesktopShell) EXPECT_EQ(WaitForLines(1), want);
 }
 
-TEST_F(DesktopShell, AMissingProgramIsNotReportedStarted) {
-    const std::wstring missing = folder_ + L"missing.exe";
-    SetLastError(0);
-    EXPECT_FALSE(win::ShellExecuteFromThisProcess(missing, L"x", folder_));
-    EXPECT_NE(GetLastError(), 0u);
-    // The desktop's shell may take the request and fail on its own side;
-    // only this process's own start can say it failed.
-    win::StartedBy way = win::StartAsDesktopUser(missing, L"x", folder_);
-    EXPECT_NE(way, win::StartedBy::ThisProcess);
+// A shell that fails, or does not answer in time, starts nothing and is
+// reported as such; the wait ends at the deadline, not when the shell does.
+TEST(StartThroughShell, FailureAndTimeoutStartNothing) {
+    struct Case {
+        const char* what;
+        DWORD workMs;
+        HRESULT hr;
+        win::StartedBy want;
+    };
+    const Case cases[] = {
+        {"the shell takes the request", 0, S_OK, win::StartedBy::DesktopShell},
+        {"the shell refuses", 0, E_ACCESSDENIED, win::StartedBy::Nothing},
+        {"the shell hangs past the deadline", 3000, S_OK, win::StartedBy::Nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DWORD workMs = c.workMs;
+        const HRESULT hr = c.hr;
+        const ULONGLONG before = GetTickCount64();
+        EXPECT_EQ(win::StartThroughShell([workMs, hr] { Sleep(workMs); return hr; }, 300), c.want);
+        EXPECT_LT(GetTickCount64() - before, 2500u) << "the wait outlasted the deadline";
+    }
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "install/folder_rules.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -137,8 +136,8 @@ TEST_F(FolderChooserTest, OneBrowserAtATime) {
         EXPECT_TRUE(Browsers().empty());
         EXPECT_TRUE(IsWindowEnabled(hwnd));
         EXPECT_EQ(ui::CurrentPage(), 3);
-        // Cancelled: the box holds the default folder, whatever it held before.
-        EXPECT_EQ(ui::InstallFolderText(), install::kDefaultInstallFolder);
+        // Cancelled: the box holds what the user typed.
+        EXPECT_EQ(ui::InstallFolderText(), L"D:\\Typed\\");
     }
 }
 

@@ -135,6 +135,12 @@ TEST(CustomInstallFolder, AbsoluteFoldersOnly) {
         {L"\\\\srv" PAIR L"\\share", std::wstring(L"\\\\srv" PAIR L"\\share\\")},
         {L"C:\\" HIGH, std::wstring(L"C:\\" HIGH L"\\")},
         {L"\xD842:\\x", nullopt},  // no drive letter
+        // "/" separates folders as "\" does, wherever it stands.
+        {L"C:\\fw/sl/x", std::wstring(L"C:\\fw\\sl\\x\\")},
+        {L"C:/Apps/", std::wstring(L"C:\\Apps\\")},
+        {L"//server/share", std::wstring(L"\\\\server\\share\\")},
+        {L"/Apps", nullopt},
+        {L"C:Apps/x", nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.typed));

@@ -342,8 +342,9 @@ TEST_F(Installation, CustomRefusesBadFoldersBeforeMakingAnything) {
 TEST_F(Installation, CustomAtTheLengthLimitAndWithAnUnpairedSurrogate) {
     TempFolder temp;
     ASSERT_TRUE(install::EnsureFolderExists(temp.path()));
-    const size_t iconName = std::wstring(install::kIconFileName).size();
-    // temp + name + "\\" + icon name + zero = MAX_PATH exactly.
+    // The longest name written there is the icon's temporary name.
+    const size_t iconName = std::wstring(install::kLongestNameInFolder).size();
+    // temp + name + "\\" + that name + zero = MAX_PATH exactly.
     const size_t room = MAX_PATH - 1 - iconName - 1 - temp.path().size();
     ASSERT_GT(room, 4u);
     const std::wstring longest = std::wstring(room - 2, L'a') + L"\xD842\xDE0C";

@@ -23,6 +23,14 @@ std::string ReadAll(const std::wstring& path) {
     return content;
 }
 
+std::string Utf8Of(const std::wstring& text) {
+    std::string out(text.size() * 4 + 1, '\0');
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(),
+                                static_cast<int>(out.size()), nullptr, nullptr);
+    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return out;
+}
+
 std::wstring TempPath(const wchar_t* name) {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
@@ -104,11 +112,25 @@ TEST(Log, AnyNameReadsRightAndTheLogIsValidUtf8) {
     RemoveDirectoryW(folder.c_str());
 }
 
-TEST(Log, AnUnwritableLogIsQuietlyLeftOut) {
+// A log held by another run is never lost: it goes to a fresh name beside
+// the held one, and says so; one that nothing near its name can hold is
+// quietly left out.
+TEST(Log, AHeldLogMovesBesideItAndAnUnwritableOneIsLeftOut) {
     const std::wstring held = TempPath(L"helan-held-");
     HANDLE other = CreateFileW(held.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    const std::wstring paths[] = {held, L"Q:\\no-such-drive\\x.log", L"C:\\" + std::wstring(300, L'a') + L".log"};
+    win::OpenLog(held);
+    const std::wstring fresh = win::LogPath();
+    EXPECT_NE(fresh, L"");
+    EXPECT_NE(fresh, held);
+    EXPECT_EQ(fresh.substr(0, fresh.rfind(L'\\')), held.substr(0, held.rfind(L'\\')));
+    win::Log(L"this run's line");
+    win::CloseLog();
+    const std::string content = ReadAll(fresh);
+    EXPECT_NE(content.find(Utf8Of(held)), std::string::npos) << "the log does not name the file it could not use";
+    EXPECT_NE(content.find("this run's line"), std::string::npos);
+    DeleteFileW(fresh.c_str());
+    const std::wstring paths[] = {L"Q:\\no-such-drive\\x.log", L"C:\\" + std::wstring(300, L'a') + L".log", L"\\\\.\\C:"};
     for (const std::wstring& path : paths) {
         SCOPED_TRACE(path.substr(0, 40));
         win::OpenLog(path);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "install/installation.h"
+#include "win/app_icon.h"
 #include "win/handles.h"
 
 namespace {
@@ -160,7 +161,17 @@ protected:
         ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr)) << GetLastError();
         installFolder_ = root_ + L"\\淺 Jörg 䶮\xD842\xDE0C install\\";
         ASSERT_TRUE(CreateDirectoryW(installFolder_.c_str(), nullptr)) << GetLastError();
-        ASSERT_TRUE(WriteBytes(installFolder_ + install::kIconFileName, "icon"));
+        const std::string icon = AppIconFile();
+        ASSERT_FALSE(icon.empty());
+        ASSERT_TRUE(WriteBytes(installFolder_ + install::kIconFileName, icon));
+        // What a full disk left behind in an earlier version: the icon cut
+        // short, and one of the same size with other bytes.
+        cutIconFolder_ = root_ + L"\\cut\\";
+        ASSERT_TRUE(CreateDirectoryW(cutIconFolder_.c_str(), nullptr)) << GetLastError();
+        ASSERT_TRUE(WriteBytes(cutIconFolder_ + install::kIconFileName, icon.substr(0, icon.size() / 2)));
+        otherIconFolder_ = root_ + L"\\other\\";
+        ASSERT_TRUE(CreateDirectoryW(otherIconFolder_.c_str(), nullptr)) << GetLastError();
+        ASSERT_TRUE(WriteBytes(otherIconFolder_ + install::kIconFileName, std::string(icon.size(), 'x')));
         folder_ = root_ + L"\\Programs\\";
         ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr)) << GetLastError();
     }
@@ -175,7 +186,7 @@ protected:
     }
 
     bool oleStarted_ = false;
-    std::wstring root_, installFolder_, folder_;
+    std::wstring root_, installFolder_, folder_, cutIconFolder_, otherIconFolder_;
 };
 
 TEST_F(ProductShortcuts, StartMenuFolderHoldsBothShortcuts) {
@@ -212,6 +223,8 @@ TEST_F(ProductShortcuts, StartMenuRefusalsLeaveEverythingAsItWas) {
         {L"a file named like the folder", folder_, installFolder_, kBrowser, true},
         {L"no browser", folder_, installFolder_, L"exe", false},
         {L"no icon file", folder_, root_ + L"\\elsewhere\\", kBrowser, false},
+        {L"the icon file cut short", folder_, cutIconFolder_, kBrowser, false},
+        {L"an icon file that is not ours", folder_, otherIconFolder_, kBrowser, false},
         {L"no install folder yet", folder_, L"", kBrowser, false},
         {L"no programs folder", L"", installFolder_, kBrowser, false},
         {L"a relative programs folder", L"Programs\\", installFolder_, kBrowser, false},
@@ -302,12 +315,15 @@ TEST_F(ProductShortcuts, MissingShortcutsAreWrittenAgainAndNothingElse) {
         check(c.site, kSite, c.siteWant);
         check(c.portal, kPortal, c.portalWant);
     }
-    // Without the icon file nothing is written either.
-    ResetFolder();
-    install::ShortcutResults results = install::RestoreMissingShortcuts(folder_, root_ + L"\\elsewhere\\", kBrowser);
-    EXPECT_STREQ(Name(results.site), "NotWritten");
-    EXPECT_STREQ(Name(results.portal), "NotWritten");
-    EXPECT_EQ(NamesIn(folder_), L"");
+    // Without the icon file whole nothing is written either.
+    for (const std::wstring& install : {root_ + L"\\elsewhere\\", cutIconFolder_, otherIconFolder_}) {
+        SCOPED_TRACE(install);
+        ResetFolder();
+        install::ShortcutResults results = install::RestoreMissingShortcuts(folder_, install, kBrowser);
+        EXPECT_STREQ(Name(results.site), "NotWritten");
+        EXPECT_STREQ(Name(results.portal), "NotWritten");
+        EXPECT_EQ(NamesIn(folder_), L"");
+    }
 }
 
 }  // namespace

@@ -191,6 +191,9 @@ bool FileNamesCanHoldChinese(const std::wstring& folder) {
 constexpr wchar_t kOldTarget[] = L"C:\\HelanTest old\\old.exe";
 constexpr wchar_t kOldDescription[] = L"the shortcut that stood there";
 
+// A shortcut class nobody registered: the object cannot be made.
+constexpr CLSID kNoSuchClass = {0x5b0c6a8e, 0x0000, 0x4c1b, {0x9e, 0x5a, 0x2d, 0x84, 0xf1, 0xc7, 0xb3, 0x99}};
+
 ::testing::AssertionResult WriteOldLink(const std::wstring& path, const wchar_t* target = kOldTarget,
                                         const wchar_t* arguments = L"") {
     ComPtr<IShellLinkW> shellLink;
@@ -385,10 +388,8 @@ TEST_F(ShortcutTest, FieldsAsTheShellReadsThem) {
     }
 }
 
-// A given icon is passed on as it stands, with no ",0" added; Windows
-// stores it with index 0. Wine's WshShortcut refuses an icon location
-// without ",index" (E_FAIL): there this is an expected failure, which fails
-// the day Wine takes a bare path.
+// A given icon is passed on as it stands, with no ",0" added; the shell
+// stores it with index 0.
 TEST_F(ShortcutTest, GivenIconWithoutIndex) {
     const std::wstring want = OnDesktop(L"HelanTest icon.lnk");
     const std::wstring icon = L"C:\\windows\\禾岚物流网\\禾岚物流网.ico";
@@ -396,14 +397,8 @@ TEST_F(ShortcutTest, GivenIconWithoutIndex) {
     ASSERT_TRUE(CreateDesktopShortcut(name, L"C:\\Program Files\\Browser\\browser.exe", nullopt, icon));
     Link link;
     ASSERT_TRUE(ReadLink(want, &link));
-    EXPECT_NE(link.iconPath, L"C:\\Program Files\\Browser\\browser.exe");
-    const bool stored = link.iconPath == icon && link.iconIndex == 0;
-    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) {
-        EXPECT_FALSE(stored) << "Wine now accepts a bare icon path: this test no longer fails as expected, "
-                                "make it an ordinary test";
-    } else {
-        EXPECT_TRUE(stored) << "icon '" << link.iconPath << "', index " << link.iconIndex;
-    }
+    EXPECT_EQ(link.iconPath, icon);
+    EXPECT_EQ(link.iconIndex, 0);
 }
 
 TEST_F(ShortcutTest, ExistingShortcutIsReplaced) {
@@ -450,7 +445,7 @@ TEST_F(ShortcutTest, FailingShellObjectKeepsTheOldShortcut) {
             ASSERT_TRUE(WriteOldLink(want));
         }
         std::wstring name = L"HelanTest no shell";
-        EXPECT_FALSE(CreateDesktopShortcutWith({L"HelanNoSuchShellClass", L"wshom.ocx"}, name,
+        EXPECT_FALSE(CreateDesktopShortcutWith(kNoSuchClass, name,
                                                L"C:\\New\\new.exe", nullopt, nullopt, nullopt, L"new", nullopt));
         EXPECT_EQ(name, want);
         if (!old) {

@@ -20,7 +20,7 @@ namespace {
 
 using skin::Kind;
 
-constexpr wchar_t kWindowClass[] = L"HelanSetupMainWindow";
+constexpr const wchar_t* kWindowClass = kMainWindowClass;
 constexpr wchar_t kWindowTitle[] = L"禾岚物流网安装程序";
 constexpr const wchar_t* kInitialFolder = kProgramFilesFolder;
 constexpr int kEditId = 100;
@@ -554,6 +554,14 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_NCLBUTTONDBLCLK:
             if (wp == HTCAPTION) return 0;  // fixed size: no maximise from the caption
             break;
+        case WM_CLOSE:
+            if (s.events.closing && !s.events.closing()) return 0;
+            break;
+        case WM_QUERYENDSESSION:
+            return !s.events.sessionEnding || s.events.sessionEnding(false) ? TRUE : FALSE;
+        case WM_ENDSESSION:
+            if (wp && s.events.sessionEnding) s.events.sessionEnding(true);
+            return 0;
         case WM_SYSCOMMAND:
             switch (wp & 0xFFF0) {
                 case SC_MAXIMIZE:

@@ -16,9 +16,15 @@ namespace ui {
 // What the window tells the program. `created` runs inside the window's
 // creation, before CreateMainWindow returns; `clicked` runs for the push and
 // picture buttons only (press and release on the same button).
+// `closing` runs for every close request (the close button, Alt+F4,
+// WM_CLOSE): the window closes only when it returns true. `sessionEnding`
+// answers WM_QUERYENDSESSION (true: the session may end), and runs again
+// for WM_ENDSESSION with `ending` true when it does end.
 struct MainWindowEvents {
     void (*created)() = nullptr;
     void (*clicked)(ControlId id) = nullptr;
+    bool (*closing)() = nullptr;
+    bool (*sessionEnding)(bool ending) = nullptr;
 };
 
 // Creates and shows the main window, centred on the screen, on page 1.
@@ -29,6 +35,9 @@ HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int sh
 // Code that runs while events are being dispatched checks this before it
 // touches a control.
 HWND MainWindow();
+
+// The main window's class, by which a second copy finds the first.
+inline constexpr wchar_t kMainWindowClass[] = L"HelanSetupMainWindow";
 
 // Control properties. Each write takes effect at once and redraws what
 // changed; with no main window, writes do nothing and reads give the

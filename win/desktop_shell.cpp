@@ -8,6 +8,7 @@
 #include <servprov.h>
 
 #include "text/text.h"
+#include "win/deadline_call.h"
 #include "win/handles.h"
 #include "win/log.h"
 #include "win/shell_library.h"
@@ -124,35 +125,34 @@ HRESULT ShellExecuteFromDesktop(const std::wstring& file, const std::wstring& ar
     return hr;
 }
 
-bool ShellExecuteFromThisProcess(const std::wstring& file, const std::wstring& arguments,
-                                 const std::wstring& directory) {
-    SHELLEXECUTEINFOW info = {};
-    info.cbSize = sizeof info;
-    // The program may end right after this call: the start must be done by
-    // the time it returns. No message box: the log tells.
-    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
-    info.lpVerb = L"open";
-    info.lpFile = file.c_str();
-    info.lpParameters = arguments.c_str();
-    info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
-    info.nShow = SW_SHOWNORMAL;
-    return shell::ShellExecuteExW(&info) != FALSE;
+StartedBy StartThroughShell(const std::function<HRESULT()>& start, DWORD deadlineMs) {
+    const DeadlineResult result = CallWithDeadline(start, deadlineMs);
+    switch (result.outcome) {
+        case CallOutcome::Finished:
+            if (SUCCEEDED(result.hr)) {
+                Log(L"已通过桌面外壳以当前桌面用户启动：" + HexResult(result.hr));
+                return StartedBy::DesktopShell;
+            }
+            Log(L"桌面外壳未能启动：" + HexResult(result.hr) + L"，不以安装程序的权限启动，什么也不启动");
+            break;
+        case CallOutcome::TimedOut:
+            Log(text::Concat(L"桌面外壳 ", text::FromInt(static_cast<long long>(deadlineMs / 1000)),
+                             L" 秒内没有回应，不再等待，什么也不启动"));
+            break;
+        case CallOutcome::NotStarted:
+            Log(L"无法为桌面外壳的调用创建线程：" + HexResult(result.hr) + L"，什么也不启动");
+            break;
+    }
+    return StartedBy::Nothing;
 }
 
 StartedBy StartAsDesktopUser(const std::wstring& file, const std::wstring& arguments,
                               const std::wstring& directory) {
     Log(text::Concat(L"启动 ", file, L" ", arguments, L"（工作目录 ", directory, L"）"));
-    HRESULT hr = ShellExecuteFromDesktop(file, arguments, directory);
-    if (SUCCEEDED(hr)) {
-        Log(L"已通过桌面外壳以当前桌面用户启动：" + HexResult(hr));
-        return StartedBy::DesktopShell;
-    }
-    if (ShellExecuteFromThisProcess(file, arguments, directory)) {
-        Log(L"已由安装程序直接启动（ShellExecuteExW，以安装程序的权限运行）");
-        return StartedBy::ThisProcess;
-    }
-    Log(L"ShellExecuteExW 失败，错误 " + LastErrorText() + L"，未能启动");
-    return StartedBy::Nothing;
+    // The texts are copied into the call: after a timeout it may still run
+    // when this frame is long gone.
+    return StartThroughShell([file, arguments, directory] { return ShellExecuteFromDesktop(file, arguments, directory); },
+                             kExplorerDeadline);
 }
 
 }  // namespace win

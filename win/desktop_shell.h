@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace win {
@@ -19,17 +20,18 @@ namespace win {
 HRESULT ShellExecuteFromDesktop(const std::wstring& file, const std::wstring& arguments,
                                 const std::wstring& directory);
 
-// ShellExecuteExW in this process ("open", shown normally), done by the time
-// it returns; the program then runs with this program's rights. False, with
-// the last error set, when nothing was started.
-bool ShellExecuteFromThisProcess(const std::wstring& file, const std::wstring& arguments,
-                                 const std::wstring& directory);
+// Which way StartAsDesktopUser went: the desktop's shell took the request,
+// or nothing was started. A program this one started itself would run with
+// the administrator's rights: there is no such way.
+enum class StartedBy { DesktopShell, Nothing };
 
-// Which way StartAsDesktopUser started the program.
-enum class StartedBy { DesktopShell, ThisProcess, Nothing };
+// `start` (a request to the desktop's shell) on a worker thread, waited for
+// up to `deadlineMs` while this thread's window keeps answering. Logs what
+// became of it; DesktopShell only when it returned success in time.
+StartedBy StartThroughShell(const std::function<HRESULT()>& start, DWORD deadlineMs);
 
-// ShellExecuteFromDesktop; where the desktop's shell cannot be reached,
-// ShellExecuteFromThisProcess. Logs which way it went and why.
+// ShellExecuteFromDesktop through StartThroughShell, with the deadline the
+// desktop's shell is given (win/deadline_call.h).
 StartedBy StartAsDesktopUser(const std::wstring& file, const std::wstring& arguments,
                               const std::wstring& directory);
 

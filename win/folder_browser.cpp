@@ -43,15 +43,43 @@ private:
     std::vector<WindowState> windows_;
 };
 
+// The browser's dialog while it is open: one at a time, on the window's thread.
+HWND g_browser = nullptr;
+
+int CALLBACK BrowserEvent(HWND dialog, UINT message, LPARAM, LPARAM) {
+    if (message == BFFM_INITIALIZED) g_browser = dialog;
+    return 0;
+}
+
+BrowseResult ResultFor(PIDLIST_ABSOLUTE item) {
+    BrowseResult result;
+    if (!item) return result;  // Cancelled
+    result.outcome = BrowseOutcome::NotAFolder;
+    wchar_t path[MAX_PATH] = {};
+    if (shell::SHGetPathFromIDListW(item, path)) {
+        result.path = path;
+        const DWORD attributes = GetFileAttributesW(path);
+        if (path[0] && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            result.outcome = BrowseOutcome::Chosen;
+    }
+    return result;
+}
+
 }  // namespace
 
-std::wstring BrowseForFolder(const std::wstring& title) {
+bool CancelFolderBrowser() {
+    if (!g_browser || !IsWindow(g_browser)) return false;
+    PostMessageW(g_browser, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return true;
+}
+
+BrowseResult BrowseForFolder(const std::wstring& title) {
     HWND active = GetActiveWindow();
     HWND foreground = GetForegroundWindow();
     HWND owner = IsWindow(active) ? active : nullptr;
 
     wchar_t path[MAX_PATH] = {};
-    std::wstring result;
+    BrowseResult result;
     {
         DisabledWindows disabled;
         BROWSEINFOW info = {};
@@ -59,9 +87,11 @@ std::wstring BrowseForFolder(const std::wstring& title) {
         info.pszDisplayName = path;
         info.lpszTitle = title.c_str();
         info.ulFlags = BIF_EDITBOX;
+        info.lpfn = BrowserEvent;
         PIDLIST_ABSOLUTE item = shell::SHBrowseForFolderW(&info);
+        g_browser = nullptr;
+        result = ResultFor(item);
         if (item) {
-            if (shell::SHGetPathFromIDListW(item, path)) result = path;
             // The item list belongs to the shell's allocator.
             handles::ComPtr<IMalloc> malloc;
             if (SUCCEEDED(shell::SHGetMalloc(malloc.put()))) malloc->Free(item);

@@ -5,6 +5,8 @@
 #include "text/text.h"
 #include "text/utf8.h"
 #include "win/handles.h"
+#include "win/safe_file.h"
+#include "win/system_info.h"
 
 namespace win {
 namespace {
@@ -35,47 +37,65 @@ std::wstring Hex(unsigned long value, int digits) {
     return out;
 }
 
+// LocalSystem's temporary folder (C:\Windows\Temp) is one where every user
+// may create files, links among them. Its log goes to the Windows folder's
+// Logs instead, which only administrators and the system can write (its
+// permissions come from the Windows folder, as those of the system's own
+// logs there do).
+std::wstring SystemLogFolder() {
+    wchar_t windows[MAX_PATH];
+    UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    std::wstring folder(windows, length);
+    if (folder.back() != L'\\') folder += L'\\';
+    folder += L"Logs";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder + L"\\";
+}
+
 std::wstring DefaultLogPath() {
+    if (IsLocalSystem()) {
+        std::wstring folder = SystemLogFolder();
+        return folder.empty() ? folder : folder + kDefaultName;
+    }
     wchar_t folder[MAX_PATH];
     DWORD length = GetTempPathW(MAX_PATH, folder);
     if (length == 0 || length >= MAX_PATH) return {};
     return text::Concat(std::wstring_view(folder, length), kDefaultName);
 }
 
+// Takes the log that OpenLogFile opened; the first line tells where it is
+// when that is not the file asked for, and why.
+void StartLog(OpenedLog opened, const std::wstring& asked) {
+    LogState& s = State();
+    if (!opened.file) return;
+    s.file = std::move(opened.file);
+    s.path = opened.path;
+    s.openedAt = GetTickCount();
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(s.file.get(), &size) || size.QuadPart == 0) WriteBytes(s.file.get(), kUtf8Mark, sizeof kUtf8Mark);
+    if (!opened.asked)
+        Log(text::Concat(L"日志文件 ", asked, L" 不可用（", DescribeFileResult(opened.asked), L"），日志改写在 ", s.path));
+}
+
 }  // namespace
 
-void AppendToLog(const std::wstring& path) {
-    CloseLog();
-    LogState& s = State();
-    std::wstring target = path.empty() ? DefaultLogPath() : path;
-    if (target.empty() || target.size() >= MAX_PATH) return;
-    s.file.reset(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!s.file) return;
-    LARGE_INTEGER size{};
-    LARGE_INTEGER end{};
-    if (!GetFileSizeEx(s.file.get(), &size) || !SetFilePointerEx(s.file.get(), end, nullptr, FILE_END)) {
-        s.file.reset();
-        return;
-    }
-    s.path = target;
-    s.openedAt = GetTickCount();
-    if (size.QuadPart == 0) WriteBytes(s.file.get(), kUtf8Mark, sizeof kUtf8Mark);
-}
+void AppendToLog(const std::wstring& path) { OpenProgramLog(path, true); }
 
 void OpenLog(const std::wstring& path) {
     CloseLog();
-    LogState& s = State();
-    std::wstring target = path.empty() ? DefaultLogPath() : path;
-    if (target.empty() || target.size() >= MAX_PATH) return;
-    // Others may read it while the program runs; nobody else writes it.
-    s.file.reset(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!s.file) return;
-    s.path = target;
-    s.openedAt = GetTickCount();
-    WriteBytes(s.file.get(), kUtf8Mark, sizeof kUtf8Mark);
+    const std::wstring target = path.empty() ? DefaultLogPath() : path;
+    StartLog(OpenLogFile(target, {}), target);
 }
+
+void OpenProgramLog(const std::wstring& path, bool append) {
+    CloseLog();
+    const std::wstring fallback = DefaultLogPath();
+    const std::wstring target = path.empty() ? fallback : path;
+    StartLog(OpenLogFile(target, fallback, append), target);
+}
+
+std::wstring DefaultLogFile() { return DefaultLogPath(); }
 
 std::wstring LogPath() { return State().path; }
 

@@ -16,13 +16,28 @@
 
 namespace win {
 
-// Starts a new log at `path` (an existing file is replaced), or at
-// %TEMP%\HelanSetup.log when `path` is empty. Closes a log opened before.
+// Starts a new log at `path`, or at the default log when `path` is empty,
+// through the checked opener (win/safe_file.h): an existing plain file is
+// emptied, a link is never followed. When the file is refused or held by
+// another run, the log goes to a fresh name beside it, and its first line
+// says so. Closes a log opened before.
 void OpenLog(const std::wstring& path = {});
 
-// Goes on with the log at `path` (or the default one): the lines are added
-// after those already there. A removal's second phase keeps the first's.
+// Goes on with the log at `path` (or the default one), through the same
+// checked opener and fallback as OpenProgramLog: the lines are added after
+// those already there. A removal's second phase keeps the first's.
 void AppendToLog(const std::wstring& path = {});
+
+// The program's log: as OpenLog, and when nothing beside `path` can be
+// written either (no such folder, a device such as \\.\C:), the default log
+// or a fresh name beside it.
+// With `append`, lines already in a checked file at `path` are kept.
+void OpenProgramLog(const std::wstring& path, bool append = false);
+
+// The default log: %TEMP%\HelanSetup.log; for LocalSystem, whose temporary
+// folder every user can write, the Windows folder's Logs\HelanSetup.log,
+// which only administrators and the system can write.
+std::wstring DefaultLogFile();
 
 // The file the log is written to ("" when none is open).
 std::wstring LogPath();

@@ -84,7 +84,7 @@ std::wstring Hex(unsigned long value) {
 // Opens the log at `plain`: the existing file (not followed through a link
 // where Windows lets it be opened as itself), else a new one; or only a new
 // one when `onlyNew`. Emptied once checked.
-FileResult OpenLogAt(const std::wstring& plain, bool onlyNew, handles::UniqueFile* out) {
+FileResult OpenLogAt(const std::wstring& plain, bool onlyNew, handles::UniqueFile* out, bool append = false) {
     const std::wstring path = LongPathOf(plain);
     constexpr DWORD kAccess = GENERIC_WRITE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
     handles::UniqueFile file;
@@ -116,8 +116,11 @@ FileResult OpenLogAt(const std::wstring& plain, bool onlyNew, handles::UniqueFil
         return check;
     }
     LARGE_INTEGER start = {};
-    if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get()))
+    if (append) {
+        if (!SetFilePointerEx(file.get(), start, nullptr, FILE_END)) return LastError(FileRefusal::WriteFailed);
+    } else if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get())) {
         return LastError(FileRefusal::WriteFailed);
+    }
     *out = std::move(file);
     return {};
 }
@@ -263,10 +266,10 @@ FileResult WriteWholeFile(const std::wstring& path, const void* data, size_t siz
     return result;
 }
 
-OpenedLog OpenLogFile(const std::wstring& path, const std::wstring& fallbackPath) {
+OpenedLog OpenLogFile(const std::wstring& path, const std::wstring& fallbackPath, bool append) {
     OpenedLog log;
     std::optional<std::wstring> asked = PlainFilePath(path);
-    log.asked = asked ? OpenLogAt(*asked, false, &log.file) : Refused(FileRefusal::NotPlainPath, ERROR_BAD_PATHNAME);
+    log.asked = asked ? OpenLogAt(*asked, false, &log.file, append) : Refused(FileRefusal::NotPlainPath, ERROR_BAD_PATHNAME);
     if (log.file) {
         log.path = *asked;
         return log;

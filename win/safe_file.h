@@ -106,6 +106,8 @@ struct OpenedLog {
 // fresh name beside it ("HelanSetup-<pid>.log"), so that a log held by
 // another run or refused is never lost; else `fallbackPath` (the default
 // log) and fresh names beside it. Others may read the log while it is open.
-OpenedLog OpenLogFile(const std::wstring& path, const std::wstring& fallbackPath);
+// With `append`, a checked existing file at `path` keeps its lines and the
+// new ones go after them.
+OpenedLog OpenLogFile(const std::wstring& path, const std::wstring& fallbackPath, bool append = false);
 
 }  // namespace win

@@ -4,10 +4,11 @@
 #   makes its own folder the current directory, also when a double-byte
 #   character with trail byte 0x5C ("淺") stands in the folder and in the
 #   file name;
-# - two copies run side by side, each with its own window;
-# - each window carries the application icon, large and small;
-# - closing a window (the skin's close button, Alt+F4) ends that copy alone,
-#   with exit code 0.
+# - one copy at a time: a second one, started while the first runs, shows
+#   no window of its own, ends with exit code 0 and leaves the first running;
+# - the window carries the application icon, large and small;
+# - closing the window (Alt+F4; the skin's close button in other tests) ends
+#   the copy with exit code 0.
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 
@@ -54,42 +55,27 @@ IFS=$'\t' read -r _ image directory < <(copies)
 check_eq "$image" 'C:\下载\淺\HelanSetup淺.exe' "program file of the first copy"
 check_eq "$directory" 'C:\下载\淺\' "current directory of the first copy"
 
-# Copy 2, the build's own program file, started while the first one runs.
+# Copy 2, the build's own program file, started while the first one runs:
+# it brings the first one's window to the front and ends.
 "${HELAN_WINE_CMD[@]}" "$E2E_EXE" &
 second=$!
 E2E_PIDS+=("$second")
-wait_copies 2
-exe_dir="Z:$(dirname "$E2E_EXE" | tr / '\\')\\"
-check_eq "$(copies | cut -f3 | sort | tr '\n' '|')" "$(printf '%s\n' 'C:\下载\淺\' "$exe_dir" | sort | tr '\n' '|')" \
-    "current directories of the two copies"
-
+e2e_wait_exit "$second"
+check_eq "$E2E_EXIT" 0 "exit code of the second copy"
+kill -0 "$first" 2>/dev/null || fail "the second copy ended the first one"
+wait_copies 1
 first_window=$(window_of "$first")
-second_window=$(window_of "$second")
-[ "$first_window" != "$second_window" ] || fail "the two copies share a window"
-echo "ok: two windows, $first_window and $second_window"
-e2e_wait_painted "$first_window"
-e2e_wait_painted "$second_window"
-e2e_screenshot two-copies
+check_eq "$(xdotool search --onlyvisible --class helansetup 2>/dev/null | wc -l)" 1 "main windows on the screen"
+echo "ok: the first copy runs alone, in window $first_window"
 
 # Wine's icon sizes: SM_CXICON 32, SM_CXSMICON 16.
 icon_file="Z:${E2E_SOURCE//\//\\}\\res\\app_icon.ico"
 for size in 32 16; do
     expected=$(probe icon $size "$icon_file")
     [ -n "$expected" ] || fail "the probe drew no icon of $size"
-    for window in "$first_window" "$second_window"; do
-        [ "$(window_icon "$window" $size)" == "$expected" ] || fail "window $window: the $size x $size icon is not the application icon"
-    done
-    echo "ok: both windows show the application icon at $size x $size"
+    [ "$(window_icon "$first_window" $size)" == "$expected" ] || fail "the $size x $size icon is not the application icon"
+    echo "ok: the window shows the application icon at $size x $size"
 done
-
-# The second copy, on top, closes through the skin's close button.
-read -r E2E_X E2E_Y _ _ < <(e2e_geometry "$second_window")
-e2e_click "${E2E_CLOSE[@]}"
-e2e_wait_exit "$second"
-check_eq "$E2E_EXIT" 0 "exit code of the second copy after its close button"
-kill -0 "$first" 2>/dev/null || fail "closing the second copy ended the first one"
-wait_copies 1
-echo "ok: the first copy still runs"
 
 xdotool windowfocus --sync "$first_window" key alt+F4
 e2e_wait_exit "$first"

@@ -47,15 +47,21 @@ check_eq "$(u_ours)" "" "what the refused runs left"
 
 # /LOG= where it cannot be written: the run goes on, the default log says so.
 u_expect_exit '/S /LOG="C:\no such folder\setup.log"' 0
-u_log | grep -q '无法写入日志文件 C:\\no such folder\\setup.log' ||
+u_log | grep -q '日志文件 C:\\no such folder\\setup.log 不可用' ||
     fail "the default log does not name the missing folder"
 u_log | grep -q '静默安装：成功' || fail "the default log does not carry the run"
 u_remove_all
 echo old >"$(e2e_drive_c)/held.log"
 u_hold hold 'C:\held.log'
 u_expect_exit '/S /LOG=C:\held.log' 0
-u_log | grep -q '无法写入日志文件 C:\\held.log' || fail "the default log does not name the held log file"
+# Held by another run, the log goes to a fresh name beside it, which says so.
+fresh=$(ls "$(e2e_drive_c)"/held-*.log | head -1)
+[ -n "$fresh" ] || fail "no fresh log beside the held one"
+u_log "$fresh" | grep -q '日志文件 C:\\held.log 不可用' || fail "the fresh log does not name the held log file"
+u_log "$fresh" | grep -q '静默安装：成功' || fail "the fresh log does not carry the run"
+rm -f "$fresh"
 u_release
+check_eq "$(cat "$(e2e_drive_c)/held.log")" old "the held log"
 u_remove_all
 # A relative name is taken from the folder the program was started in (the
 # program itself makes its own folder current).

@@ -1,8 +1,9 @@
 // The folder rules on any text (the input's bytes as UTF-16LE units),
 // against their rules walked character by character:
 // - EndsWithBackslash: the last character is "\";
-// - CustomInstallFolder: a folder exactly for "X:\..." and "\\server\share...",
-//   the typed text with one backslash added unless it ends in one;
+// - CustomInstallFolder: each "/" read as "\", then a folder exactly for
+//   "X:\..." and "\\server\share...", the text with one backslash added
+//   unless it ends in one;
 // - NormaliseChosenFolder: the default folder for nothing usable or a text
 //   ending in two backslashes; otherwise every character kept, a backslash
 //   appended, and each run of n backslashes (behind a network path's leading
@@ -36,9 +37,11 @@ bool IsNetworkFolder(std::wstring_view s) {
     return i > shareStart;
 }
 
-std::optional<std::wstring> ReferenceCustomFolder(std::wstring_view s) {
+std::optional<std::wstring> ReferenceCustomFolder(std::wstring_view typed) {
+    std::wstring folder;
+    for (wchar_t c : typed) folder += c == L'/' ? L'\\' : c;
+    const std::wstring_view s = folder;
     if (!IsDrive(s) && !IsNetworkFolder(s)) return std::nullopt;
-    std::wstring folder(s);
     if (folder.back() != L'\\') folder += L'\\';
     return folder;
 }
