@@ -102,6 +102,12 @@ std::optional<int> AnotherCopyRuns(const CommandLine& commandLine) {
     if (instance.state == win::InstanceState::Failed)
         win::Log(L"无法创建单实例标记，错误 " + win::ErrorCode(instance.error) + L"，继续运行");
     if (instance.state != win::InstanceState::HeldElsewhere) return std::nullopt;
+    // A removal's second phase is started by the first, which holds the mark
+    // until this one reports: it is the same run.
+    if (!commandLine.removalCopy.empty()) {
+        win::Log(L"删除的第二阶段：单实例标记由第一阶段持有，继续运行");
+        return std::nullopt;
+    }
     if (commandLine.silent) {
         win::Log(L"另一个安装程序正在运行，什么也不写入，退出代码 1618");
         return kExitAnotherInstallation;
