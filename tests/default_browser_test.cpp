@@ -56,8 +56,10 @@ std::string Bytes(const std::wstring& s) {
 std::string Sz(const std::wstring& s) { return Bytes(s + L'\0'); }
 
 std::string ReadFileBytes(const std::wstring& path) {
-    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         OPEN_EXISTING, 0, nullptr));
+    // The program holds its log with delete access (a log it made goes if
+    // it cannot be checked): a reader must share delete.
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr));
     std::string content;
     char buffer[4096];
     DWORD read = 0;
