@@ -131,7 +131,8 @@ foreach(source IN LISTS HELAN_WIN_ALIAS_TESTS)
     add_test(NAME win.${name}
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/support/with_drive_alias.sh ${CMAKE_BINARY_DIR}
                      $<TARGET_FILE:win_${name}>)
-    set_tests_properties(win.${name} PROPERTIES TIMEOUT 300)
+    # The alias is a drive letter of the shared prefix: no other test runs meanwhile.
+    set_tests_properties(win.${name} PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
 endforeach()
 # Stands in for the program in the tests of its copy and of self-removal.
 add_executable(self_removal_probe tests/tools/self_removal_probe.cpp)

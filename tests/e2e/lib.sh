@@ -335,7 +335,7 @@ e2e_program_window_shown() { [ -n "$(e2e_program_windows)" ]; }
 # while on a loaded machine.
 e2e_find_window() {
     local id deadline
-    deadline=$(($(date +%s%N) + 2 * E2E_DEADLINE * 1000000000))
+    deadline=$(($(date +%s%N) + 4 * E2E_DEADLINE * 1000000000))
     while [ "$(date +%s%N)" -le "$deadline" ]; do
         id=$(e2e_program_windows | head -1)
         [ -n "$id" ] && { echo "$id"; return 0; }
