@@ -20,7 +20,7 @@ check_eq "$(find "$U_DESKTOP" "$U_PUBLIC" -name '*.lnk' | wc -l)" 0 "shortcuts w
 log=$(u_log)
 grep -q '写入图标文件 T:\\Helan\\Inner\\禾岚物流网.ico：' <<<"$log" || fail "the log does not name the icon"
 grep -qE '错误 (112|39) ' <<<"$log" || fail "the log does not give the disk-full error: $(grep 图标 <<<"$log")"
-grep -q '回滚：本次创建的文件夹 T:\\Helan 已删除' <<<"$log" || fail "the log does not tell the rollback"
+grep -qE '回滚：本次创建的文件夹 T:\\Helan\\? 已删除' <<<"$log" || fail "the log does not tell the rollback"
 echo "ok: 1603, nothing left, the log names error 112 and the rollback"
 u_expect_exit '/UNINSTALL /S /D=T:\Helan\Inner\' 0
 check_eq "$(u_ours)" "" "what removal finds of ours"
