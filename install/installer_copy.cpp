@@ -6,6 +6,7 @@
 #include "install/path_safety.h"
 #include "install/product_files.h"
 #include "install/shell_folder_identity.h"
+#include "text/text.h"
 #include "win/handles.h"
 
 namespace install {
@@ -116,7 +117,7 @@ HRESULT Replace(const std::wstring& fresh, const std::wstring& target) {
     if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attributes == INVALID_FILE_ATTRIBUTES ||
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
         return HRESULT_FROM_WIN32(error);
-    const std::wstring aside = target + L"." + std::to_wstring(GetTickCount()) + L".old";
+    const std::wstring aside = target + L"." + text::FromInt(GetTickCount()) + L".old";
     if (!MoveFileExW(target.c_str(), aside.c_str(), 0)) return LastError();
     MoveFileExW(aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     return MoveFileExW(fresh.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) ? S_OK : LastError();

@@ -9,6 +9,7 @@
 #include "install/path_safety.h"
 #include "install/product_files.h"
 #include "install/shell_folder_identity.h"
+#include "text/text.h"
 
 namespace install {
 namespace {
@@ -43,8 +44,8 @@ std::wstring MakePrivateFolder() {
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
     std::wstring made;
     for (int attempt = 0; attempt < kFolderAttempts && made.empty(); ++attempt) {
-        std::wstring folder = temp + kTemporaryCopyPrefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(GetTickCount() + static_cast<DWORD>(attempt)) + L"\\";
+        std::wstring folder = temp + kTemporaryCopyPrefix + text::FromInt(GetCurrentProcessId()) + L"-" +
+                              text::FromInt(GetTickCount() + static_cast<DWORD>(attempt)) + L"\\";
         if (CreateDirectoryW(folder.c_str(), &attributes)) made = folder;
         else if (GetLastError() != ERROR_ALREADY_EXISTS) break;
     }
@@ -56,7 +57,7 @@ std::wstring MakePrivateFolder() {
     return made;
 }
 
-std::wstring HandleText(HANDLE handle) { return std::to_wstring(reinterpret_cast<std::uintptr_t>(handle)); }
+std::wstring HandleText(HANDLE handle) { return text::FromInt(static_cast<long long>(reinterpret_cast<std::uintptr_t>(handle))); }
 
 // Starts `program` with `line`, passing on exactly `inherited`.
 bool Start(const std::wstring& program, std::wstring line, const std::wstring& folder, HANDLE* inherited,
@@ -116,7 +117,7 @@ std::optional<DWORD> RunRemovalFromTemporaryCopy(const std::wstring& switches) {
     if (started) {
         HANDLE inherited[] = {self.get(), writeEnd.get()};
         const std::wstring line = L"\"" + program + L"\" " + kSecondPhaseSwitch +
-                                  std::to_wstring(GetCurrentProcessId()) + L"," + HandleText(self.get()) + L"," +
+                                  text::FromInt(GetCurrentProcessId()) + L"," + HandleText(self.get()) + L"," +
                                   HandleText(writeEnd.get()) + (switches.empty() ? L"" : L" " + switches);
         started = Start(program, line, folder, inherited, ARRAYSIZE(inherited), &process);
     }

@@ -16,6 +16,8 @@ set -euo pipefail
 read -r -d '' windows7 <<'LIST' || true
 advapi32.dll:
     GetTokenInformation IsWellKnownSid OpenProcessToken RegCloseKey RegOpenKeyExW RegQueryValueExW
+    ConvertSidToStringSidW ConvertStringSecurityDescriptorToSecurityDescriptorW GetAce GetNamedSecurityInfoW
+    RegCreateKeyExW RegDeleteKeyExW RegDeleteValueW RegEnumKeyExW RegEnumValueW RegGetValueW RegSetValueExW
 gdi32.dll:
     BitBlt CreateCompatibleDC CreateDIBSection CreateFontW CreatePen CreateRectRgnIndirect CreateSolidBrush
     DeleteDC DeleteObject EnumFontFamiliesExW GdiAlphaBlend GdiFlush GetDeviceCaps GetStockObject
@@ -40,6 +42,9 @@ kernel32.dll:
     SetUnhandledExceptionFilter SizeofResource Sleep SuspendThread TlsAlloc TlsFree TlsGetValue TlsSetValue
     TryEnterCriticalSection VirtualProtect VirtualQuery WaitForMultipleObjects WaitForSingleObject WriteFile
     __C_specific_handler lstrcpynW
+    CreatePipe CreateProcessW DeleteProcThreadAttributeList GetDriveTypeW GetFileAttributesExW GetLocalTime
+    GetProcessId InitializeProcThreadAttributeList LocalFree QueryDosDeviceW SetHandleInformation
+    UpdateProcThreadAttribute
 msvcrt.dll:
     ___lc_codepage_func ___mb_cur_max_func fwprintf fputwc localeconv strerror
     __iob_func __p__commode __p__fmode __p__wcmdln __set_app_type __setusermatherr __wgetmainargs __winitenv

@@ -64,6 +64,20 @@ TEST(Text, ConcatFromInt) {
     EXPECT_EQ(text::FromInt(-9223372036854775807LL - 1), L"-9223372036854775808");
 }
 
+TEST(Text, FromHex) {
+    const struct {
+        unsigned long long value;
+        int width;
+        const wchar_t* expected;
+    } cases[] = {
+        {0x0804, 4, L"0804"},          {0x04b0, 4, L"04b0"},
+        {0xABCDEF, 8, L"00abcdef"},    {0x12345, 4, L"2345"},  // higher digits dropped
+        {~0ULL, 16, L"ffffffffffffffff"}, {7, 0, L"7"},       // width clamped to 1..16
+        {0x1F, 40, L"000000000000001f"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text::FromHex(c.value, c.width), c.expected) << c.value << " " << c.width;
+}
+
 TEST(Text, Find) {
     struct Case { const wchar_t* s; const wchar_t* target; int start; bool ignoreCase; int want; };
     const Case cases[] = {

@@ -101,6 +101,14 @@ std::wstring FromInt(long long n) {
     return std::wstring(p, static_cast<size_t>(buf + 24 - p));
 }
 
+std::wstring FromHex(unsigned long long value, int width) {
+    static constexpr wchar_t kDigits[] = L"0123456789abcdef";
+    width = width < 1 ? 1 : (width > 16 ? 16 : width);
+    std::wstring out(static_cast<size_t>(width), L'0');
+    for (int i = width - 1; i >= 0; --i, value >>= 4) out[static_cast<size_t>(i)] = kDigits[value & 0xF];
+    return out;
+}
+
 int Find(std::wstring_view s, std::wstring_view target, int start, bool ignoreCase) {
     if (start < 1) start = 1;
     size_t from = static_cast<size_t>(start) - 1;

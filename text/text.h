@@ -50,6 +50,10 @@ std::wstring Concat(const Parts&... parts) {
 // Decimal digits with a leading '-' for negative numbers ("%d").
 std::wstring FromInt(long long n);
 
+// Exactly `width` hexadecimal digits (1..16), lower case, zero-padded; the
+// higher digits of a value that needs more are dropped ("%0*llx").
+std::wstring FromHex(unsigned long long value, int width);
+
 // Position of the first occurrence of target at or after start (start < 1
 // counts as 1). An empty target gives 1 when the searched part is not empty.
 int Find(std::wstring_view s, std::wstring_view target, int start = 1, bool ignoreCase = false);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "text/text.h"
+
 namespace win {
 namespace {
 
@@ -60,7 +62,7 @@ bool ArePlainPieces(std::wstring_view rest, size_t minimum) {
     return count >= minimum;
 }
 
-std::wstring Digits(unsigned long n) { return std::to_wstring(n); }
+std::wstring Digits(unsigned long n) { return text::FromInt(n); }
 
 // A run of 1..10 decimal digits at the start of `text` that fits an
 // unsigned 32-bit value; how many digits it took in `length`.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "text/text.h"
 #include "win/file_names.h"
 
 namespace win {
@@ -155,12 +156,12 @@ std::wstring DescribeFileResult(const FileResult& result) {
         case FileRefusal::NotDiskFile: text = L"该名称不是普通文件（文件夹或设备）"; break;
         case FileRefusal::Redirected: text = L"该名称经链接指向别处：" + result.foundPath; break;
         case FileRefusal::NotVerifiable: text = L"无法确认该名称指向的实际文件"; break;
-        case FileRefusal::HardLinked: text = L"该文件另有名称（硬链接，共 " + std::to_wstring(result.links) + L" 个）"; break;
+        case FileRefusal::HardLinked: text = L"该文件另有名称（硬链接，共 " + text::FromInt(result.links) + L" 个）"; break;
         case FileRefusal::WriteFailed: text = L"写入失败"; break;
         case FileRefusal::RenameFailed: text = L"无法替换原有文件"; break;
         case FileRefusal::NotSaved: return L"无法生成文件内容，错误 0x" + Hex(result.error);
     }
-    return text + L"，错误 " + std::to_wstring(result.error) + L" (0x" + Hex(result.error) + L")";
+    return text + L"，错误 " + text::FromInt(result.error) + L" (0x" + Hex(result.error) + L")";
 }
 
 FileResult CheckHeldFile(HANDLE file, const std::wstring& plainPath) {

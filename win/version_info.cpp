@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include <cwchar>
 #include <vector>
 
+#include "text/text.h"
 #include "win/handles.h"
 #include "win/proc_address.h"
 
@@ -47,11 +47,11 @@ VersionStrings ProgramVersionStrings() {
     if (!query(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &bytes) ||
         bytes < sizeof(Translation))
         return strings;
-    wchar_t prefix[64];
-    swprintf(prefix, 64, L"\\StringFileInfo\\%04x%04x\\", translation->language, translation->codePage);
-    strings.productVersion = Text(query, block, std::wstring(prefix) + L"ProductVersion");
-    strings.productName = Text(query, block, std::wstring(prefix) + L"ProductName");
-    strings.companyName = Text(query, block, std::wstring(prefix) + L"CompanyName");
+    const std::wstring prefix = text::Concat(L"\\StringFileInfo\\", text::FromHex(translation->language, 4),
+                                             text::FromHex(translation->codePage, 4), L"\\");
+    strings.productVersion = Text(query, block, prefix + L"ProductVersion");
+    strings.productName = Text(query, block, prefix + L"ProductName");
+    strings.companyName = Text(query, block, prefix + L"CompanyName");
     return strings;
 }
 
