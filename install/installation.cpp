@@ -261,13 +261,15 @@ Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::ws
     }
     outcome.createdFolders = created;
     outcome.started = true;
-    sink.Started(outcome.folder);
     bool filesWritten = false;
     const std::function<void()> writeFiles = [&] {
         if (std::exchange(filesWritten, true)) return;
         WriteProductFiles(outcome, created, browserPath, places);
     };
+    // Pending before the progress page shows: showing it lets Windows
+    // deliver a session's end, whose handler must be able to write them.
     sink.FilesPending(&writeFiles);
+    sink.Started(outcome.folder);
     sink.Wait(kWaitMilliseconds);
     writeFiles();
     sink.FilesPending(nullptr);

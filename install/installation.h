@@ -73,9 +73,10 @@ public:
     virtual void Started(const std::wstring& folder) = 0;
     virtual void Progress(int percent) = 0;  // 1 .. 100
     virtual void Wait(int milliseconds) = 0;
-    // Before the pause that precedes the files: `writeNow` writes them at
-    // once (and the installation then skips that step), for a session that
-    // ends and will not wait. Null again once they are written.
+    // From just before Started until the files are written: `writeNow`
+    // writes them at once (and the installation then skips that step), for
+    // a session that ends and will not wait. Null again once they are
+    // written.
     virtual void FilesPending(const std::function<void()>* /*writeNow*/) {}
     // The installation ended (or was refused, see Outcome::started).
     virtual void Finished(const Outcome& outcome) = 0;

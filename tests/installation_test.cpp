@@ -276,6 +276,31 @@ void ForgetListing() {
 
 bool Listed() { return install::ReadUninstallEntryText(install::RecordScope::CurrentUser, L"DisplayName").has_value(); }
 
+// The session may end as soon as the progress page starts to show (showing
+// it lets Windows deliver WM_ENDSESSION), and the process may go as soon as
+// that message is answered: the files can be written from that moment on.
+TEST(Install, FilesCanBeWrittenTheMomentTheProgressPageShows) {
+    TempFolder temp;
+    struct SessionEndsOnStart : install::ProgressSink {
+        const std::function<void()>* writeNow = nullptr;
+        bool couldWrite = false;
+        bool iconWhenAnswered = false;
+        void Started(const std::wstring& folder) override {
+            couldWrite = writeNow != nullptr;
+            if (writeNow) (*writeNow)();
+            iconWhenAnswered = GetFileAttributesW((folder + install::product::kIconFile).c_str()) != INVALID_FILE_ATTRIBUTES;
+        }
+        void Progress(int) override {}
+        void Wait(int) override {}
+        void FilesPending(const std::function<void()>* pending) override { writeNow = pending; }
+        void Finished(const install::Outcome&) override {}
+    } sink;
+    const install::Outcome outcome = install::Install(install::InstallKind::Custom, temp.path() + L"Ends\\", L"exe", sink);
+    EXPECT_TRUE(sink.couldWrite);
+    EXPECT_TRUE(sink.iconWhenAnswered);
+    EXPECT_TRUE(outcome.made.icon);
+}
+
 // The main window with the program's installation behind its buttons, for
 // the tests that click through a whole installation in-process.
 class Installation : public ::testing::Test {
