@@ -60,7 +60,7 @@ E2E_PIDS+=("$remover")
 for answer in ask tell; do
     window=$(e2e_find_window)
     xdotool windowfocus --sync "$window" key Return
-    for _ in $(seq 1 100); do xwininfo -id "$window" >/dev/null 2>&1 || break; sleep 0.1; done
+    e2e_wait_for "$E2E_DEADLINE" "the $answer box to close" e2e_window_gone "$window"
     echo "ok: answered the $answer box"
 done
 wait "$remover" || fail "uninstaller --remove failed: $(cat "$E2E_OUT/remove.out")"

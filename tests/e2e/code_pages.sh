@@ -87,13 +87,10 @@ check_installed() {
     check_eq "$(find "$DESKTOP" -name '*.lnk' | wc -l)" 2 "shortcuts on the desktop"
 }
 
-# Waits up to 10 s for a file to hold TEXT.
+# Waits for a file to hold TEXT.
 wait_file_has() {
-    for _ in $(seq 1 100); do
-        grep -qF -- "$2" "$1" 2>/dev/null && { echo "ok: $(basename "$1") has '$2'"; return 0; }
-        sleep 0.1
-    done
-    fail "$1 lacks '$2'"
+    e2e_wait_for "$E2E_DEADLINE" "$1 to hold '$2'" grep -qF -- "$2" "$1"
+    echo "ok: $(basename "$1") has '$2'"
 }
 
 quick_by_clicks() {
@@ -136,17 +133,13 @@ remove_all() {
 # type_text.cpp); the focus ring around the box, which shows with the first
 # key, tells that the box took them.
 type_into_box() {
-    local r g b
     e2e_click "${E2E_FOLDER_BOX[@]}"
     "${HELAN_WINE_CMD[@]}" "$E2E_BUILD/type_text.exe" --replace "$1" || fail "cannot type the folder"
-    for _ in $(seq 1 50); do
-        read -r r g b < <(e2e_pixel 110 339)
-        [ "$r $g $b" == "26 75 150" ] && { echo "ok: typed into the box"; return 0; }
-        sleep 0.1
-    done
-    e2e_screenshot not-typed
-    fail "the folder box took no keys"
+    e2e_wait_for "$E2E_DEADLINE" "the folder box to take the keys" box_holds_typed_text
+    echo "ok: typed into the box"
 }
+# The focus ring's colour at the box's left edge.
+box_holds_typed_text() { [ "$(e2e_pixel 110 339)" == "26 75 150" ]; }
 
 custom_typed() {
     local folder_win="C:\\$RARE 安装" folder="$DRIVE_C/$RARE 安装"

@@ -396,8 +396,11 @@ e2e_find_folder_browser() {
 }
 
 # The folder browser opened by the browse button: sets E2E_DIALOG and its
-# corner E2E_DX, E2E_DY.
+# corner E2E_DX, E2E_DY. The custom page must be on the screen first: the
+# program drops clicks queued before a page is painted, which were aimed at
+# the page before it.
 e2e_open_folder_browser() {
+    e2e_wait_page 3
     e2e_click "${E2E_BROWSE[@]}"
     e2e_find_folder_browser
 }

@@ -15,8 +15,7 @@ desktop_win="C:\\users\\$(id -un)\\Desktop"
     "$desktop_win\\禾岚物流网.lnk" "$desktop_win\\禾岚物流云管理.lnk" >"$E2E_OUT/end_session.out" &
 tool=$!
 E2E_PIDS+=("$tool")
-for _ in $(seq 1 100); do grep -q ready "$E2E_OUT/end_session.out" 2>/dev/null && break; sleep 0.1; done
-grep -q ready "$E2E_OUT/end_session.out" || fail "end_session.exe did not find the window"
+e2e_wait_for "$E2E_DEADLINE" "end_session.exe to find the window" grep -q ready "$E2E_OUT/end_session.out"
 xdotool mousemove --sync $((E2E_X + E2E_INSTALL[0])) $((E2E_Y + E2E_INSTALL[1])) click 1
 wait "$tool" || fail "end_session.exe failed"
 out=$(tr -d '\r' <"$E2E_OUT/end_session.out")

@@ -17,11 +17,8 @@ u_log "$second_log" | grep -q '退出代码 1618' || fail "its log does not give
 # A window of another program on top, then the second wizard.
 xdotool windowminimize --sync "$E2E_WINDOW"
 u_expect_exit '' 0
-for _ in $(seq 1 50); do
-    xwininfo -id "$E2E_WINDOW" | grep -q IsViewable && break
-    sleep 0.1
-done
-xwininfo -id "$E2E_WINDOW" | grep -q IsViewable || fail "the first window was not brought back"
+window_viewable() { xwininfo -id "$E2E_WINDOW" | grep -q IsViewable; }
+e2e_wait_for "$E2E_DEADLINE" "the first window to be brought back" window_viewable
 echo "ok: the first window is shown again"
 check_eq "$(xdotool search --onlyvisible --class helansetup.exe | wc -l)" 1 "main windows on the screen"
 e2e_click "${E2E_QUICK[@]}"
