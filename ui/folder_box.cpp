@@ -18,10 +18,10 @@ constexpr int kEditInsetY = 2;
 
 int BoxIndex() { return skin::IndexOf(ControlId::编辑框EX_安装目录); }
 
-WindowState* StateOfBox(HWND edit) {
-    auto* s = reinterpret_cast<WindowState*>(GetWindowLongPtrW(edit, GWLP_USERDATA));
-    return s && s->box.edit == edit ? s : nullptr;
-}
+// The state of the window that owns the one box, while the box exists.
+WindowState* g_boxOwner = nullptr;
+
+WindowState* StateOfBox(HWND edit) { return g_boxOwner && g_boxOwner->box.edit == edit ? g_boxOwner : nullptr; }
 
 // Keys: Tab, Enter and Esc are the window's, as in a dialog; any other key
 // is typing, which shows the focus ring like any key.
@@ -63,6 +63,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     } else if (msg == WM_MOUSELEAVE) {
         s->box.trackingLeave = false;
         RefreshHover(*s);
+    } else if (msg == WM_NCDESTROY) {
+        g_boxOwner = nullptr;  // the window's state goes right after its box
     } else if (OnBoxKey(*s, msg, wp, lp)) {
         return 0;
     }
@@ -100,7 +102,7 @@ bool CreateEdit(WindowState& s) {
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), s.instance, nullptr);
     if (!s.box.edit) return false;
     SetFolderBoxFont(s, BoxFont(s));
-    SetWindowLongPtrW(s.box.edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&s));
+    g_boxOwner = &s;
     s.box.editProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(s.box.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
     return true;
