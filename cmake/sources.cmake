@@ -14,6 +14,7 @@ set(HELAN_PORTABLE_SOURCES
     install/removal_rules.cpp
     install/uninstall_entry.cpp
     text/text.cpp
+    ui/keyboard.cpp
     ui/placement.cpp
     text/utf8.cpp
     ui/png_decoder.cpp
@@ -46,8 +47,16 @@ set(HELAN_WIN32_SOURCES
     install/special_folders.cpp
     install/uninstall_registry.cpp
     ui/accessible.cpp
+    ui/folder_box.cpp
     ui/main_window.cpp
     ui/painter.cpp
+    ui/window_accessibility.cpp
+    ui/window_controls.cpp
+    ui/window_keyboard.cpp
+    ui/window_mouse.cpp
+    ui/window_painting.cpp
+    ui/window_placement.cpp
+    ui/window_state.cpp
     win/associations.cpp
     win/deadline_call.cpp
     win/desktop_shell.cpp
@@ -86,6 +95,7 @@ set(HELAN_NATIVE_TESTS
     tests/folder_rules_test.cpp
     tests/folder_trust_test.cpp
     tests/install_record_test.cpp
+    tests/keyboard_test.cpp
     tests/message_text_test.cpp
     tests/path_rules_test.cpp
     tests/path_safety_test.cpp

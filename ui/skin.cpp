@@ -150,42 +150,6 @@ int HitTest(const Controls& controls, int currentPage, int x, int y) {
     return -1;
 }
 
-std::vector<int> FocusOrder(int page) {
-    auto ids = [](std::initializer_list<ControlId> list) {
-        std::vector<int> order;
-        for (ControlId id : list) order.push_back(IndexOf(id));
-        return order;
-    };
-    switch (page) {
-        case 1: return ids({ControlId::超级按钮EX_快速安装, ControlId::超级按钮EX_自定义安装});
-        case 3:
-            return ids({ControlId::编辑框EX_安装目录, ControlId::选择按钮, ControlId::选择按钮2, ControlId::选择按钮1});
-        case 4:
-            return ids({ControlId::选择框EX_快捷方式, ControlId::选择框EX_立即运行, ControlId::选择框EX_开始菜单,
-                        ControlId::按钮EX1});
-        default: return {};
-    }
-}
-
-int InitialFocus(int page) {
-    switch (page) {
-        case 1: return IndexOf(ControlId::超级按钮EX_快速安装);
-        case 3: return IndexOf(ControlId::编辑框EX_安装目录);
-        case 4: return IndexOf(ControlId::按钮EX1);
-        default: return -1;
-    }
-}
-
-int NextFocus(int page, int current, bool backwards) {
-    std::vector<int> order = FocusOrder(page);
-    if (order.empty()) return -1;
-    int n = static_cast<int>(order.size());
-    auto it = std::find(order.begin(), order.end(), current);
-    if (it == order.end()) return backwards ? order.back() : order.front();
-    int at = static_cast<int>(it - order.begin());
-    return order[static_cast<size_t>((at + (backwards ? n - 1 : 1)) % n)];
-}
-
 bool IsValidPage(int page) { return page >= 1 && page <= kPageCount; }
 
 int ClampPosition(int position) { return std::clamp(position, 0, 100); }
@@ -272,24 +236,5 @@ InputChange InputMachine::Reset() {
     change.releaseCapture = before.pressed_ != -1;
     return change;
 }
-
-namespace {
-
-bool IsKeyCode(int key) { return key >= 0 && key < 256; }
-
-}  // namespace
-
-bool InputMachine::KeyDown(int key, bool markedAsRepeat) {
-    if (!IsKeyCode(key)) return true;
-    bool repeat = markedAsRepeat && keysDown_.test(static_cast<size_t>(key));
-    keysDown_.set(static_cast<size_t>(key));
-    return !repeat;
-}
-
-void InputMachine::KeyUp(int key) {
-    if (IsKeyCode(key)) keysDown_.reset(static_cast<size_t>(key));
-}
-
-void InputMachine::ForgetKeys() { keysDown_.reset(); }
 
 }  // namespace ui::skin

@@ -1,6 +1,6 @@
 // The skin as data: one table of controls (kind, page, rectangle, caption,
 // font, colour, pictures, state), the hit test and the mouse-input state
-// machine. Standard C++ only: the window and the painter read this table,
+// machine (the keyboard's is ui/keyboard.h). Standard C++ only: the window and the painter read this table,
 // and everything here is tested natively.
 #pragma once
 
@@ -8,7 +8,6 @@
 #include "ui/skin_pictures.h"
 
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -139,18 +138,6 @@ int ClampPosition(int position);
 // Width of the filled part of a bar `width` long at `position` (0..100).
 int FilledWidth(int width, int position);
 
-// Keyboard focus. The controls of a page that take the focus, in the
-// layout's reading order (empty for a page with nothing to focus); the
-// window's own buttons are not among them (Alt+F4 and Alt+Space reach them).
-std::vector<int> FocusOrder(int page);
-// The control focused when a page shows; -1 for none.
-int InitialFocus(int page);
-// The control after (or, `backwards`, before) `current` in the page's order,
-// wrapping at both ends; the first (last) one when `current` is not in it.
-int NextFocus(int page, int current, bool backwards);
-// The button Enter presses while the focus is in the folder box.
-constexpr int kDefaultButtonOfCustomPage = static_cast<int>(ControlId::选择按钮1);
-
 // What an input event changed: the controls whose face must be redrawn, the
 // control that was clicked (pressed and released on it), and whether the
 // window must take or give up the mouse capture.
@@ -182,22 +169,8 @@ public:
     // The capture was taken away: the press ends without a click.
     InputChange CancelPress();
     // The page changed: hover and press may point at hidden controls, and a
-    // press made before counts for nothing on the new page. Keys held down
-    // stay held: a held Enter must not press the page its press brought up.
+    // press made before counts for nothing on the new page.
     InputChange Reset();
-
-    // Keys, by virtual-key code. Windows marks a press as a repeat when its
-    // key state says the key was already down (lParam bit 30). That state
-    // keeps a key down whose release went elsewhere (a window that closed on
-    // the press, UAC's secure desktop, a remote session), and then marks
-    // every later press of it. So a press is a repeat only when this window
-    // saw the key go down, and not come up, while it had the keyboard: the
-    // first press it sees always counts. KeyDown says whether it counts.
-    bool KeyDown(int key, bool markedAsRepeat);
-    void KeyUp(int key);
-    // The window lost the keyboard: releases of the keys held now go
-    // elsewhere.
-    void ForgetKeys();
 
 private:
     InputChange Diff(const InputMachine& before) const;
@@ -205,7 +178,6 @@ private:
     int hover_ = -1;
     int pressed_ = -1;
     bool pressedOnPage_ = false;  // a press was made since the page was shown
-    std::bitset<256> keysDown_;   // seen going down, not yet seen coming up
 };
 
 }  // namespace ui::skin

@@ -1,0 +1,64 @@
+#include "ui/window_painting.h"
+
+#include "ui/folder_box.h"
+
+namespace ui {
+namespace {
+
+// The focus ring's colour: a dark blue that reads on the orange picture and
+// on the light ground.
+constexpr COLORREF kRingColour = RGB(0x1A, 0x4B, 0x96);
+// Decodes the pictures the first frame did not need, once it is on the
+// screen: a timer fires only when the queue is empty.
+constexpr UINT_PTR kDecodeTimer = 1;
+
+// The ring's colour: the system's highlight in high contrast.
+COLORREF RingColour() {
+    HIGHCONTRASTW contrast = {sizeof contrast, 0, nullptr};
+    if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+        (contrast.dwFlags & HCF_HIGHCONTRASTON))
+        return GetSysColor(COLOR_HIGHLIGHT);
+    return kRingColour;
+}
+
+void Compose(WindowState& s, const RECT& area) {
+    SkinView view{s.controls, s.currentPage, s.input, GetFocus() == s.box.edit && s.box.edit};
+    view.focusRing = s.keys.cuesShown() && WindowHasFocus(s) ? s.keys.focus() : -1;
+    view.ringColour = RingColour();
+    view.spacePressed = s.keys.spacePressed();
+    s.painter.Compose(area, view);
+}
+
+}  // namespace
+
+void OnPaint(WindowState& s) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(s.hwnd, &ps);
+    if (dc && !IsRectEmpty(&ps.rcPaint)) {
+        Compose(s, ps.rcPaint);
+        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+               ps.rcPaint.bottom - ps.rcPaint.top, s.painter.BackBuffer(), ps.rcPaint.left, ps.rcPaint.top,
+               SRCCOPY);
+    }
+    EndPaint(s.hwnd, &ps);
+    if (!s.decodeScheduled) {
+        s.decodeScheduled = true;
+        SetTimer(s.hwnd, kDecodeTimer, USER_TIMER_MINIMUM, nullptr);
+    }
+}
+
+void PrintClient(WindowState& s, HDC dc, LPARAM flags) {
+    RECT all = {0, 0, s.painter.DeviceWidth(), s.painter.DeviceHeight()};
+    Compose(s, all);
+    BitBlt(dc, 0, 0, all.right, all.bottom, s.painter.BackBuffer(), 0, 0, SRCCOPY);
+    if (flags & PRF_CHILDREN) PrintFolderBox(s, dc);
+}
+
+bool OnDecodeTimer(WindowState& s, WPARAM timer) {
+    if (timer != kDecodeTimer) return false;
+    KillTimer(s.hwnd, kDecodeTimer);
+    s.painter.DecodeRemaining();
+    return true;
+}
+
+}  // namespace ui
