@@ -53,16 +53,21 @@ protected:
         source = source.substr(0, source.rfind(L'\\') + 1) + L"fake_browser.exe";
         wchar_t temp[MAX_PATH] = {};
         ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+        // Wine reuses process ids: the tick count keeps a folder that a killed
+        // run left behind from being taken for this one.
         folder_ = std::wstring(temp) + L"HelanTest 淺 Jörg 䶮\xD842\xDE0C " + std::to_wstring(GetCurrentProcessId()) +
-                  L"\\";
+                  L"-" + std::to_wstring(GetTickCount()) + L"\\";
         ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr)) << GetLastError();
         browser_ = folder_ + L"浏览器.exe";
         ASSERT_TRUE(CopyFileW(source.c_str(), browser_.c_str(), FALSE)) << source << ": " << GetLastError();
         log_ = browser_ + L".log";
     }
     void TearDown() override {
+        // The browser has written its line but may not have ended yet: its
+        // file can go once it has (a minute at most).
+        for (int i = 0; i < 600 && !DeleteFileW(browser_.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND; ++i)
+            Sleep(100);
         DeleteFileW(log_.c_str());
-        DeleteFileW(browser_.c_str());
         RemoveDirectoryW(folder_.c_str());
         if (oleStarted_) OleUninitialize();
     }
