@@ -4,10 +4,12 @@
 # and natively, where its unit tests run fast.
 set(HELAN_PORTABLE_SOURCES
     app/command_line.cpp
+    app/install_report.cpp
     app/program_folder.cpp
     install/browser_command.cpp
     install/folder_rules.cpp
     install/folder_trust.cpp
+    install/refusal_text.cpp
     install/install_record.cpp
     install/path_rules.cpp
     install/path_safety.cpp
@@ -28,8 +30,8 @@ set(HELAN_PORTABLE_SOURCES
 # the Win32 tests can link it.
 set(HELAN_WIN32_SOURCES
     win/app_icon.cpp
-    app/globals.cpp
     app/page_flow.cpp
+    app/session.cpp
     app/startup.cpp
     app/unattended.cpp
     install/automation.cpp
@@ -86,6 +88,7 @@ set(HELAN_NATIVE_TESTS
     tests/folder_rules_test.cpp
     tests/folder_trust_test.cpp
     tests/install_record_test.cpp
+    tests/install_report_test.cpp
     tests/message_text_test.cpp
     tests/path_rules_test.cpp
     tests/path_safety_test.cpp
