@@ -130,6 +130,7 @@ set(HELAN_WIN_TESTS
     tests/special_folders_test.cpp
     tests/startup_test.cpp
     tests/text_test.cpp
+    tests/unattended_test.cpp
     tests/uninstall_registry_test.cpp
     tests/version_info_test.cpp
 )
