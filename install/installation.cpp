@@ -11,7 +11,6 @@
 #include "install/path_rules.h"
 #include "install/product_shortcuts.h"
 #include "install/refusal_text.h"
-#include "install/shortcut.h"
 #include "install/special_folders.h"
 #include "text/text.h"
 #include "win/file_kind.h"
@@ -23,7 +22,6 @@ namespace install {
 namespace {
 
 constexpr int kWaitMilliseconds = 500;
-constexpr int kNormalWindow = 1;
 
 Outcome::Refusal RefusalFor(FolderRefusal refusal) {
     switch (refusal) {
