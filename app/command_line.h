@@ -57,3 +57,4 @@ constexpr int kExitInvalidParameter = 87;  // ERROR_INVALID_PARAMETER
 constexpr int kExitUserCancelled = 1602;   // ERROR_INSTALL_USEREXIT
 constexpr int kExitFailure = 1603;         // ERROR_INSTALL_FAILURE
 constexpr int kExitAnotherInstallation = 1618;  // ERROR_INSTALL_ALREADY_RUNNING: deployment tools retry
+constexpr int kExitWindowFailed = -1;           // the main window could not be created

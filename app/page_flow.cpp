@@ -2,18 +2,18 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "app/globals.h"
+#include "app/install_report.h"
 #include "install/folder_rules.h"
-#include "install/installation.h"
 #include "install/path_rules.h"
-#include "install/product_shortcuts.h"
+#include "install/refusal_text.h"
 #include "install/registration.h"
 #include "install/special_folders.h"
 #include "text/text.h"
+#include "win/app_icon.h"
 #include "win/desktop_shell.h"
 #include "win/folder_browser.h"
 #include "win/log.h"
@@ -31,85 +31,28 @@ constexpr wchar_t kNoWholeIconMessage[] =
     L"安装目录中的图标文件不存在或不完整，因此没有创建快捷方式。\r\n\r\n请重新运行安装程序。";
 constexpr wchar_t kSessionEndingReason[] = L"正在安装禾岚物流网，请稍候";
 
-// What the window is doing that a close request must wait for.
-struct FlowState {
-    bool installing = false;
-    bool browsing = false;
-    bool closeRequested = false;
-    bool sessionEnding = false;
-    // While the installation waits before writing its files: writes them at
-    // once (the session ends and will not wait).
-    const std::function<void()>* writeFilesNow = nullptr;
-};
-
-FlowState& Flow() {
-    static FlowState state;
-    return state;
-}
-
 void Tell(const std::wstring& text, UINT icon) {
     MessageBoxW(ui::MainWindow(), win::MessageBoxText(text).c_str(), kMessageTitle, MB_OK | icon);
 }
-
-// GetShellFolder's code of the current user's Start-menu programs folder.
-
-using Refusal = install::Outcome::Refusal;
-
-// The notice under the folder box for a refused custom folder.
-std::wstring RefusalNotice(const install::Outcome& outcome) {
-    switch (outcome.refusal) {
-        case Refusal::NotAbsolute: return text::Concat(L"请输入完整的安装目录，例如 ", install::kDefaultInstallFolder);
-        case Refusal::TooLong: return L"安装目录太长，请选择较短的路径";
-        case Refusal::ForbiddenCharacter: return L"安装目录不能含有下列字符：< > : \" | ? *";
-        case Refusal::ReservedName: return L"文件夹名不能是 CON、NUL 等保留名称，也不能以空格或句点结尾";
-        case Refusal::NotMade: return L"无法创建安装目录：" + outcome.folder;
-        case Refusal::None: break;
-    }
-    return {};
-}
-
-// What is missing once the installation has run, in one line that fits the
-// finish page; "" when everything is there.
-std::wstring FinishNotice(const install::Outcome& outcome) {
-    const install::Products& made = outcome.made;
-    if (!made.folder) return text::Concat(L"未能创建安装目录 ", outcome.folder, L"，未写入图标文件和快捷方式");
-    std::wstring missing;
-    auto add = [&missing](const wchar_t* what) {
-        if (!missing.empty()) missing += L"、";
-        missing += what;
-    };
-    if (!made.icon) add(L"图标文件");
-    if ((!outcome.browserFound || !made.icon) && !made.siteShortcut && !made.portalShortcut) {
-        add(L"桌面快捷方式");
-    } else {
-        if (!made.siteShortcut) add(L"快捷方式“禾岚物流网”");
-        if (!made.portalShortcut) add(L"快捷方式“禾岚物流云管理”");
-    }
-    if (missing.empty()) return {};
-    bool noBrowser = !outcome.browserFound && !(made.siteShortcut && made.portalShortcut);
-    return std::wstring(noBrowser ? L"未找到默认浏览器，" : L"") + L"未能创建" + missing;
-}
-
-// What the installation made, kept for the finish page's boxes, which add
-// to it.
-install::Outcome g_lastOutcome;
 
 std::wstring JoinNotices(const std::wstring& first, const std::wstring& second) {
     return first.empty() ? second : first + L"；" + second;
 }
 
-// The record and the entry in Apps & features, for what has been made so far.
-bool ListInAppsAndFeatures(const install::Outcome& outcome) {
-    g_lastOutcome = outcome;
-    std::wstring why;
-    return SUCCEEDED(install::RegisterInstallation(outcome, g_shortcutPlaces.allUsers, &why));
-}
-
-// The installation as the window shows it.
-class WindowProgress : public install::ProgressSink {
+// The install-folder box of the custom page.
+class EditFolderBox : public install::FolderBox {
 public:
+    std::wstring Read() override { return ui::InstallFolderText(); }
+    void Write(const std::wstring& content) override { ui::SetInstallFolderText(content); }
+};
+
+}  // namespace
+
+class Wizard::WindowProgress : public install::ProgressSink {
+public:
+    explicit WindowProgress(Wizard& wizard) : wizard_(wizard) {}
     void Started(const std::wstring& folder) override {
-        g_installFolder = folder;
+        wizard_.session_.installFolder = folder;
         ui::SetNotice(ui::ControlId::安装目录提示, {});
         ui::SetCurrentPage(ui::Page::Progress);
     }
@@ -120,134 +63,144 @@ public:
     }
     // The session is ending: nobody is watching the pauses any more.
     void Wait(int milliseconds) override {
-        if (!Flow().sessionEnding) win::WaitProcessingEvents(milliseconds);
+        if (!wizard_.sessionEnding_) win::WaitProcessingEvents(milliseconds);
     }
-    void FilesPending(const std::function<void()>* writeNow) override { Flow().writeFilesNow = writeNow; }
+    void FilesPending(const std::function<void()>* writeNow) override { wizard_.writeFilesNow_ = writeNow; }
     void Finished(const install::Outcome& outcome) override {
         if (!outcome.started) {
-            ui::SetNotice(ui::ControlId::安装目录提示, RefusalNotice(outcome));
+            ui::SetNotice(ui::ControlId::安装目录提示, install::RefusalNotice(outcome));
             return;
         }
         std::wstring notice = FinishNotice(outcome);
-        if (!ListInAppsAndFeatures(outcome)) notice = JoinNotices(notice, L"未能登记到“应用和功能”，详见日志");
+        if (!wizard_.ListInAppsAndFeatures(outcome)) notice = JoinNotices(notice, L"未能登记到“应用和功能”，详见日志");
         ui::SetNotice(ui::ControlId::完成提示, notice);
         ui::SetCurrentPage(ui::Page::Finish);
     }
+
+private:
+    Wizard& wizard_;
 };
 
-// The install-folder box of the custom page.
-class EditFolderBox : public install::FolderBox {
-public:
-    std::wstring Read() override { return ui::InstallFolderText(); }
-    void Write(const std::wstring& content) override { ui::SetInstallFolderText(content); }
-};
+ui::MainWindowEvents Wizard::Events() {
+    ui::MainWindowEvents events;
+    events.created = [this] { OnMainWindowCreated(); };
+    events.clicked = [this](ui::ControlId id) { HandleClick(id); };
+    events.closing = [this] { return OnCloseRequested(); };
+    events.sessionEnding = [this](bool ending) { return OnSessionEnding(ending); };
+    return events;
+}
 
-// 创建快捷方式: the installation wrote the desktop shortcuts; one the user
-// deleted meanwhile comes back, on the desktop the installation wrote to.
+// The record and the entry in Apps & features, for what has been made so far.
+bool Wizard::ListInAppsAndFeatures(const install::Outcome& outcome) {
+    lastOutcome_ = outcome;
+    std::wstring why;
+    return SUCCEEDED(install::RegisterInstallation(outcome, session_.places.allUsers, &why));
+}
+
 // The shortcuts a finish-page box wrote, added to the outcome for the record.
-bool AddWritten(const std::wstring& folder, const install::ShortcutResults& results) {
+bool Wizard::AddWritten(const std::wstring& folder, const install::ShortcutResults& results) {
     bool added = false;
-    if (results.site == install::ShortcutResult::Written) {
-        install::RecordShortcut(g_lastOutcome, folder + install::kSiteShortcutFile, g_browserPath,
-                                install::PublicSiteAddress());
-        added = true;
-    }
-    if (results.portal == install::ShortcutResult::Written) {
-        install::RecordShortcut(g_lastOutcome, folder + install::kPortalShortcutFile, g_browserPath,
-                                install::PortalLoginAddress());
+    for (auto [shortcut, result] : {std::pair{install::ProductShortcut::Site, results.site},
+                                    std::pair{install::ProductShortcut::Portal, results.portal}}) {
+        if (result != install::ShortcutResult::Written) continue;
+        install::RecordShortcut(lastOutcome_, folder + install::ShortcutFileOf(shortcut), session_.browserPath,
+                                install::ShortcutAddressOf(shortcut));
         added = true;
     }
     return added;
 }
 
-bool RestoreDesktopShortcuts() {
+// 创建快捷方式: the installation wrote the desktop shortcuts; one the user
+// deleted meanwhile comes back, on the desktop the installation wrote to.
+bool Wizard::RestoreDesktopShortcuts() {
     win::Log(L"完成页：创建快捷方式");
-    const std::wstring desktop = DesktopFolder(install::ScopeOf(g_shortcutPlaces));
+    const std::wstring desktop = DesktopFolder(install::ScopeOf(session_.places));
     return AddWritten(WithFinalBackslash(desktop),
-                      install::RestoreMissingShortcuts(desktop, g_installFolder, g_browserPath));
+                      install::RestoreMissingShortcuts(desktop, session_.installFolder, session_.browserPath));
 }
 
 // 创建开始菜单: the same two shortcuts in the Start menu of the same scope.
-bool CreateStartMenu() {
+bool Wizard::CreateStartMenu() {
     win::Log(L"完成页：创建开始菜单");
-    const std::wstring programs = ProgramsFolder(install::ScopeOf(g_shortcutPlaces));
-    const std::wstring folder = programs.empty() ? std::wstring() : WithFinalBackslash(programs) +
-                                                                         install::kProductFolderSlash;
-    const bool existed = !folder.empty() && GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES;
-    install::StartMenuResult result = install::CreateStartMenuShortcuts(programs, g_installFolder, g_browserPath);
-    bool added = false;
-    if (result.folderReady && !existed) {
-        g_lastOutcome.createdFolders.push_back(result.folder);
-        added = true;
-    }
-    return AddWritten(result.folder, result.shortcuts) || added;
+    const install::StartMenuResult result = install::CreateStartMenuShortcuts(
+        ProgramsFolder(install::ScopeOf(session_.places)), session_.installFolder, session_.browserPath);
+    if (result.folderMade) lastOutcome_.createdFolders.push_back(result.folder);
+    return AddWritten(result.folder, result.shortcuts) || result.folderMade;
 }
 
 // 立即运行: the public site in the default browser, as the desktop's user.
-void RunNow() {
+void Wizard::RunNow() {
     win::Log(L"完成页：立即运行");
-    std::optional<std::wstring> folder = WorkingDirectoryFor(g_browserPath);
+    std::optional<std::wstring> folder = WorkingDirectoryFor(session_.browserPath);
     if (!folder) {
         win::Log(L"未找到默认浏览器，不打开网站");
         return;
     }
     // The browser never runs with the installer's rights: when the desktop's
     // shell cannot start it, the user opens the site from the shortcut.
-    if (win::StartAsDesktopUser(g_browserPath, install::PublicSiteAddress(), *folder) == win::StartedBy::Nothing)
+    if (win::StartAsDesktopUser(session_.browserPath, install::PublicSiteAddress(), *folder) ==
+        win::StartedBy::Nothing)
         Tell(kNotStartedMessage, MB_ICONINFORMATION);
 }
 
 // A close request that waited for the installation or the folder browser
 // takes effect now.
-void CloseWhenAsked() {
-    if (Flow().closeRequested && ui::MainWindow()) PostMessageW(ui::MainWindow(), WM_CLOSE, 0, 0);
+void Wizard::CloseWhenAsked() {
+    if (closeRequested_ && ui::MainWindow()) PostMessageW(ui::MainWindow(), WM_CLOSE, 0, 0);
 }
 
-}  // namespace
-
-void RunInstallation(int custom) {
-    WindowProgress progress;
+void Wizard::RunInstallation(int custom) {
+    WindowProgress progress(*this);
     install::InstallKind kind = custom == 0 ? install::InstallKind::Quick : install::InstallKind::Custom;
     std::wstring typed = kind == install::InstallKind::Custom ? ui::InstallFolderText() : std::wstring();
-    Flow().installing = true;
-    const install::Outcome outcome = install::Install(kind, typed, g_browserPath, progress, g_shortcutPlaces);
-    Flow().installing = false;
-    Flow().writeFilesNow = nullptr;
+    installing_ = true;
+    const install::Outcome outcome =
+        install::Install(kind, typed, session_.browserPath, progress, session_.places);
+    installing_ = false;
+    writeFilesNow_ = nullptr;
     if (HWND window = ui::MainWindow()) ShutdownBlockReasonDestroy(window);
-    if (!Flow().closeRequested) return;
+    if (!closeRequested_) return;
     // A failure nobody saw would end as a success: the finish page shows it
     // instead, and the close request is dropped.
-    if (outcome.started && !FinishNotice(outcome).empty()) {
+    if (outcome.started && FirstShortfall(outcome, false) != Shortfall::None) {
         win::Log(L"安装期间收到关闭请求，安装未完全成功：显示完成页，不退出");
-        Flow().closeRequested = false;
+        closeRequested_ = false;
         return;
     }
     win::Log(L"安装期间收到的关闭请求现在生效");
     CloseWhenAsked();
 }
 
-bool OnCloseRequested() {
-    FlowState& flow = Flow();
-    if (flow.installing) {
+void Wizard::OnMainWindowCreated() {
+    handles::UniqueIcon largeIcon = CreateAppIcon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    handles::UniqueIcon smallIcon = CreateAppIcon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+    ui::SetWindowIcons(largeIcon.get(), smallIcon.get());
+    // The window now shows the new icons; the previous ones may go.
+    largeIcon_ = std::move(largeIcon);
+    smallIcon_ = std::move(smallIcon);
+    ResolveDefaultBrowser(session_);
+}
+
+bool Wizard::OnCloseRequested() {
+    if (installing_) {
         win::Log(L"安装进行中，关闭请求在安装结束后生效");
-        flow.closeRequested = true;
+        closeRequested_ = true;
         return false;
     }
-    if (flow.browsing) {
+    if (browsing_) {
         // The browser's modal loop would swallow the quit request: it is
         // closed first, and the close comes back once it has gone.
         win::Log(L"文件夹浏览框打开时收到关闭请求：关闭浏览框，然后退出");
-        flow.closeRequested = true;
+        closeRequested_ = true;
         win::CancelFolderBrowser();
         return false;
     }
     return true;
 }
 
-bool OnSessionEnding(bool ending) {
-    FlowState& flow = Flow();
-    if (!flow.installing) return true;
-    flow.sessionEnding = true;
+bool Wizard::OnSessionEnding(bool ending) {
+    if (!installing_) return true;
+    sessionEnding_ = true;
     if (!ending) {
         // Windows shows the reason while it waits for the installation.
         if (HWND window = ui::MainWindow()) ShutdownBlockReasonCreate(window, kSessionEndingReason);
@@ -257,31 +210,30 @@ bool OnSessionEnding(bool ending) {
     // The process may be ended as soon as this returns: the files are
     // written (or rolled back) now.
     win::Log(L"会话结束，安装进行中：立即完成安装");
-    if (flow.writeFilesNow) (*flow.writeFilesNow)();
+    if (writeFilesNow_) (*writeFilesNow_)();
     return true;
 }
 
-void OpenCustomPageWith(const std::wstring& folder) {
+void Wizard::OpenCustomPageWith(const std::wstring& folder) {
     ui::SetInstallFolderText(folder);
     ui::SetCurrentPage(ui::Page::Custom);
 }
 
-void ChooseInstallFolder() {
+void Wizard::ChooseInstallFolder() {
     // One folder browser at a time. Its dialog disables the program's
     // windows, but a click queued before that still arrives, through the
     // dialog's own message loop, and would open a second browser inside the
     // first.
-    FlowState& flow = Flow();
-    if (flow.browsing) return;
-    flow.browsing = true;
+    if (browsing_) return;
+    browsing_ = true;
     EditFolderBox box;
     const win::BrowseResult result = win::BrowseForFolder(kBrowserTitle);
-    flow.browsing = false;
+    browsing_ = false;
     // The dialog gives its owner back before it has left the screen (under
     // Wine it stays there up to two seconds): what was clicked meanwhile was
     // aimed at the dialog, not at the window that shows again.
     ui::DiscardQueuedMouseInput();
-    if (flow.closeRequested) {
+    if (closeRequested_) {
         CloseWhenAsked();
         return;
     }
@@ -301,38 +253,40 @@ void ChooseInstallFolder() {
     }
 }
 
-void OnQuickInstallClicked() { RunInstallation(0); }
+void Wizard::OnQuickInstallClicked() { RunInstallation(0); }
 
-void OnCustomInstallClicked() { ui::SetCurrentPage(ui::Page::Custom); }
+void Wizard::OnCustomInstallClicked() { ui::SetCurrentPage(ui::Page::Custom); }
 
-void OnBackClicked() { ui::SetCurrentPage(ui::Page::Start); }
+void Wizard::OnBackClicked() { ui::SetCurrentPage(ui::Page::Start); }
 
-void OnInstallClicked() { RunInstallation(1); }
+void Wizard::OnInstallClicked() { RunInstallation(1); }
 
-void OnFinishClicked() {
+void Wizard::OnFinishClicked() {
     // The shell calls below may dispatch the window's messages while they
     // wait: a second click on the button must not do everything again.
-    static bool finishing = false;
-    if (finishing) return;
-    finishing = true;
+    if (finishing_) return;
+    finishing_ = true;
     // What each ticked box asks for; a failure is logged and the program
     // ends all the same.
     const bool shortcuts = ui::IsChecked(ui::ControlId::选择框EX_快捷方式);
     const bool startMenu = ui::IsChecked(ui::ControlId::选择框EX_开始菜单);
-    if ((shortcuts || startMenu) && !install::IconIsWhole(g_installFolder)) {
+    if ((shortcuts || startMenu) && !install::IconIsWhole(session_.installFolder)) {
         win::Log(L"完成页：图标文件不存在或不完整，不创建快捷方式");
         Tell(kNoWholeIconMessage, MB_ICONWARNING);
     } else {
         bool added = false;
         if (shortcuts) added = RestoreDesktopShortcuts();
         if (startMenu) added = CreateStartMenu() || added;
-        if (added) ListInAppsAndFeatures(g_lastOutcome);
+        if (added) ListInAppsAndFeatures(lastOutcome_);
     }
     if (ui::IsChecked(ui::ControlId::选择框EX_立即运行)) RunNow();
-    EndProgram(0);
+    // The window goes without a close request (nothing is left to wait
+    // for); its end posts the quit that ends the message loop.
+    session_.exitCode = kExitSuccess;
+    if (HWND window = ui::MainWindow()) DestroyWindow(window);
 }
 
-void HandleClick(ui::ControlId id) {
+void Wizard::HandleClick(ui::ControlId id) {
     switch (id) {
         case ui::ControlId::超级按钮EX_快速安装: OnQuickInstallClicked(); break;
         case ui::ControlId::超级按钮EX_自定义安装: OnCustomInstallClicked(); break;

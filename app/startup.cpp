@@ -4,11 +4,12 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "app/command_line.h"
-#include "app/globals.h"
+#include "app/page_flow.h"
 #include "app/program_folder.h"
+#include "app/session.h"
+#include "app/unattended.h"
 #include "build_config.h"
 #include "text/text.h"
 #include "win/log.h"
@@ -16,28 +17,29 @@
 #include "win/single_instance.h"
 #include "win/system_info.h"
 #include "ui/main_window.h"
-#include "app/page_flow.h"
-#include "app/unattended.h"
 
 namespace {
 
 constexpr wchar_t kErrorTitle[] = L"禾岚物流网安装程序";
 constexpr wchar_t kWindowFailedMessage[] = L"无法创建安装程序窗口，安装程序将退出。";
 
-ShutdownHook g_shutdownHook = nullptr;
-bool g_oleInitialized = false;
+// OLE for this thread, from start-up to the program's end. Also makes the
+// thread a single-threaded COM apartment, which the shortcut writer needs.
+class OleForThread {
+public:
+    OleForThread() : result_(OleInitialize(nullptr)) {}
+    ~OleForThread() {
+        if (SUCCEEDED(result_)) OleUninitialize();
+    }
+    OleForThread(const OleForThread&) = delete;
+    OleForThread& operator=(const OleForThread&) = delete;
+    HRESULT result() const { return result_; }
+
+private:
+    HRESULT result_;
+};
 
 }  // namespace
-
-void RegisterShutdownHook(ShutdownHook hook) { g_shutdownHook = hook; }
-
-void RunShutdownHook() {
-    if (ShutdownHook hook = std::exchange(g_shutdownHook, nullptr)) hook();
-}
-
-void ReleaseStartup() {
-    if (std::exchange(g_oleInitialized, false)) OleUninitialize();
-}
 
 void MakeProgramFolderCurrent() {
     wchar_t path[MAX_PATH];
@@ -73,23 +75,23 @@ std::wstring FullLogPath(const std::wstring& path) {
 }
 
 // The wizard: the main window and the message loop, until the window closes.
-int RunWizard(HINSTANCE instance, int showCommand, const CommandLine& commandLine) {
-    ui::MainWindowEvents events;
-    events.created = OnMainWindowCreated;
-    events.clicked = HandleClick;
-    events.closing = OnCloseRequested;
-    events.sessionEnding = OnSessionEnding;
-    int exitCode = -1;
-    if (ui::CreateMainWindow(instance, events, showCommand)) {
-        win::Log(L"主窗口已创建");
-        if (!commandLine.installFolder.empty()) OpenCustomPageWith(commandLine.installFolder);
-        exitCode = RunMessageLoop();
-        win::Log(L"主窗口已关闭，退出代码 " + text::FromInt(exitCode));
-    } else {
+// The finish button sets the exit code before it closes the window; any
+// other close ends with the quit code.
+int RunWizard(HINSTANCE instance, int showCommand, Session& session) {
+    Wizard wizard(session);
+    if (!ui::CreateMainWindow(instance, wizard.Events(), showCommand)) {
         win::Log(L"无法创建主窗口，错误 " + win::LastErrorText());
         MessageBoxW(nullptr, win::MessageBoxText(kWindowFailedMessage).c_str(), kErrorTitle, MB_OK | MB_ICONERROR);
+        return kExitWindowFailed;
     }
-    return exitCode;
+    win::Log(L"主窗口已创建");
+    if (!session.commandLine.installFolder.empty()) wizard.OpenCustomPageWith(session.commandLine.installFolder);
+    const int quitCode = RunMessageLoop();
+    // Only the window's end posts the quit; should another have come first,
+    // the window goes now, for its events call the wizard, which ends here.
+    if (HWND window = ui::MainWindow()) DestroyWindow(window);
+    win::Log(L"主窗口已关闭，退出代码 " + text::FromInt(quitCode));
+    return session.exitCode.value_or(quitCode);
 }
 
 // One installation at a time: a second copy never writes anything. Silent,
@@ -117,41 +119,41 @@ std::optional<int> AnotherCopyRuns(const CommandLine& commandLine) {
     return kExitSuccess;
 }
 
-}  // namespace
-
-int RunProgram(HINSTANCE instance, int showCommand) {
-    const wchar_t* rawCommandLine = GetCommandLineW();
-    const CommandLine commandLine = ParseCommandLine(ArgumentsOf(rawCommandLine));
-    // Nobody is there to answer the system's own error boxes (no disk in
-    // the drive, a file that cannot be opened) in a silent run.
-    if (commandLine.silent) SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    const std::wstring logPath = FullLogPath(commandLine.logPath);
-    // Also makes this thread a single-threaded COM apartment, which the
-    // shortcut writer needs. A failure is not reported.
-    HRESULT ole = OleInitialize(nullptr);
-    g_oleInitialized = SUCCEEDED(ole);
-    MakeProgramFolderCurrent();
-    RegisterShutdownHook(ReleaseGlobals);
-    // A removal's second phase goes on with the first one's log.
-    win::OpenProgramLog(logPath, !commandLine.removalCopy.empty());
+// What start-up writes first: the program, the system, the command line,
+// OLE and where the shortcuts go.
+void LogStart(const wchar_t* rawCommandLine, HRESULT ole, const install::ShortcutPlaces& places) {
     // The ANSI code page tells support staff which language of Windows this
     // is; the program's texts do not depend on it.
     win::Log(text::Concat(L"禾岚物流网安装程序 " HELAN_VERSION L"，", win::WindowsVersionText(), L"，代码页 ",
                           text::FromInt(GetACP()), L"，管理员权限：", win::YesNo(win::IsElevated())));
     win::Log(text::Concat(L"命令行：", rawCommandLine));
     win::Log(L"OLE 初始化：" + win::HexResult(ole));
-    g_shortcutPlaces = ShortcutPlacesFor(commandLine);
-    win::Log(text::Concat(L"快捷方式：", g_shortcutPlaces.allUsers ? L"所有用户" : L"当前用户",
-                          g_shortcutPlaces.startMenu ? L"，另建开始菜单文件夹" : L""));
+    win::Log(text::Concat(L"快捷方式：", places.allUsers ? L"所有用户" : L"当前用户",
+                          places.startMenu ? L"，另建开始菜单文件夹" : L""));
+}
+
+}  // namespace
+
+int RunProgram(HINSTANCE instance, int showCommand) {
+    const wchar_t* rawCommandLine = GetCommandLineW();
+    Session session = StartSession(ParseCommandLine(ArgumentsOf(rawCommandLine)));
+    const CommandLine& commandLine = session.commandLine;
+    // Nobody is there to answer the system's own error boxes (no disk in
+    // the drive, a file that cannot be opened) in a silent run.
+    if (commandLine.silent) SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    const std::wstring logPath = FullLogPath(commandLine.logPath);
+    // A failure is not reported.
+    const OleForThread ole;
+    MakeProgramFolderCurrent();
+    // A removal's second phase goes on with the first one's log.
+    win::OpenProgramLog(logPath, !commandLine.removalCopy.empty());
+    LogStart(rawCommandLine, ole.result(), session.places);
 
     // Help and a wrong command line only say something; anything else may
     // write, and waits for no other copy.
-    std::optional<int> unattended;
-    if (commandLine.error.empty() && !commandLine.help) unattended = AnotherCopyRuns(commandLine);
-    if (!unattended) unattended = RunWithoutWizard(commandLine);
-    const int exitCode = unattended ? *unattended : RunWizard(instance, showCommand, commandLine);
-    if (unattended) win::Log(L"程序结束，退出代码 " + text::FromInt(exitCode));
-    RunShutdownHook();
-    ReleaseStartup();
-    return exitCode;
+    if (commandLine.error.empty() && !commandLine.help) session.exitCode = AnotherCopyRuns(commandLine);
+    if (!session.exitCode) RunWithoutWizard(session);
+    if (!session.exitCode) session.exitCode = RunWizard(instance, showCommand, session);
+    win::Log(L"程序结束，退出代码 " + text::FromInt(*session.exitCode));
+    return *session.exitCode;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "app/install_report.h"
 #include "install/folder_rules.h"
 #include "install/installer_copy.h"
 #include "install/path_rules.h"
@@ -22,7 +22,6 @@
 #include "win/file_kind.h"
 #include "win/log.h"
 #include "win/message_text.h"
-#include "win/system_info.h"
 
 namespace {
 
@@ -185,70 +184,29 @@ int RunRemoval(const CommandLine& commandLine) {
 // Lists what the installation made in Apps & features; false when it made
 // something that could not be listed (and so could not be removed from
 // there).
-bool RegisterListing(const install::Outcome& outcome) {
+bool RegisterListing(const install::Outcome& outcome, const install::ShortcutPlaces& places) {
     if (!outcome.started) return true;
     std::wstring why;
-    return SUCCEEDED(install::RegisterInstallation(outcome, g_shortcutPlaces.allUsers, &why));
+    return SUCCEEDED(install::RegisterInstallation(outcome, places.allUsers, &why));
 }
 
-int RunSilentInstallation(const CommandLine& commandLine) {
-    ResolveDefaultBrowser();
+int RunSilentInstallation(Session& session) {
+    ResolveDefaultBrowser(session);
     SilentProgress progress;
-    const bool custom = !commandLine.installFolder.empty();
-    install::Outcome outcome =
-        install::Install(custom ? install::InstallKind::Custom : install::InstallKind::Quick, commandLine.installFolder,
-                         g_browserPath, progress, g_shortcutPlaces);
+    const std::wstring& folder = session.commandLine.installFolder;
+    const install::InstallKind kind = folder.empty() ? install::InstallKind::Quick : install::InstallKind::Custom;
+    install::Outcome outcome = install::Install(kind, folder, session.browserPath, progress, session.places);
+    session.installFolder = outcome.started ? outcome.folder : std::wstring();
     std::wstring why;
-    int exitCode = InstallExitCode(outcome, g_shortcutPlaces.startMenu, &why);
+    int exitCode = InstallExitCode(outcome, session.places.startMenu, &why);
     win::Log(text::Concat(L"静默安装：", why));
-    if (!RegisterListing(outcome)) exitCode = kExitFailure;
+    if (!RegisterListing(outcome, session.places)) exitCode = kExitFailure;
     return exitCode;
 }
 
-const wchar_t* RefusalText(install::Outcome::Refusal refusal) {
-    using Refusal = install::Outcome::Refusal;
-    switch (refusal) {
-        case Refusal::NotAbsolute: return L"不是完整路径";
-        case Refusal::TooLong: return L"太长";
-        case Refusal::ForbiddenCharacter: return L"含有 Windows 不允许的字符";
-        case Refusal::ReservedName: return L"含有保留名称或以空格、句点结尾的名称";
-        case Refusal::NotMade: return L"无法创建";
-        case Refusal::None: break;
-    }
-    return L"不可用";
-}
-
-}  // namespace
-
-install::ShortcutPlaces ShortcutPlacesFor(const CommandLine& commandLine) {
-    install::ShortcutPlaces places;
-    places.allUsers = commandLine.allUsers || win::IsLocalSystem();
-    places.startMenu = commandLine.startMenu;
-    return places;
-}
-
-int InstallExitCode(const install::Outcome& outcome, bool startMenu, std::wstring* why) {
-    const install::Products& made = outcome.made;
-    if (!outcome.started) {
-        *why = text::Concat(L"安装目录", RefusalText(outcome.refusal), L"：", outcome.folder, L"，什么也没有写入");
-        return outcome.refusal == install::Outcome::Refusal::NotMade ? kExitFailure : kExitInvalidParameter;
-    }
-    if (!made.folder) *why = L"无法创建安装目录 " + outcome.folder;
-    else if (!made.icon) *why = L"无法写入图标文件，未写入快捷方式";
-    else if (!outcome.browserFound && !(made.siteShortcut && made.portalShortcut))
-        *why = L"未找到默认浏览器，未写入快捷方式";
-    else if (!made.siteShortcut || !made.portalShortcut) *why = L"未能写入桌面快捷方式";
-    else if (startMenu && !made.startMenuFolder) *why = L"无法创建开始菜单文件夹";
-    else if (startMenu && !(made.startMenuSiteShortcut && made.startMenuPortalShortcut))
-        *why = L"未能写入开始菜单中的快捷方式";
-    else {
-        *why = L"成功，安装目录 " + outcome.folder;
-        return kExitSuccess;
-    }
-    return kExitFailure;
-}
-
-std::optional<int> RunWithoutWizard(const CommandLine& commandLine) {
+// Everything but the wizard; nothing when the wizard is to run.
+std::optional<int> RunCommand(Session& session) {
+    const CommandLine& commandLine = session.commandLine;
     if (!commandLine.error.empty()) {
         win::Log(L"命令行有误：" + commandLine.error + L"\r\n" + UsageText());
         if (!commandLine.silent) Tell(commandLine.error + L"\r\n\r\n" + UsageText(), MB_ICONERROR);
@@ -264,6 +222,14 @@ std::optional<int> RunWithoutWizard(const CommandLine& commandLine) {
         return kExitInvalidParameter;
     }
     if (commandLine.uninstall) return RunRemoval(commandLine);
-    if (commandLine.silent) return RunSilentInstallation(commandLine);
+    if (commandLine.silent) return RunSilentInstallation(session);
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> RunWithoutWizard(Session& session) {
+    std::optional<int> exitCode = RunCommand(session);
+    if (exitCode) session.exitCode = exitCode;
+    return exitCode;
 }

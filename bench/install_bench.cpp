@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "app/session.h"
 #include "install/special_folders.h"
 #include "ui/main_window.h"
 #include "app/page_flow.h"
@@ -46,7 +46,9 @@ void RemoveProducts() {
 int main(int argc, char** argv) {
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     OleInitialize(nullptr);
-    g_browserPath = L"C:\\windows\\system32\\winebrowser.exe";
+    Session session;
+    session.browserPath = L"C:\\windows\\system32\\winebrowser.exe";
+    Wizard wizard(session);
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     std::vector<double> walls, cpus;
@@ -59,7 +61,7 @@ int main(int argc, char** argv) {
         LARGE_INTEGER t0, t1;
         double cpu0 = ProcessCpuSeconds();
         QueryPerformanceCounter(&t0);
-        OnQuickInstallClicked();
+        wizard.OnQuickInstallClicked();
         QueryPerformanceCounter(&t1);
         double cpu = ProcessCpuSeconds() - cpu0;
         double wall = static_cast<double>(t1.QuadPart - t0.QuadPart) / static_cast<double>(frequency.QuadPart);

@@ -4,10 +4,12 @@
 # and natively, where its unit tests run fast.
 set(HELAN_PORTABLE_SOURCES
     app/command_line.cpp
+    app/install_report.cpp
     app/program_folder.cpp
     install/browser_command.cpp
     install/folder_rules.cpp
     install/folder_trust.cpp
+    install/refusal_text.cpp
     install/install_record.cpp
     install/path_rules.cpp
     install/path_safety.cpp
@@ -29,8 +31,8 @@ set(HELAN_PORTABLE_SOURCES
 # the Win32 tests can link it.
 set(HELAN_WIN32_SOURCES
     win/app_icon.cpp
-    app/globals.cpp
     app/page_flow.cpp
+    app/session.cpp
     app/startup.cpp
     app/unattended.cpp
     install/automation.cpp
@@ -95,6 +97,7 @@ set(HELAN_NATIVE_TESTS
     tests/folder_rules_test.cpp
     tests/folder_trust_test.cpp
     tests/install_record_test.cpp
+    tests/install_report_test.cpp
     tests/keyboard_test.cpp
     tests/message_text_test.cpp
     tests/path_rules_test.cpp
@@ -137,6 +140,7 @@ set(HELAN_WIN_TESTS
     tests/special_folders_test.cpp
     tests/startup_test.cpp
     tests/text_test.cpp
+    tests/unattended_test.cpp
     tests/uninstall_registry_test.cpp
     tests/version_info_test.cpp
 )

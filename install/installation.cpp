@@ -10,7 +10,7 @@
 #include "build_config.h"
 #include "install/path_rules.h"
 #include "install/product_shortcuts.h"
-#include "install/shortcut.h"
+#include "install/refusal_text.h"
 #include "install/special_folders.h"
 #include "text/text.h"
 #include "win/file_kind.h"
@@ -21,10 +21,7 @@
 namespace install {
 namespace {
 
-constexpr wchar_t kSiteShortcutName[] = L"禾岚物流网.url";
-constexpr wchar_t kPortalShortcutName[] = L"禾岚物流云管理.url";
 constexpr int kWaitMilliseconds = 500;
-constexpr int kNormalWindow = 1;
 
 Outcome::Refusal RefusalFor(FolderRefusal refusal) {
     switch (refusal) {
@@ -36,30 +33,12 @@ Outcome::Refusal RefusalFor(FolderRefusal refusal) {
     return Outcome::Refusal::None;
 }
 
-const wchar_t* RefusalName(FolderRefusal refusal) {
-    switch (refusal) {
-        case FolderRefusal::TooLong: return L"太长";
-        case FolderRefusal::ForbiddenCharacter: return L"含有 Windows 不允许的字符";
-        case FolderRefusal::ReservedName: return L"含有保留名称或以空格、句点结尾的名称";
-        case FolderRefusal::None: break;
-    }
-    return L"可用";
-}
-
-// The file the writer makes for a request (named after its title, as .lnk).
-const wchar_t* ShortcutFileOf(const wchar_t* request) {
-    return std::wstring_view(request) == kSiteShortcutName ? kSiteShortcutFile : kPortalShortcutFile;
-}
-
-// One shortcut request of the installation: the browser with one address,
-// in `folder`. The writer names the shortcut after the request's file title.
-bool RequestShortcut(const std::wstring& folder, const wchar_t* request, const std::wstring& browserPath,
-                     const std::wstring& arguments, const std::wstring& iconLocation, Outcome& outcome) {
-    std::wstring name = folder + request;
-    bool written = CreateShortcutIn(folder, name, browserPath, arguments, iconLocation, kNormalWindow, std::nullopt,
-                                    std::nullopt);
-    win::Log(text::Concat(L"快捷方式 ", name, L" -> ", browserPath, L" ", arguments, L"：", written ? L"已写入" : L"未写入"));
-    if (written) RecordShortcut(outcome, folder + ShortcutFileOf(request), browserPath, arguments);
+// One of the product's shortcuts in `folder`, recorded in the outcome when
+// it was written.
+bool RequestShortcut(const std::wstring& folder, ProductShortcut shortcut, const std::wstring& browserPath,
+                     const std::wstring& iconLocation, Outcome& outcome) {
+    const bool written = WriteProductShortcut(folder, shortcut, browserPath, iconLocation);
+    if (written) RecordShortcut(outcome, folder + ShortcutFileOf(shortcut), browserPath, ShortcutAddressOf(shortcut));
     return written;
 }
 
@@ -76,7 +55,7 @@ std::optional<std::wstring> MakeCustomFolder(const std::wstring& typed, Outcome&
     }
     outcome.folder = *chosen;
     if (FolderRefusal refusal = RefusalOf(*chosen, kLongestNameInFolder); refusal != FolderRefusal::None) {
-        win::Log(text::Concat(L"目录", RefusalName(refusal), L"，拒绝"));
+        win::Log(text::Concat(L"目录", RefusalText(RefusalFor(refusal)), L"，拒绝"));
         outcome.refusal = RefusalFor(refusal);
         return std::nullopt;
     }
@@ -112,6 +91,21 @@ bool RollBack(const std::vector<std::wstring>& created) {
     return true;
 }
 
+// The Start-menu folder and its two shortcuts, as asked for on the command
+// line.
+void WriteStartMenu(const std::wstring& programs, const std::wstring& browserPath, const std::wstring& iconLocation,
+                    Outcome& outcome) {
+    const StartMenuFolder folder = MakeStartMenuFolder(programs);
+    if (folder.made) outcome.createdFolders.push_back(folder.path);
+    outcome.made.startMenuFolder = folder.ready;
+    if (!folder.ready) return;
+    SweepLeftoverShortcuts(folder.path);
+    outcome.made.startMenuSiteShortcut =
+        RequestShortcut(folder.path, ProductShortcut::Site, browserPath, iconLocation, outcome);
+    outcome.made.startMenuPortalShortcut =
+        RequestShortcut(folder.path, ProductShortcut::Portal, browserPath, iconLocation, outcome);
+}
+
 // The icon, then the shortcuts that point at it; without the icon nothing
 // else, and what this attempt made is rolled back.
 void WriteProductFiles(Outcome& outcome, const std::vector<std::wstring>& created, const std::wstring& browserPath,
@@ -137,43 +131,22 @@ void WriteProductFiles(Outcome& outcome, const std::vector<std::wstring>& create
     if (outcome.made.icon) {
         const FolderScope scope = ScopeOf(places);
         const std::wstring desktop = DesktopFolder(scope);
-        const std::wstring site = PublicSiteAddress();
-        const std::wstring portal = PortalLoginAddress();
         win::Log(text::Concat(places.allUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
         SweepLeftoverShortcuts(desktop);
-        bool siteWritten = RequestShortcut(desktop, kSiteShortcutName, browserPath, site, iconLocation, outcome);
-        bool portalWritten = RequestShortcut(desktop, kPortalShortcutName, browserPath, portal, iconLocation, outcome);
+        bool siteWritten = RequestShortcut(desktop, ProductShortcut::Site, browserPath, iconLocation, outcome);
+        bool portalWritten = RequestShortcut(desktop, ProductShortcut::Portal, browserPath, iconLocation, outcome);
         // A shortcut that could not be written gets a second chance. One
         // that was written is not written again: every save costs a process
         // start under Wine (its menu builder), and the file is already right.
         if (!portalWritten)
-            portalWritten = RequestShortcut(desktop, kPortalShortcutName, browserPath, portal, iconLocation, outcome);
-        if (!siteWritten) siteWritten = RequestShortcut(desktop, kSiteShortcutName, browserPath, site, iconLocation, outcome);
+            portalWritten = RequestShortcut(desktop, ProductShortcut::Portal, browserPath, iconLocation, outcome);
+        if (!siteWritten) siteWritten = RequestShortcut(desktop, ProductShortcut::Site, browserPath, iconLocation, outcome);
         // The writer answers true only for a shortcut it put in place and
         // read back; a name that merely exists (a folder, an old shortcut it
         // could not replace) proves nothing.
         outcome.made.siteShortcut = siteWritten;
         outcome.made.portalShortcut = portalWritten;
-        if (places.startMenu) {
-            const std::wstring programs = ProgramsFolder(scope);
-            const std::wstring folder = programs.empty() ? std::wstring() : programs + kProductFolderSlash;
-            // Only a folder this run made is recorded: one that was there
-            // (an earlier installation's is in the record already) may hold
-            // someone else's things.
-            const bool made = !programs.empty() && CreateDirectoryW(folder.c_str(), nullptr);
-            if (made) outcome.createdFolders.push_back(folder);
-            outcome.made.startMenuFolder = made || (!programs.empty() && win::IsFolder(folder));
-            win::Log(text::Concat(L"开始菜单文件夹 ", folder, L"：",
-                                  outcome.made.startMenuFolder ? std::wstring(L"可用")
-                                                               : L"无法创建，错误 " + win::LastErrorText()));
-            if (outcome.made.startMenuFolder) {
-                SweepLeftoverShortcuts(folder);
-                outcome.made.startMenuSiteShortcut =
-                    RequestShortcut(folder, kSiteShortcutName, browserPath, site, iconLocation, outcome);
-                outcome.made.startMenuPortalShortcut =
-                    RequestShortcut(folder, kPortalShortcutName, browserPath, portal, iconLocation, outcome);
-            }
-        }
+        if (places.startMenu) WriteStartMenu(ProgramsFolder(scope), browserPath, iconLocation, outcome);
     } else {
         win::Log(L"没有图标文件，不写快捷方式");
     }

@@ -23,11 +23,6 @@ namespace {
 
 constexpr int kNormalWindow = 1;
 
-struct ProductShortcut {
-    const wchar_t* file;
-    std::wstring address;
-};
-
 std::wstring WithSeparator(const std::wstring& folder) {
     return folder.empty() || EndsWithBackslash(folder) ? folder : folder + L"\\";
 }
@@ -106,17 +101,42 @@ std::optional<std::wstring> IconLocationOrRefusal(const std::wstring& installFol
     return iconPath + L",0";
 }
 
-ShortcutResult Write(const std::wstring& folder, const ProductShortcut& shortcut, const std::wstring& browserPath,
-                     const std::wstring& iconLocation) {
-    std::wstring name = shortcut.file;
-    bool written = CreateShortcutIn(folder, name, browserPath, shortcut.address, iconLocation, kNormalWindow,
-                                    std::nullopt, std::nullopt);
-    win::Log(text::Concat(L"快捷方式 ", name, L" -> ", browserPath, L" ", shortcut.address, L"：",
-                          written ? L"已写入" : L"未写入"));
-    return written ? ShortcutResult::Written : ShortcutResult::NotWritten;
-}
+ShortcutResult Written(bool written) { return written ? ShortcutResult::Written : ShortcutResult::NotWritten; }
 
 }  // namespace
+
+const wchar_t* ShortcutFileOf(ProductShortcut shortcut) {
+    return shortcut == ProductShortcut::Site ? kSiteShortcutFile : kPortalShortcutFile;
+}
+
+std::wstring ShortcutAddressOf(ProductShortcut shortcut) {
+    return shortcut == ProductShortcut::Site ? PublicSiteAddress() : PortalLoginAddress();
+}
+
+bool WriteProductShortcut(const std::wstring& folder, ProductShortcut shortcut, const std::wstring& browserPath,
+                          const std::wstring& iconLocation) {
+    std::wstring name = ShortcutFileOf(shortcut);
+    const std::wstring address = ShortcutAddressOf(shortcut);
+    const bool written = CreateShortcutIn(folder, name, browserPath, address, iconLocation, kNormalWindow,
+                                          std::nullopt, std::nullopt);
+    win::Log(text::Concat(L"快捷方式 ", name, L" -> ", browserPath, L" ", address, L"：", written ? L"已写入" : L"未写入"));
+    return written;
+}
+
+StartMenuFolder MakeStartMenuFolder(const std::wstring& programsFolder) {
+    StartMenuFolder folder;
+    const std::wstring programs = WithSeparator(programsFolder);
+    if (!IsAbsolutePath(programs)) {
+        win::Log(L"开始菜单的程序文件夹未知，不创建开始菜单");
+        return folder;
+    }
+    folder.path = text::Concat(programs, kProductName, L"\\");
+    folder.made = CreateDirectoryW(folder.path.c_str(), nullptr) != FALSE;
+    folder.ready = folder.made || win::IsFolder(folder.path);
+    win::Log(text::Concat(L"开始菜单文件夹 ", folder.path, L"：",
+                          folder.ready ? std::wstring(L"可用") : L"无法创建，错误 " + win::LastErrorText()));
+    return folder;
+}
 
 StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, const std::wstring& installFolder,
                                          const std::wstring& browserPath) {
@@ -129,16 +149,14 @@ StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, con
     result.folder = text::Concat(programs, kProductName, L"\\");
     std::optional<std::wstring> iconLocation = IconLocationOrRefusal(installFolder, browserPath);
     if (!iconLocation) return result;
-    // A file of that name is the user's: it is neither replaced nor
-    // written into.
-    result.folderReady = EnsureFolderExists(result.folder) && win::IsFolder(result.folder);
-    win::Log(text::Concat(L"开始菜单文件夹 ", result.folder, L"：",
-                          result.folderReady ? std::wstring(L"可用") : L"无法创建，错误 " + win::LastErrorText()));
+    const StartMenuFolder folder = MakeStartMenuFolder(programs);
+    result.folderReady = folder.ready;
+    result.folderMade = folder.made;
     if (!result.folderReady) return result;
     SweepLeftoverShortcuts(result.folder);
-    result.shortcuts.site = Write(result.folder, {kSiteShortcutFile, PublicSiteAddress()}, browserPath, *iconLocation);
+    result.shortcuts.site = Written(WriteProductShortcut(result.folder, ProductShortcut::Site, browserPath, *iconLocation));
     result.shortcuts.portal =
-        Write(result.folder, {kPortalShortcutFile, PortalLoginAddress()}, browserPath, *iconLocation);
+        Written(WriteProductShortcut(result.folder, ProductShortcut::Portal, browserPath, *iconLocation));
     return result;
 }
 
@@ -146,8 +164,7 @@ ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::w
                                         const std::wstring& browserPath) {
     ShortcutResults results;
     const std::wstring home = WithSeparator(folder);
-    const ProductShortcut shortcuts[] = {{kSiteShortcutFile, PublicSiteAddress()},
-                                         {kPortalShortcutFile, PortalLoginAddress()}};
+    const ProductShortcut shortcuts[] = {ProductShortcut::Site, ProductShortcut::Portal};
     if (!IsAbsolutePath(home)) {
         win::Log(L"快捷方式的文件夹未知，不重写快捷方式");
         return results;
@@ -155,7 +172,7 @@ ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::w
     ShortcutResult* slots[] = {&results.site, &results.portal};
     bool missing[2] = {};
     for (int i = 0; i < 2; ++i) {
-        missing[i] = !PathExists(home + shortcuts[i].file);
+        missing[i] = !PathExists(home + ShortcutFileOf(shortcuts[i]));
         if (!missing[i]) *slots[i] = ShortcutResult::AlreadyThere;
     }
     if (!missing[0] && !missing[1]) {
@@ -166,7 +183,7 @@ ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::w
     if (!iconLocation) return results;
     SweepLeftoverShortcuts(home);
     for (int i = 0; i < 2; ++i)
-        if (missing[i]) *slots[i] = Write(home, shortcuts[i], browserPath, *iconLocation);
+        if (missing[i]) *slots[i] = Written(WriteProductShortcut(home, shortcuts[i], browserPath, *iconLocation));
     return results;
 }
 

@@ -26,8 +26,34 @@ struct ShortcutResults {
 struct StartMenuResult {
     std::wstring folder;       // programsFolder + "禾岚物流网\"
     bool folderReady = false; // that folder exists (made now or before)
+    bool folderMade = false;  // made by this call
     ShortcutResults shortcuts;
 };
+
+// The product's folder in a Start menu, for the installation and the finish
+// page alike.
+struct StartMenuFolder {
+    std::wstring path;   // programsFolder + "禾岚物流网\"; empty when that is not absolute
+    bool ready = false;  // the folder exists (made now or before)
+    bool made = false;   // made by this call: only such a folder goes into the
+                         // record, one that was there may hold someone else's things
+};
+
+// Makes the folder 禾岚物流网 in `programsFolder` (a Start menu's programs
+// folder, absolute, which must exist) unless it is there; a file of that name
+// is the user's and stays. Logs what became of it.
+StartMenuFolder MakeStartMenuFolder(const std::wstring& programsFolder);
+
+// The product's two shortcuts.
+enum class ProductShortcut { Site, Portal };
+const wchar_t* ShortcutFileOf(ProductShortcut shortcut);   // "禾岚物流网.lnk"
+std::wstring ShortcutAddressOf(ProductShortcut shortcut);  // the address it opens
+
+// Writes one of the product's shortcuts into `folder` (absolute, ending in
+// "\"): the browser with the shortcut's address, in the browser's folder,
+// with `iconLocation`; replaces what stands at its name. Logs the result.
+bool WriteProductShortcut(const std::wstring& folder, ProductShortcut shortcut, const std::wstring& browserPath,
+                          const std::wstring& iconLocation);
 
 // Whether a shortcut's bytes are one of ours: a shortcut that opens one of
 // the two addresses.

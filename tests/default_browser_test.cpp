@@ -4,7 +4,7 @@
 // machine's http command behind it.
 #include "install/default_browser.h"
 
-#include "app/globals.h"
+#include "app/session.h"
 #include "win/associations.h"
 #include "win/handles.h"
 #include "win/log.h"
@@ -182,9 +182,10 @@ TEST_F(RegistryText, ClosesTheKeyOnEveryPath) {
 TEST(ResolveDefaultBrowser, GivesWineBrowserInAFreshPrefix) {
     EXPECT_EQ(ReadRegistryText(HKEY_CLASSES_ROOT, L"http\\shell\\open\\command", L""),
               LR"("C:\windows\system32\winebrowser.exe" "%1")");
-    g_browserPath = L"previous";
-    ResolveDefaultBrowser();
-    EXPECT_EQ(g_browserPath, LR"(C:\windows\system32\winebrowser.exe)");
+    Session session;
+    session.browserPath = L"previous";
+    ResolveDefaultBrowser(session);
+    EXPECT_EQ(session.browserPath, LR"(C:\windows\system32\winebrowser.exe)");
 }
 
 // The http open command of this prefix, replaced for one test and put back.
@@ -223,9 +224,10 @@ TEST_F(HttpCommand, OnlyAnExistingAbsoluteBrowserCounts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         Set(c.type, c.command);
-        g_browserPath = L"previous";
-        ResolveDefaultBrowser();
-        EXPECT_EQ(g_browserPath, c.want);
+        Session session;
+        session.browserPath = L"previous";
+        ResolveDefaultBrowser(session);
+        EXPECT_EQ(session.browserPath, c.want);
     }
     RemoveDirectoryW(folderExe.c_str());
 }
@@ -422,9 +424,10 @@ TEST_F(UserChoice, BrowserComesFromTheChoiceOrTheHttpCommand) {
                 SetProgIdValue(c.progId, L"\\shell\\open\\command", REG_EXPAND_SZ, c.command);
                 break;
         }
-        g_browserPath = L"previous";
-        ResolveDefaultBrowser();
-        EXPECT_EQ(g_browserPath, c.want);
+        Session session;
+        session.browserPath = L"previous";
+        ResolveDefaultBrowser(session);
+        EXPECT_EQ(session.browserPath, c.want);
         for (const std::wstring& progId : progIds_)
             RegDeleteTreeW(HKEY_LOCAL_MACHINE, (kClassesKey + progId).c_str());
     }

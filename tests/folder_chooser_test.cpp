@@ -88,10 +88,12 @@ class FolderChooserTest : public ::testing::Test {
 protected:
     HWND hwnd = nullptr;
     UINT_PTR timer = 0;
+    Session session;
+    Wizard wizard{session};
 
     void SetUp() override {
         ui::MainWindowEvents events;
-        events.clicked = HandleClick;
+        events.clicked = [this](ui::ControlId id) { wizard.HandleClick(id); };
         hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), events, SW_SHOWNOACTIVATE);
         ASSERT_NE(hwnd, nullptr) << GetLastError();
         ui::SetCurrentPage(3);

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "win/app_icon.h"
-#include "app/globals.h"
+#include "app/session.h"
 #include "win/handles.h"
 #include "build_config.h"
 #include "install/installer_copy.h"
@@ -195,19 +195,22 @@ TEST(Addresses, FormedFromTheBuildsHosts) {
 
 // A quick installation against the real window: it ends on the finish page
 // with the bar full, the label at 100% and no notice (nothing is missing),
-// and g_installFolder is the product folder in the Windows folder.
+// and the session's install folder is the product folder in the Windows
+// folder.
 TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-    g_browserPath = L"C:\\windows\\system32\\winebrowser.exe";
+    Session session;
+    session.browserPath = L"C:\\windows\\system32\\winebrowser.exe";
+    Wizard wizard(session);
     HWND hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
     ASSERT_NE(hwnd, nullptr);
-    RunInstallation(0);
+    wizard.RunInstallation(0);
     EXPECT_EQ(ui::CurrentPage(), 4);
     EXPECT_EQ(ui::ProgressPosition(), 100);
     EXPECT_EQ(ui::ProgressCaption(), L"100%");
     EXPECT_EQ(ui::Notice(ui::ControlId::完成提示), L"");
     const std::wstring folder = GetShellFolder(9) + L"禾岚物流网\\";
-    EXPECT_EQ(g_installFolder, folder);
+    EXPECT_EQ(session.installFolder, folder);
     const std::string icon = SourceIcon();
     ASSERT_EQ(icon.size(), kAppIconSize);
     EXPECT_EQ(ReadWholeFile(folder + L"禾岚物流网.ico"), icon);
@@ -307,8 +310,7 @@ class Installation : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-        g_browserPath = L"C:\\windows\\system32\\winebrowser.exe";
-        g_installFolder.clear();
+        session_.browserPath = L"C:\\windows\\system32\\winebrowser.exe";
         hwnd_ = ui::CreateMainWindow(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
         ASSERT_NE(hwnd_, nullptr);
     }
@@ -321,6 +323,8 @@ protected:
         OleUninitialize();
     }
     HWND hwnd_ = nullptr;
+    Session session_;
+    Wizard wizard_{session_};
 };
 
 // Folders Windows refuses stay on the custom page with a notice; nothing is
@@ -349,11 +353,11 @@ TEST_F(Installation, CustomRefusesBadFoldersBeforeMakingAnything) {
         SCOPED_TRACE(c.folder);
         ui::SetCurrentPage(3);
         ui::SetInstallFolderText(c.folder);
-        RunInstallation(1);
+        wizard_.RunInstallation(1);
         EXPECT_EQ(ui::CurrentPage(), 3);
         EXPECT_NE(ui::Notice(ui::ControlId::安装目录提示).find(c.notice), std::wstring::npos)
             << ui::Notice(ui::ControlId::安装目录提示);
-        EXPECT_EQ(g_installFolder, L"");
+        EXPECT_EQ(session_.installFolder, L"");
     }
     EXPECT_EQ(FolderNames(temp.path()), L"");
 }
@@ -376,7 +380,7 @@ TEST_F(Installation, CustomAtTheLengthLimitAndWithAnUnpairedSurrogate) {
     const std::wstring tooLong = std::wstring(room - 1, L'a') + L"\xD842\xDE0C";
     ui::SetCurrentPage(3);
     ui::SetInstallFolderText(temp.path() + tooLong);
-    RunInstallation(1);
+    wizard_.RunInstallation(1);
     EXPECT_EQ(ui::CurrentPage(), 3);
     EXPECT_NE(ui::Notice(ui::ControlId::安装目录提示).find(L"安装目录太长"), std::wstring::npos);
     EXPECT_EQ(FolderNames(temp.path()), L"");
@@ -385,7 +389,7 @@ TEST_F(Installation, CustomAtTheLengthLimitAndWithAnUnpairedSurrogate) {
     const bool takesLone = CreateDirectoryW((temp.path() + lone).c_str(), nullptr) != FALSE;
     RemoveDirectoryW((temp.path() + lone).c_str());
     ui::SetInstallFolderText(temp.path() + L"n1\\" + lone + L"\\");
-    RunInstallation(1);
+    wizard_.RunInstallation(1);
     if (takesLone) {
         EXPECT_EQ(ui::CurrentPage(), 4);
         EXPECT_EQ(ReadWholeFile(temp.path() + L"n1\\" + lone + L"\\禾岚物流网.ico").size(), kAppIconSize);
@@ -398,10 +402,10 @@ TEST_F(Installation, CustomAtTheLengthLimitAndWithAnUnpairedSurrogate) {
     }
 
     ui::SetInstallFolderText(temp.path() + longest);
-    RunInstallation(1);
+    wizard_.RunInstallation(1);
     EXPECT_EQ(ui::CurrentPage(), 4) << ui::Notice(ui::ControlId::安装目录提示);
-    EXPECT_EQ(g_installFolder, temp.path() + longest + L"\\");
-    EXPECT_EQ(ReadWholeFile(g_installFolder + install::kIconFileName).size(), kAppIconSize);
+    EXPECT_EQ(session_.installFolder, temp.path() + longest + L"\\");
+    EXPECT_EQ(ReadWholeFile(session_.installFolder + install::kIconFileName).size(), kAppIconSize);
     const std::wstring desktop = GetShellFolder(3);
     DeleteFileW((desktop + L"禾岚物流网.lnk").c_str());
     DeleteFileW((desktop + L"禾岚物流云管理.lnk").c_str());
@@ -416,7 +420,7 @@ TEST_F(Installation, QuickWithoutItsFolderWritesNoShortcut) {
     DeleteFileW((desktop + L"禾岚物流云管理.lnk").c_str());
     ForgetListing();
     ASSERT_TRUE(install::WriteWholeFile(blocker, "not a folder", 12));
-    RunInstallation(0);
+    wizard_.RunInstallation(0);
     EXPECT_FALSE(Listed()) << "an installation that made nothing is listed";
     EXPECT_EQ(ui::CurrentPage(), 4);
     EXPECT_NE(ui::Notice(ui::ControlId::完成提示).find(L"未能创建安装目录 " + blocker + L"\\"), std::wstring::npos)
@@ -456,7 +460,8 @@ TEST(RunInstallation, FinishPageNamesTheShortcutsThatCouldNotBeWritten) {
         DeleteFileW(path.c_str());
     };
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-    g_browserPath = L"C:\\windows\\system32\\winebrowser.exe";
+    Session session;
+    session.browserPath = L"C:\\windows\\system32\\winebrowser.exe";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<handles::UniqueFile> held;
@@ -472,9 +477,10 @@ TEST(RunInstallation, FinishPageNamesTheShortcutsThatCouldNotBeWritten) {
                 ASSERT_TRUE(held.back()) << GetLastError();
             }
         }
+        Wizard wizard(session);
         HWND hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
         ASSERT_NE(hwnd, nullptr);
-        RunInstallation(0);
+        wizard.RunInstallation(0);
         EXPECT_EQ(ui::CurrentPage(), 4);
         // Listed even in part: the icon is there to be removed.
         EXPECT_TRUE(Listed());

@@ -1,105 +1,104 @@
-// Start-up and shutdown under Wine: the shutdown hook runs once whichever
-// way the program ends, EndProgram's exit code, the message loop, the
-// program folder as current directory, the globals, and the system DLLs
-// loaded ahead of the system's own requests.
+// Start-up and shutdown under Wine: the one way out at the end of
+// RunProgram (also after the finish button), the message loop, the program
+// folder as current directory, and the system DLLs loaded ahead of the
+// system's own requests.
 #include "app/startup.h"
 
+#include "app/page_flow.h"
+#include "app/session.h"
+#include "text/utf8.h"
 #include "win/dll_safety.h"
-#include "app/globals.h"
 #include "win/handles.h"
+#include "win/log.h"
 #include "ui/main_window.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-int g_hookRuns = 0;
-void CountingHook() { ++g_hookRuns; }
-
-TEST(ShutdownHook, RunsOnceHoweverOftenItIsAskedFor) {
-    g_hookRuns = 0;
-    RegisterShutdownHook(CountingHook);
-    RunShutdownHook();
-    RunShutdownHook();
-    EXPECT_EQ(g_hookRuns, 1);
-    // A hook registered again runs again, once.
-    RegisterShutdownHook(CountingHook);
-    RunShutdownHook();
-    RunShutdownHook();
-    EXPECT_EQ(g_hookRuns, 2);
-}
-
-// Each run of this hook leaves one line on stderr, which the parent reads.
-void ReportingHook() {
-    static int runs = 0;
-    std::fprintf(stderr, "hook run %d\n", ++runs);
-    std::fflush(stderr);
-}
-
-TEST(EndProgramDeathTest, RunsTheHookOnceAndExitsWithTheCode) {
-    // The child writes nothing but the hook's lines.
-    EXPECT_EXIT(
-        {
-            RegisterShutdownHook(ReportingHook);
-            EndProgram(0);
-        },
-        ::testing::ExitedWithCode(0), "^hook run 1\n$");
-    EXPECT_EXIT(
-        {
-            RegisterShutdownHook(ReportingHook);
-            EndProgram(7);
-        },
-        ::testing::ExitedWithCode(7), "^hook run 1\n$");
-    // After the hook has run on another way out, EndProgram does not run it again.
-    EXPECT_EXIT(
-        {
-            RegisterShutdownHook(ReportingHook);
-            RunShutdownHook();
-            EndProgram(0);
-        },
-        ::testing::ExitedWithCode(0), "^hook run 1\n$");
+// The program's log as another program reads it while it is held open.
+std::string ReadLog() {
+    handles::UniqueFile file(CreateFileW(win::LogPath().c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, 0, nullptr));
+    std::string bytes;
+    if (!file) return bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+    return bytes;
 }
 
 // The whole program in-process: the window opens (finding the browser),
-// is closed, and the program ends with the quit code, having released the
-// global texts through its shutdown hook.
-std::wstring g_browserWhileOpen;
+// is closed, and the program ends with the quit code, which the log's last
+// lines give.
 LRESULT CALLBACK CloseOnceCreated(int code, WPARAM wp, LPARAM lp) {
     const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lp);
     wchar_t name[64] = {};
     if (code == HC_ACTION && call->message == WM_CREATE && GetClassNameW(call->hwnd, name, 64) &&
-        std::wcscmp(name, L"HelanSetupMainWindow") == 0) {
-        g_browserWhileOpen = g_browserPath;
+        std::wcscmp(name, L"HelanSetupMainWindow") == 0)
         PostMessageW(call->hwnd, WM_CLOSE, 0, 0);
-    }
     return CallNextHookEx(nullptr, code, wp, lp);
 }
 
-TEST(RunProgram, ClosingTheWindowEndsItAndReleasesTheGlobals) {
-    g_browserPath.clear();
-    g_installFolder = L"C:\\windows\\禾岚物流网\\";
-    g_browserWhileOpen.clear();
+TEST(RunProgram, ClosingTheWindowEndsItWithTheQuitCode) {
     HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROCRET, CloseOnceCreated, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr) << GetLastError();
     int exitCode = RunProgram(GetModuleHandleW(nullptr), SW_SHOWNOACTIVATE);
     UnhookWindowsHookEx(hook);
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(ui::MainWindow(), nullptr);
-    EXPECT_EQ(g_browserWhileOpen, LR"(C:\windows\system32\winebrowser.exe)");
-    EXPECT_EQ(g_browserPath, L"");
-    EXPECT_EQ(g_installFolder, L"");
+    const std::string log = ReadLog();
+    ASSERT_FALSE(log.empty()) << "no log at " << text::ToUtf8(win::LogPath());
+    const std::string created = text::ToUtf8(L"主窗口已创建");
+    const std::string browser = text::ToUtf8(L"浏览器路径：C:\\windows\\system32\\winebrowser.exe");
+    // The browser is found while the window is being made, before it shows.
+    ASSERT_NE(log.rfind(browser), std::string::npos) << log;
+    EXPECT_LT(log.rfind(browser), log.rfind(created)) << log;
+    // The last two lines, each after its time stamp.
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(log.substr(start, end - start));
+    ASSERT_GE(lines.size(), 2u) << log;
+    auto endsWith = [](const std::string& line, const std::wstring& text) {
+        const std::string tail = text::ToUtf8(text);
+        return line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    EXPECT_TRUE(endsWith(lines[lines.size() - 2], L"] 主窗口已关闭，退出代码 0")) << lines[lines.size() - 2];
+    EXPECT_TRUE(endsWith(lines.back(), L"] 程序结束，退出代码 0")) << lines.back();
+}
+
+// The finish button with nothing ticked: the exit code 0 goes into the
+// session, the window goes without a close request, and the message loop
+// ends with 0, all without ending the process.
+TEST(Wizard, FinishSetsTheExitCodeAndClosesTheWindow) {
+    Session session;
+    Wizard wizard(session);
+    bool closeAsked = false;
+    ui::MainWindowEvents events = wizard.Events();
+    events.closing = [&closeAsked] { return closeAsked = true; };
+    HWND hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), events, SW_SHOWNOACTIVATE);
+    ASSERT_NE(hwnd, nullptr);
+    ui::SetCurrentPage(ui::Page::Finish);
+    wizard.HandleClick(ui::ControlId::按钮EX1);
+    EXPECT_EQ(session.exitCode, std::optional<int>(0));
+    EXPECT_EQ(ui::MainWindow(), nullptr);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_FALSE(closeAsked);
+    EXPECT_EQ(RunMessageLoop(), 0);
 }
 
 TEST(OnMainWindowCreated, FindsTheDefaultBrowser) {
-    g_browserPath.clear();
-    OnMainWindowCreated();  // no main window here: only the browser lookup shows
-    EXPECT_EQ(g_browserPath, LR"(C:\windows\system32\winebrowser.exe)");
-    ReleaseGlobals();
+    Session session;
+    Wizard wizard(session);
+    wizard.OnMainWindowCreated();  // no main window here: only the browser lookup shows
+    EXPECT_EQ(session.browserPath, LR"(C:\windows\system32\winebrowser.exe)");
 }
 
 TEST(MakeProgramFolderCurrent, MovesToTheProgramsFolder) {

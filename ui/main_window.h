@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace ui {
@@ -21,10 +22,10 @@ namespace ui {
 // answers WM_QUERYENDSESSION (true: the session may end), and runs again
 // for WM_ENDSESSION with `ending` true when it does end.
 struct MainWindowEvents {
-    void (*created)() = nullptr;
-    void (*clicked)(ControlId id) = nullptr;
-    bool (*closing)() = nullptr;
-    bool (*sessionEnding)(bool ending) = nullptr;
+    std::function<void()> created;
+    std::function<void(ControlId id)> clicked;
+    std::function<bool()> closing;
+    std::function<bool(bool ending)> sessionEnding;
 };
 
 // Creates and shows the main window, centred on the screen, on page 1.

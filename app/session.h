@@ -1,0 +1,34 @@
+// One run of the program: what it was asked for, what it found, where it
+// installs and how it ends. RunProgram owns the one Session; everything else
+// gets it by reference.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/command_line.h"
+#include "install/installation.h"
+
+struct Session {
+    CommandLine commandLine;
+    // The default browser's executable, found once the main window exists
+    // (or before a silent installation); "exe" when the lookup fails.
+    std::wstring browserPath;
+    // The folder of the current installation, set when an installation
+    // starts; empty until then.
+    std::wstring installFolder;
+    // Where every shortcut of this run goes, the installation's and the
+    // finish page's alike.
+    install::ShortcutPlaces places;
+    // How the program ends, once that is known; RunProgram returns it.
+    std::optional<int> exitCode;
+};
+
+// The session for `commandLine`: shortcuts for every user with /ALLUSERS,
+// and when the program runs as LocalSystem, whose own desktop nobody ever
+// sees; a Start-menu folder with /STARTMENU.
+Session StartSession(const CommandLine& commandLine);
+
+// Stores in session.browserPath the default browser's executable ("exe"
+// when there is none that a shortcut could start).
+void ResolveDefaultBrowser(Session& session);
