@@ -1,6 +1,6 @@
 #include "app/globals.h"
 
-#include "win/app_icon.h"
+#include "install/app_icon.h"
 #include "win/handles.h"
 #include "app/startup.h"
 #include "install/default_browser.h"

@@ -12,13 +12,14 @@
 #include "install/path_rules.h"
 #include "install/product_shortcuts.h"
 #include "install/registration.h"
-#include "install/special_folders.h"
+#include "win/special_folders.h"
 #include "text/text.h"
 #include "win/desktop_shell.h"
 #include "win/folder_browser.h"
 #include "win/log.h"
 #include "win/message_pump.h"
 #include "win/message_text.h"
+#include "win/file_names.h"
 
 namespace {
 
@@ -50,8 +51,6 @@ FlowState& Flow() {
 void Tell(const std::wstring& text, UINT icon) {
     MessageBoxW(ui::MainWindow(), win::MessageBoxText(text).c_str(), kMessageTitle, MB_OK | icon);
 }
-
-// GetShellFolder's code of the current user's Start-menu programs folder.
 
 using Refusal = install::Outcome::Refusal;
 
@@ -148,12 +147,12 @@ public:
 bool AddWritten(const std::wstring& folder, const install::ShortcutResults& results) {
     bool added = false;
     if (results.site == install::ShortcutResult::Written) {
-        install::RecordShortcut(g_lastOutcome, folder + install::kSiteShortcutFile, g_browserPath,
+        install::RecordShortcut(g_lastOutcome, folder + install::product::kSiteShortcut, g_browserPath,
                                 install::PublicSiteAddress());
         added = true;
     }
     if (results.portal == install::ShortcutResult::Written) {
-        install::RecordShortcut(g_lastOutcome, folder + install::kPortalShortcutFile, g_browserPath,
+        install::RecordShortcut(g_lastOutcome, folder + install::product::kPortalShortcut, g_browserPath,
                                 install::PortalLoginAddress());
         added = true;
     }
@@ -162,17 +161,17 @@ bool AddWritten(const std::wstring& folder, const install::ShortcutResults& resu
 
 bool RestoreDesktopShortcuts() {
     win::Log(L"完成页：创建快捷方式");
-    const std::wstring desktop = DesktopFolder(install::ScopeOf(g_shortcutPlaces));
-    return AddWritten(WithFinalBackslash(desktop),
+    const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop, install::ScopeOf(g_shortcutPlaces));
+    return AddWritten(win::WithFinalBackslash(desktop),
                       install::RestoreMissingShortcuts(desktop, g_installFolder, g_browserPath));
 }
 
 // 创建开始菜单: the same two shortcuts in the Start menu of the same scope.
 bool CreateStartMenu() {
     win::Log(L"完成页：创建开始菜单");
-    const std::wstring programs = ProgramsFolder(install::ScopeOf(g_shortcutPlaces));
-    const std::wstring folder = programs.empty() ? std::wstring() : WithFinalBackslash(programs) +
-                                                                         install::kProductFolderSlash;
+    const std::wstring programs = win::SpecialFolderPath(win::SpecialFolder::Programs, install::ScopeOf(g_shortcutPlaces));
+    const std::wstring folder = programs.empty() ? std::wstring() : win::WithFinalBackslash(programs) +
+                                                                         install::product::kFolderSlash;
     const bool existed = !folder.empty() && GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES;
     install::StartMenuResult result = install::CreateStartMenuShortcuts(programs, g_installFolder, g_browserPath);
     bool added = false;

@@ -1,13 +1,13 @@
 // The product's two shortcuts (禾岚物流网 to the public site, 禾岚物流云管理 to
-// the portal's login page) written into folders other than at installation:
-// a folder of their own in a Start menu, and the desktop again when one of
-// them has gone. Each starts the browser with its address, in the browser's
-// folder, with the icon file of the installation, as the desktop shortcuts
-// of the installation do.
+// the portal's login page), each written by one writer wherever it goes: by
+// the installation, in a folder of their own in a Start menu, and on the
+// desktop again when one of them has gone. Each starts the browser with its
+// address, in the browser's folder, with the icon file of the installation.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace install {
 
@@ -41,6 +41,24 @@ void SweepLeftoverShortcuts(const std::wstring& folder);
 // Whether `installFolder` holds the product's icon file whole (byte for byte
 // the program's icon). No shortcut is written or rewritten otherwise.
 bool IconIsWhole(const std::wstring& installFolder);
+
+// Writes the shortcut `file` (a ".lnk" name) into `folder`: it starts
+// `browserPath` with `address`, in the browser's folder, with the icon at
+// `iconLocation`, in a normal window. Logs the result. The shortcut's path
+// when it was written and reads back right, else "".
+std::wstring WriteProductShortcut(const std::wstring& folder, const wchar_t* file, const std::wstring& browserPath,
+                                  const std::wstring& address, const std::wstring& iconLocation);
+
+// The folder 禾岚物流网 in a Start menu's programs folder, made with any
+// folder missing above it. A file of that name is the user's: it is neither
+// replaced nor written into.
+struct StartMenuFolder {
+    std::wstring path;                  // programsFolder + "禾岚物流网\"
+    bool ready = false;                 // the folder exists (made now or before)
+    std::vector<std::wstring> created;  // the folders made now, outermost first
+};
+// Nothing is made when `programsFolder` is not absolute. Logged.
+StartMenuFolder MakeStartMenuFolder(const std::wstring& programsFolder);
 
 // Makes the folder 禾岚物流网 in `programsFolder` (a Start menu's programs
 // folder, absolute) and writes both shortcuts into it, replacing any there.

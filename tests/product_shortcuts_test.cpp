@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "install/installation.h"
-#include "win/app_icon.h"
+#include "install/app_icon.h"
 #include "win/handles.h"
 
 namespace {
@@ -142,7 +142,7 @@ void ExpectProductShortcut(const std::wstring& folder, const wchar_t* file, cons
     EXPECT_EQ(link.target, kBrowser);
     EXPECT_EQ(link.arguments, std::wstring(file) == kSite ? install::PublicSiteAddress() : install::PortalLoginAddress());
     EXPECT_EQ(link.workingDirectory, L"C:\\Fake Browser\\");
-    EXPECT_EQ(link.iconPath, installFolder + install::kIconFileName);
+    EXPECT_EQ(link.iconPath, installFolder + install::product::kIconFile);
     EXPECT_EQ(link.iconIndex, 0);
 }
 
@@ -163,15 +163,15 @@ protected:
         ASSERT_TRUE(CreateDirectoryW(installFolder_.c_str(), nullptr)) << GetLastError();
         const std::string icon = AppIconFile();
         ASSERT_FALSE(icon.empty());
-        ASSERT_TRUE(WriteBytes(installFolder_ + install::kIconFileName, icon));
+        ASSERT_TRUE(WriteBytes(installFolder_ + install::product::kIconFile, icon));
         // What a full disk left behind in an earlier version: the icon cut
         // short, and one of the same size with other bytes.
         cutIconFolder_ = root_ + L"\\cut\\";
         ASSERT_TRUE(CreateDirectoryW(cutIconFolder_.c_str(), nullptr)) << GetLastError();
-        ASSERT_TRUE(WriteBytes(cutIconFolder_ + install::kIconFileName, icon.substr(0, icon.size() / 2)));
+        ASSERT_TRUE(WriteBytes(cutIconFolder_ + install::product::kIconFile, icon.substr(0, icon.size() / 2)));
         otherIconFolder_ = root_ + L"\\other\\";
         ASSERT_TRUE(CreateDirectoryW(otherIconFolder_.c_str(), nullptr)) << GetLastError();
-        ASSERT_TRUE(WriteBytes(otherIconFolder_ + install::kIconFileName, std::string(icon.size(), 'x')));
+        ASSERT_TRUE(WriteBytes(otherIconFolder_ + install::product::kIconFile, std::string(icon.size(), 'x')));
         folder_ = root_ + L"\\Programs\\";
         ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr)) << GetLastError();
     }
