@@ -161,7 +161,8 @@ bool AddWritten(const std::wstring& folder, const install::ShortcutResults& resu
 
 bool RestoreDesktopShortcuts() {
     win::Log(L"完成页：创建快捷方式");
-    const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop, install::ScopeOf(g_shortcutPlaces));
+    const std::wstring desktop =
+        win::SpecialFolderPath(win::SpecialFolder::Desktop, install::ScopeOf(g_shortcutPlaces));
     return AddWritten(win::WithFinalBackslash(desktop),
                       install::RestoreMissingShortcuts(desktop, g_installFolder, g_browserPath));
 }
@@ -169,7 +170,8 @@ bool RestoreDesktopShortcuts() {
 // 创建开始菜单: the same two shortcuts in the Start menu of the same scope.
 bool CreateStartMenu() {
     win::Log(L"完成页：创建开始菜单");
-    const std::wstring programs = win::SpecialFolderPath(win::SpecialFolder::Programs, install::ScopeOf(g_shortcutPlaces));
+    const std::wstring programs =
+        win::SpecialFolderPath(win::SpecialFolder::Programs, install::ScopeOf(g_shortcutPlaces));
     const std::wstring folder = programs.empty() ? std::wstring() : win::WithFinalBackslash(programs) +
                                                                          install::product::kFolderSlash;
     const bool existed = !folder.empty() && GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -98,6 +98,35 @@ bool RollBack(const std::vector<std::wstring>& created) {
     return true;
 }
 
+// Both shortcuts on the desktop of the installation's scope.
+void WriteDesktop(Outcome& outcome, const ShortcutPlaces& places, const std::wstring& browserPath,
+                  const std::wstring& iconLocation) {
+    const win::FolderScope scope = ScopeOf(places);
+    const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop, scope);
+    win::Log(text::Concat(places.allUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
+    SweepLeftoverShortcuts(desktop);
+    const auto site = [&] {
+        return RequestShortcut(desktop, product::kSiteShortcut, browserPath, PublicSiteAddress(), iconLocation,
+                               outcome);
+    };
+    const auto portal = [&] {
+        return RequestShortcut(desktop, product::kPortalShortcut, browserPath, PortalLoginAddress(), iconLocation,
+                               outcome);
+    };
+    bool siteWritten = site();
+    bool portalWritten = portal();
+    // A shortcut that could not be written gets a second chance. One
+    // that was written is not written again: every save costs a process
+    // start under Wine (its menu builder), and the file is already right.
+    if (!portalWritten) portalWritten = portal();
+    if (!siteWritten) siteWritten = site();
+    // The writer answers true only for a shortcut it put in place and
+    // read back; a name that merely exists (a folder, an old shortcut it
+    // could not replace) proves nothing.
+    outcome.made.siteShortcut = siteWritten;
+    outcome.made.portalShortcut = portalWritten;
+}
+
 // The Start-menu folder of `scope` and both shortcuts in it.
 void WriteStartMenu(Outcome& outcome, win::FolderScope scope, const std::wstring& browserPath,
                     const std::wstring& iconLocation) {
@@ -138,26 +167,8 @@ void WriteProductFiles(Outcome& outcome, const std::vector<std::wstring>& create
 
     // No shortcut may point at an icon that is not there.
     if (outcome.made.icon) {
-        const win::FolderScope scope = ScopeOf(places);
-        const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop, scope);
-        const std::wstring site = PublicSiteAddress();
-        const std::wstring portal = PortalLoginAddress();
-        win::Log(text::Concat(places.allUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
-        SweepLeftoverShortcuts(desktop);
-        bool siteWritten = RequestShortcut(desktop, product::kSiteShortcut, browserPath, site, iconLocation, outcome);
-        bool portalWritten = RequestShortcut(desktop, product::kPortalShortcut, browserPath, portal, iconLocation, outcome);
-        // A shortcut that could not be written gets a second chance. One
-        // that was written is not written again: every save costs a process
-        // start under Wine (its menu builder), and the file is already right.
-        if (!portalWritten)
-            portalWritten = RequestShortcut(desktop, product::kPortalShortcut, browserPath, portal, iconLocation, outcome);
-        if (!siteWritten) siteWritten = RequestShortcut(desktop, product::kSiteShortcut, browserPath, site, iconLocation, outcome);
-        // The writer answers true only for a shortcut it put in place and
-        // read back; a name that merely exists (a folder, an old shortcut it
-        // could not replace) proves nothing.
-        outcome.made.siteShortcut = siteWritten;
-        outcome.made.portalShortcut = portalWritten;
-        if (places.startMenu) WriteStartMenu(outcome, scope, browserPath, iconLocation);
+        WriteDesktop(outcome, places, browserPath, iconLocation);
+        if (places.startMenu) WriteStartMenu(outcome, ScopeOf(places), browserPath, iconLocation);
     } else {
         win::Log(L"没有图标文件，不写快捷方式");
     }

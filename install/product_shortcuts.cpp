@@ -118,7 +118,8 @@ std::wstring WriteProductShortcut(const std::wstring& folder, const wchar_t* fil
     std::wstring name = file;
     bool written = CreateShortcutIn(folder, name, browserPath, address, iconLocation, kNormalWindow, std::nullopt,
                                     std::nullopt);
-    win::Log(text::Concat(L"快捷方式 ", name, L" -> ", browserPath, L" ", address, L"：", written ? L"已写入" : L"未写入"));
+    win::Log(text::Concat(L"快捷方式 ", name, L" -> ", browserPath, L" ", address, L"：",
+                          written ? L"已写入" : L"未写入"));
     return written ? name : std::wstring();
 }
 
@@ -149,7 +150,8 @@ StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, con
     result.folderReady = MakeStartMenuFolder(programs).ready;
     if (!result.folderReady) return result;
     SweepLeftoverShortcuts(result.folder);
-    result.shortcuts.site = Write(result.folder, {product::kSiteShortcut, PublicSiteAddress()}, browserPath, *iconLocation);
+    result.shortcuts.site =
+        Write(result.folder, {product::kSiteShortcut, PublicSiteAddress()}, browserPath, *iconLocation);
     result.shortcuts.portal =
         Write(result.folder, {product::kPortalShortcut, PortalLoginAddress()}, browserPath, *iconLocation);
     return result;

@@ -180,7 +180,8 @@ void RemoveBySearch(Remover& remover, std::vector<std::wstring> installFolders) 
 void SweepLeftovers() {
     for (win::FolderScope scope : kScopes) {
         const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop, scope);
-        win::Log(text::Concat(scope == win::FolderScope::AllUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
+        const bool everyone = scope == win::FolderScope::AllUsers;
+        win::Log(text::Concat(everyone ? L"所有用户的桌面：" : L"桌面：", desktop));
         if (!desktop.empty()) SweepLeftoverShortcuts(win::WithFinalBackslash(desktop));
     }
     for (win::FolderScope scope : kScopes) {

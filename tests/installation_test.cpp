@@ -245,10 +245,19 @@ TEST(CreateFolderPath, RemovesWhatItMadeWhenItFails) {
     // A file where a folder must go, two levels below new folders.
     ASSERT_TRUE(install::EnsureFolderExists(temp.path() + L"kept\\a\\"));
     ASSERT_TRUE(install::WriteWholeFile(temp.path() + L"kept\\a\\file", "x", 1));
+    // The last error is the first folder's reason, for the log, not that of
+    // a folder below it that could not be made for want of it.
+    SetLastError(ERROR_SUCCESS);
     EXPECT_FALSE(install::CreateFolderPath(temp.path() + L"kept\\a\\file\\b\\c\\"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     // A name the file system refuses, below two new folders.
+    SetLastError(ERROR_SUCCESS);
     EXPECT_FALSE(install::CreateFolderPath(temp.path() + L"new1\\new2\\bad*name\\"));
+    EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    SetLastError(ERROR_SUCCESS);
     EXPECT_FALSE(install::CreateFolderPath(L"Q:\\helan-no-such-drive\\x\\"));
+    EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_EQ(FolderNames(temp.path()), L"kept|");
     EXPECT_EQ(FolderNames(temp.path() + L"kept\\"), L"a|");
     EXPECT_EQ(FolderNames(temp.path() + L"kept\\a\\"), L"");
