@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "install/folder_rules.h"
 #include "install/folders.h"
@@ -147,7 +148,9 @@ StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, con
     result.folder = programs + product::kFolderSlash;
     std::optional<std::wstring> iconLocation = IconLocationOrRefusal(installFolder, browserPath);
     if (!iconLocation) return result;
-    result.folderReady = MakeStartMenuFolder(programs).ready;
+    StartMenuFolder menu = MakeStartMenuFolder(programs);
+    result.folderReady = menu.ready;
+    result.createdFolders = std::move(menu.created);
     if (!result.folderReady) return result;
     SweepLeftoverShortcuts(result.folder);
     result.shortcuts.site =

@@ -26,6 +26,7 @@ struct ShortcutResults {
 struct StartMenuResult {
     std::wstring folder;       // programsFolder + "禾岚物流网\"
     bool folderReady = false; // that folder exists (made now or before)
+    std::vector<std::wstring> createdFolders;  // the folders made now, outermost first, for the record
     ShortcutResults shortcuts;
 };
 

@@ -193,11 +193,15 @@ TEST_F(ProductShortcuts, StartMenuFolderHoldsBothShortcuts) {
     const std::wstring menu = folder_ + L"禾岚物流网\\";
     // Written into a new folder, and again over what an earlier run left;
     // the programs folder given with or without its final "\".
+    bool first = true;
     for (const std::wstring& programs : {folder_, folder_.substr(0, folder_.size() - 1), folder_}) {
         SCOPED_TRACE(L"programs folder " + programs);
         install::StartMenuResult result = install::CreateStartMenuShortcuts(programs, installFolder_, kBrowser);
         EXPECT_EQ(result.folder, menu);
         EXPECT_TRUE(result.folderReady);
+        // Only the run that made the folder names it for the record.
+        EXPECT_EQ(result.createdFolders, first ? std::vector<std::wstring>{menu} : std::vector<std::wstring>{});
+        first = false;
         EXPECT_STREQ(Name(result.shortcuts.site), "Written");
         EXPECT_STREQ(Name(result.shortcuts.portal), "Written");
         EXPECT_EQ(NamesIn(menu), std::wstring(kPortal) + L"|" + kSite + L"|");
@@ -238,6 +242,7 @@ TEST_F(ProductShortcuts, StartMenuRefusalsLeaveEverythingAsItWas) {
         const std::wstring before = NamesIn(folder_);
         install::StartMenuResult result = install::CreateStartMenuShortcuts(c.programs, c.installFolder, c.browser);
         EXPECT_FALSE(result.folderReady);
+        EXPECT_TRUE(result.createdFolders.empty());
         EXPECT_STREQ(Name(result.shortcuts.site), "NotWritten");
         EXPECT_STREQ(Name(result.shortcuts.portal), "NotWritten");
         EXPECT_EQ(NamesIn(folder_), before);
