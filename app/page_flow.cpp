@@ -7,18 +7,19 @@
 #include <utility>
 
 #include "app/install_report.h"
+#include "install/app_icon.h"
 #include "install/folder_rules.h"
 #include "install/path_rules.h"
 #include "install/refusal_text.h"
 #include "install/registration.h"
-#include "install/special_folders.h"
 #include "text/text.h"
-#include "win/app_icon.h"
 #include "win/desktop_shell.h"
+#include "win/file_names.h"
 #include "win/folder_browser.h"
 #include "win/log.h"
 #include "win/message_pump.h"
 #include "win/message_text.h"
+#include "win/special_folders.h"
 
 namespace {
 
@@ -100,11 +101,14 @@ bool Wizard::ListInAppsAndFeatures(const install::Outcome& outcome) {
 // The shortcuts a finish-page box wrote, added to the outcome for the record.
 bool Wizard::AddWritten(const std::wstring& folder, const install::ShortcutResults& results) {
     bool added = false;
-    for (auto [shortcut, result] : {std::pair{install::ProductShortcut::Site, results.site},
-                                    std::pair{install::ProductShortcut::Portal, results.portal}}) {
-        if (result != install::ShortcutResult::Written) continue;
-        install::RecordShortcut(lastOutcome_, folder + install::ShortcutFileOf(shortcut), session_.browserPath,
-                                install::ShortcutAddressOf(shortcut));
+    if (results.site == install::ShortcutResult::Written) {
+        install::RecordShortcut(lastOutcome_, folder + install::product::kSiteShortcut, session_.browserPath,
+                                install::PublicSiteAddress());
+        added = true;
+    }
+    if (results.portal == install::ShortcutResult::Written) {
+        install::RecordShortcut(lastOutcome_, folder + install::product::kPortalShortcut, session_.browserPath,
+                                install::PortalLoginAddress());
         added = true;
     }
     return added;
@@ -114,8 +118,9 @@ bool Wizard::AddWritten(const std::wstring& folder, const install::ShortcutResul
 // deleted meanwhile comes back, on the desktop the installation wrote to.
 bool Wizard::RestoreDesktopShortcuts() {
     win::Log(L"完成页：创建快捷方式");
-    const std::wstring desktop = DesktopFolder(install::ScopeOf(session_.places));
-    return AddWritten(WithFinalBackslash(desktop),
+    const std::wstring desktop =
+        win::SpecialFolderPath(win::SpecialFolder::Desktop, install::ScopeOf(session_.places));
+    return AddWritten(win::WithFinalBackslash(desktop),
                       install::RestoreMissingShortcuts(desktop, session_.installFolder, session_.browserPath));
 }
 
@@ -123,9 +128,13 @@ bool Wizard::RestoreDesktopShortcuts() {
 bool Wizard::CreateStartMenu() {
     win::Log(L"完成页：创建开始菜单");
     const install::StartMenuResult result = install::CreateStartMenuShortcuts(
-        ProgramsFolder(install::ScopeOf(session_.places)), session_.installFolder, session_.browserPath);
-    if (result.folderMade) lastOutcome_.createdFolders.push_back(result.folder);
-    return AddWritten(result.folder, result.shortcuts) || result.folderMade;
+        win::SpecialFolderPath(win::SpecialFolder::Programs, install::ScopeOf(session_.places)),
+        session_.installFolder, session_.browserPath);
+    // Only folders made now go into the record: one that was there may hold
+    // someone else's things.
+    lastOutcome_.createdFolders.insert(lastOutcome_.createdFolders.end(), result.createdFolders.begin(),
+                                       result.createdFolders.end());
+    return AddWritten(result.folder, result.shortcuts) || !result.createdFolders.empty();
 }
 
 // 立即运行: the public site in the default browser, as the desktop's user.

@@ -17,11 +17,12 @@
 #include "install/removal_rules.h"
 #include "install/self_removal.h"
 #include "install/shell_folder_identity.h"
-#include "install/special_folders.h"
+#include "win/special_folders.h"
 #include "text/text.h"
 #include "win/file_kind.h"
 #include "win/log.h"
 #include "win/message_text.h"
+#include "win/file_names.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ void Tell(const std::wstring& message, UINT icon) {
 // with /D= (checked by the caller).
 std::vector<std::wstring> KnownInstallFolders(const std::wstring& givenFolder) {
     std::vector<std::wstring> folders;
-    const std::wstring windows = GetShellFolder(FolderCode::Windows);
-    if (!windows.empty()) folders.push_back(windows + install::kProductFolderSlash);
+    const std::wstring windows = win::SpecialFolderPath(win::SpecialFolder::Windows);
+    if (!windows.empty()) folders.push_back(windows + install::product::kFolderSlash);
     if (!givenFolder.empty()) folders.push_back(givenFolder);
     return folders;
 }
@@ -62,10 +63,10 @@ std::vector<std::wstring> KnownInstallFolders(const std::wstring& givenFolder) {
 std::optional<std::wstring> RemovalFolder(const std::wstring& given) {
     if (given.empty()) return std::wstring();
     std::optional<std::wstring> full = install::FullPathOf(given);
-    if (!full || install::RefusalOf(*full, install::kIconFileName) != install::FolderRefusal::None ||
+    if (!full || install::RefusalOf(*full, install::product::kIconFile) != install::FolderRefusal::None ||
         install::PathRefusal(*full) != install::Verdict::Remove)
         return std::nullopt;
-    return WithFinalBackslash(*full);
+    return win::WithFinalBackslash(*full);
 }
 
 std::wstring RemovalSummary(const install::Removal& removal) {

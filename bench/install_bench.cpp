@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/session.h"
-#include "install/special_folders.h"
+#include "win/special_folders.h"
 #include "ui/main_window.h"
 #include "app/page_flow.h"
 
@@ -33,8 +33,8 @@ double ProcessCpuSeconds() {
 }
 
 void RemoveProducts() {
-    const std::wstring desktop = GetShellFolder(FolderCode::Desktop);
-    const std::wstring folder = GetShellFolder(FolderCode::Windows) + L"禾岚物流网\\";
+    const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop);
+    const std::wstring folder = win::SpecialFolderPath(win::SpecialFolder::Windows) + L"禾岚物流网\\";
     DeleteFileW((desktop + L"禾岚物流网.lnk").c_str());
     DeleteFileW((desktop + L"禾岚物流云管理.lnk").c_str());
     DeleteFileW((folder + L"禾岚物流网.ico").c_str());

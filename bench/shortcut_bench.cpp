@@ -1,8 +1,10 @@
-// What writing a desktop shortcut through WshShell by name costs, against
-// writing the same shortcut straight through IShellLinkW + IPersistFile in
-// the same run. Prints the median time of each (kCalls calls, interleaved so
-// that drift hits both alike), their ratio, and the medians of the writer's
-// own steps so that a high ratio can be traced. Run it under Wine:
+// What writing a desktop shortcut through the program's writer costs (the
+// shell's shortcut object, saved into memory, read back, then written through
+// the checked writer), against writing the same shortcut straight through
+// IShellLinkW + IPersistFile in the same run. Prints the median time of each
+// (kCalls calls, interleaved so that drift hits both alike), their ratio, and
+// the median of making the shortcut object alone so that a high ratio can be
+// traced. Run it under Wine:
 //   build/win64/wine-run build/win64/shortcut_bench.exe
 #include <windows.h>
 #include <objbase.h>
@@ -16,9 +18,8 @@
 #include <vector>
 
 #include "win/handles.h"
-#include "install/automation.h"
 #include "install/shortcut.h"
-#include "install/special_folders.h"
+#include "win/special_folders.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ int main() {
         std::fprintf(stderr, "OleInitialize failed\n");
         return 1;
     }
-    const std::wstring desktop = GetSpecialFolder();
+    const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop);
     const std::wstring writerPath = desktop + L"HelanBench writer.lnk";
     const std::wstring directPath = desktop + L"HelanBench direct.lnk";
     const std::wstring directPathWide(directPath.begin(), directPath.end());  // ASCII only
@@ -85,32 +86,25 @@ int main() {
     bool ok = true;
     auto writer = [&] {
         std::wstring name = L"HelanBench writer";
-        ok &= CreateDesktopShortcut(name, kTarget, kArguments, std::nullopt, SW_SHOWNORMAL, kDescription);
+        ok &= CreateShortcutIn(desktop, name, kTarget, kArguments, std::nullopt, SW_SHOWNORMAL, kDescription);
     };
     auto direct = [&] { ok &= WriteDirectly(directPathWide); };
-    // The writer's steps on their own.
-    auto createShell = [&] {
-        ComPtr<IDispatch> shell;
-        ok &= SUCCEEDED(automation::CreateObject(L"WshShell", L"wshom.ocx", &shell));
-    };
-    auto loadLibrary = [&] {
-        wchar_t system[MAX_PATH];
-        GetSystemDirectoryW(system, MAX_PATH);
-        std::wstring path = std::wstring(system) + L"\\wshom.ocx";
-        ComPtr<ITypeLib> library;
-        ok &= SUCCEEDED(LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.put()));
+    // The writer's first step on its own.
+    auto createLink = [&] {
+        ComPtr<IShellLinkW> link;
+        ok &= SUCCEEDED(
+            CoCreateInstance(kShellLinkClass, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put_void()));
     };
 
     for (int i = 0; i < kWarmUp; ++i) {
         writer();
         direct();
     }
-    std::vector<double> writerTimes, directTimes, shellTimes, libraryTimes;
+    std::vector<double> writerTimes, directTimes, linkTimes;
     for (int i = 0; i < kCalls; ++i) {
         writerTimes.push_back(TimeOnce(writer));
         directTimes.push_back(TimeOnce(direct));
-        shellTimes.push_back(TimeOnce(createShell));
-        libraryTimes.push_back(TimeOnce(loadLibrary));
+        linkTimes.push_back(TimeOnce(createLink));
     }
     DeleteFileW(writerPath.c_str());
     DeleteFileW(directPath.c_str());
@@ -123,10 +117,9 @@ int main() {
     double writerMedian = Median(writerTimes);
     double directMedian = Median(directTimes);
     std::printf("calls each                          %d\n", kCalls);
-    std::printf("CreateDesktopShortcut median        %8.1f us\n", writerMedian);
+    std::printf("CreateShortcutIn median             %8.1f us\n", writerMedian);
     std::printf("IShellLinkW + IPersistFile median   %8.1f us\n", directMedian);
     std::printf("ratio                               %8.2f x (goal <= 1.50)\n", writerMedian / directMedian);
-    std::printf("  of which: shell object creation   %8.1f us\n", Median(shellTimes));
-    std::printf("            type library load       %8.1f us\n", Median(libraryTimes));
+    std::printf("  of which: shortcut object made    %8.1f us\n", Median(linkTimes));
     return 0;
 }

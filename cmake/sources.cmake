@@ -30,13 +30,13 @@ set(HELAN_PORTABLE_SOURCES
 # The program's Win32 code, everything but WinMain (app/main.cpp), so that
 # the Win32 tests can link it.
 set(HELAN_WIN32_SOURCES
-    win/app_icon.cpp
     app/page_flow.cpp
     app/session.cpp
     app/startup.cpp
     app/unattended.cpp
-    install/automation.cpp
+    install/app_icon.cpp
     install/default_browser.cpp
+    install/folders.cpp
     install/installation.cpp
     install/installer_copy.cpp
     install/product_shortcuts.cpp
@@ -46,7 +46,6 @@ set(HELAN_WIN32_SOURCES
     install/self_removal.cpp
     install/shortcut.cpp
     install/shell_folder_identity.cpp
-    install/special_folders.cpp
     install/uninstall_registry.cpp
     ui/accessible.cpp
     ui/folder_box.cpp
@@ -68,10 +67,12 @@ set(HELAN_WIN32_SOURCES
     win/leftovers.cpp
     win/log.cpp
     win/message_pump.cpp
+    win/path_parts.cpp
     win/safe_file.cpp
     win/shell_library.cpp
     win/shortcut_file.cpp
     win/single_instance.cpp
+    win/special_folders.cpp
     win/system_info.cpp
     win/version_info.cpp
 )
@@ -117,7 +118,6 @@ set(HELAN_NATIVE_TESTS
 # the program's code and resources.
 set(HELAN_WIN_TESTS
     tests/accessible_test.cpp
-    tests/automation_test.cpp
     tests/deadline_call_test.cpp
     tests/default_browser_test.cpp
     tests/desktop_shell_test.cpp

@@ -1,6 +1,7 @@
 #include "install/folder_rules.h"
 
 #include "text/text.h"
+#include "win/file_names.h"
 
 #include <algorithm>
 
@@ -59,22 +60,6 @@ std::wstring TextAfterLast(std::wstring_view text, std::wstring_view separator, 
     return std::wstring(text.substr(static_cast<size_t>(p) - 1 + separator.size()));
 }
 
-std::wstring ReplacePairs(std::wstring_view text, std::optional<int> count, int start, bool caseSensitive,
-                          std::wstring_view find1, std::wstring_view replacement1, std::wstring_view find2,
-                          std::wstring_view replacement2, std::wstring_view find3, std::wstring_view replacement3,
-                          std::wstring_view find4, std::wstring_view replacement4, std::wstring_view find5,
-                          std::wstring_view replacement5) {
-    if (start == 0) start = 1;
-    const std::wstring_view pairs[][2] = {{find1, replacement1},
-                                          {find2, replacement2},
-                                          {find3, replacement3},
-                                          {find4, replacement4},
-                                          {find5, replacement5}};
-    std::wstring result(text);
-    for (const auto& pair : pairs) result = text::Replace(result, pair[0], pair[1], start, count, caseSensitive);
-    return result;
-}
-
 void NormaliseChosenFolder(FolderBox& box) {
     if (box.Read().empty()) box.Write(kDefaultInstallFolder);
     if (text::Length(box.Read()) < 2) box.Write(kDefaultInstallFolder);
@@ -88,10 +73,8 @@ void NormaliseChosenFolder(FolderBox& box) {
     // path alone: collapsed, it would name a folder on the current drive.
     std::wstring content = box.Read();
     int start = IsNetworkPath(content) ? 3 : 1;
-    box.Write(ReplacePairs(content, std::nullopt, start, false, kBackslashPair, kBackslash));
+    box.Write(text::Replace(content, kBackslashPair, kBackslash, start));
 }
-
-bool EndsWithBackslash(std::wstring_view path) { return !path.empty() && path.back() == L'\\'; }
 
 bool IsAbsolutePath(std::wstring_view path) { return RootLength(path) > 0; }
 
@@ -102,7 +85,7 @@ std::optional<std::wstring> CustomInstallFolder(std::wstring_view typed) {
     for (wchar_t& c : folder)
         if (c == L'/') c = L'\\';
     if (!IsAbsolutePath(folder)) return std::nullopt;
-    if (!EndsWithBackslash(folder)) folder += kBackslash;
+    folder = win::WithFinalBackslash(std::move(folder));
     return folder;
 }
 

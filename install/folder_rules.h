@@ -21,16 +21,6 @@ inline constexpr const wchar_t* kDefaultInstallFolder = kProgramFilesFolder;
 std::wstring TextAfterLast(std::wstring_view text, std::wstring_view separator, std::optional<int> start = std::nullopt,
                            bool ignoreCase = false);
 
-// Applies up to five find/replacement pairs in turn, each pass on the output
-// of the one before. count: not given = every occurrence, 0 = none, negative =
-// every one. start 0 means 1. A pair with an empty find text does nothing.
-std::wstring ReplacePairs(std::wstring_view text, std::optional<int> count, int start, bool caseSensitive,
-                          std::wstring_view find1, std::wstring_view replacement1, std::wstring_view find2 = {},
-                          std::wstring_view replacement2 = {}, std::wstring_view find3 = {},
-                          std::wstring_view replacement3 = {}, std::wstring_view find4 = {},
-                          std::wstring_view replacement4 = {}, std::wstring_view find5 = {},
-                          std::wstring_view replacement5 = {});
-
 // The folder box: the chooser reads the content back before every step and
 // writes each step's result into it, so every step sees exactly what the box
 // holds.
@@ -46,9 +36,6 @@ public:
 // else the text with one backslash appended and pairs of backslashes
 // collapsed. A network path keeps its leading "\\".
 void NormaliseChosenFolder(FolderBox& box);
-
-// True when the last character is "\".
-bool EndsWithBackslash(std::wstring_view path);
 
 // True for an absolute path: "X:\..." or "\\server\share\...".
 bool IsAbsolutePath(std::wstring_view path);

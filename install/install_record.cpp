@@ -2,6 +2,7 @@
 
 #include "install/path_safety.h"
 #include "install/product_files.h"
+#include "win/file_names.h"
 
 namespace install {
 namespace {
@@ -11,7 +12,7 @@ constexpr std::wstring_view kEnd = L"End";
 constexpr std::wstring_view kAllUsers = L"AllUsers";
 constexpr std::wstring_view kCurrentUser = L"CurrentUser";
 
-bool IsFolder(std::wstring_view v) { return ClassifyPath(v) == PathKind::Local && EndsWithSeparator(v); }
+bool IsFolder(std::wstring_view v) { return ClassifyPath(v) == PathKind::Local && win::EndsWithBackslash(v); }
 
 bool IsFileNamed(std::wstring_view v, std::wstring_view name) {
     return ClassifyPath(v) == PathKind::Local && SamePathText(FileNameOf(v), name);

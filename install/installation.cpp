@@ -6,17 +6,16 @@
 #include <utility>
 #include <vector>
 
-#include "win/app_icon.h"
-#include "build_config.h"
-#include "install/path_rules.h"
+#include "install/app_icon.h"
 #include "install/product_shortcuts.h"
 #include "install/refusal_text.h"
-#include "install/special_folders.h"
+#include "win/special_folders.h"
 #include "text/text.h"
 #include "win/file_kind.h"
 #include "win/handles.h"
 #include "win/log.h"
 #include "win/safe_file.h"
+#include "win/file_names.h"
 
 namespace install {
 namespace {
@@ -33,13 +32,12 @@ Outcome::Refusal RefusalFor(FolderRefusal refusal) {
     return Outcome::Refusal::None;
 }
 
-// One of the product's shortcuts in `folder`, recorded in the outcome when
-// it was written.
-bool RequestShortcut(const std::wstring& folder, ProductShortcut shortcut, const std::wstring& browserPath,
-                     const std::wstring& iconLocation, Outcome& outcome) {
-    const bool written = WriteProductShortcut(folder, shortcut, browserPath, iconLocation);
-    if (written) RecordShortcut(outcome, folder + ShortcutFileOf(shortcut), browserPath, ShortcutAddressOf(shortcut));
-    return written;
+// One shortcut of the installation, recorded when it was written.
+bool RequestShortcut(const std::wstring& folder, const wchar_t* file, const std::wstring& browserPath,
+                     const std::wstring& arguments, const std::wstring& iconLocation, Outcome& outcome) {
+    const std::wstring written = WriteProductShortcut(folder, file, browserPath, arguments, iconLocation);
+    if (!written.empty()) RecordShortcut(outcome, written, browserPath, arguments);
+    return !written.empty();
 }
 
 // Fixes the folder of a custom installation and makes it; nothing when it
@@ -59,7 +57,7 @@ std::optional<std::wstring> MakeCustomFolder(const std::wstring& typed, Outcome&
         outcome.refusal = RefusalFor(refusal);
         return std::nullopt;
     }
-    if (!CreateInstallFolder(*chosen, created)) {
+    if (!CreateFolderPath(*chosen, created)) {
         win::Log(L"无法创建安装目录，错误 " + win::LastErrorText());
         outcome.refusal = Outcome::Refusal::NotMade;
         return std::nullopt;
@@ -91,26 +89,57 @@ bool RollBack(const std::vector<std::wstring>& created) {
     return true;
 }
 
-// The Start-menu folder and its two shortcuts, as asked for on the command
-// line.
-void WriteStartMenu(const std::wstring& programs, const std::wstring& browserPath, const std::wstring& iconLocation,
-                    Outcome& outcome) {
-    const StartMenuFolder folder = MakeStartMenuFolder(programs);
-    if (folder.made) outcome.createdFolders.push_back(folder.path);
-    outcome.made.startMenuFolder = folder.ready;
-    if (!folder.ready) return;
-    SweepLeftoverShortcuts(folder.path);
+// Both shortcuts on the desktop of the installation's scope.
+void WriteDesktop(Outcome& outcome, const ShortcutPlaces& places, const std::wstring& browserPath,
+                  const std::wstring& iconLocation) {
+    const win::FolderScope scope = ScopeOf(places);
+    const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop, scope);
+    win::Log(text::Concat(places.allUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
+    SweepLeftoverShortcuts(desktop);
+    const auto site = [&] {
+        return RequestShortcut(desktop, product::kSiteShortcut, browserPath, PublicSiteAddress(), iconLocation,
+                               outcome);
+    };
+    const auto portal = [&] {
+        return RequestShortcut(desktop, product::kPortalShortcut, browserPath, PortalLoginAddress(), iconLocation,
+                               outcome);
+    };
+    bool siteWritten = site();
+    bool portalWritten = portal();
+    // A shortcut that could not be written gets a second chance. One
+    // that was written is not written again: every save costs a process
+    // start under Wine (its menu builder), and the file is already right.
+    if (!portalWritten) portalWritten = portal();
+    if (!siteWritten) siteWritten = site();
+    // The writer answers true only for a shortcut it put in place and
+    // read back; a name that merely exists (a folder, an old shortcut it
+    // could not replace) proves nothing.
+    outcome.made.siteShortcut = siteWritten;
+    outcome.made.portalShortcut = portalWritten;
+}
+
+// The Start-menu folder of `scope` and both shortcuts in it.
+void WriteStartMenu(Outcome& outcome, win::FolderScope scope, const std::wstring& browserPath,
+                    const std::wstring& iconLocation) {
+    const StartMenuFolder menu = MakeStartMenuFolder(win::SpecialFolderPath(win::SpecialFolder::Programs, scope));
+    // Only folders this run made are recorded: one that was there (an
+    // earlier installation's is in the record already) may hold someone
+    // else's things.
+    outcome.createdFolders.insert(outcome.createdFolders.end(), menu.created.begin(), menu.created.end());
+    outcome.made.startMenuFolder = menu.ready;
+    if (!menu.ready) return;
+    SweepLeftoverShortcuts(menu.path);
     outcome.made.startMenuSiteShortcut =
-        RequestShortcut(folder.path, ProductShortcut::Site, browserPath, iconLocation, outcome);
+        RequestShortcut(menu.path, product::kSiteShortcut, browserPath, PublicSiteAddress(), iconLocation, outcome);
     outcome.made.startMenuPortalShortcut =
-        RequestShortcut(folder.path, ProductShortcut::Portal, browserPath, iconLocation, outcome);
+        RequestShortcut(menu.path, product::kPortalShortcut, browserPath, PortalLoginAddress(), iconLocation, outcome);
 }
 
 // The icon, then the shortcuts that point at it; without the icon nothing
 // else, and what this attempt made is rolled back.
 void WriteProductFiles(Outcome& outcome, const std::vector<std::wstring>& created, const std::wstring& browserPath,
                        const ShortcutPlaces& places) {
-    const std::wstring iconPath = outcome.folder + kIconFileName;
+    const std::wstring iconPath = outcome.folder + product::kIconFile;
     if (outcome.made.folder) {
         outcome.made.icon = WriteIconFile(iconPath);
         if (outcome.made.icon) outcome.iconFile = iconPath;
@@ -129,24 +158,8 @@ void WriteProductFiles(Outcome& outcome, const std::vector<std::wstring>& create
 
     // No shortcut may point at an icon that is not there.
     if (outcome.made.icon) {
-        const FolderScope scope = ScopeOf(places);
-        const std::wstring desktop = DesktopFolder(scope);
-        win::Log(text::Concat(places.allUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
-        SweepLeftoverShortcuts(desktop);
-        bool siteWritten = RequestShortcut(desktop, ProductShortcut::Site, browserPath, iconLocation, outcome);
-        bool portalWritten = RequestShortcut(desktop, ProductShortcut::Portal, browserPath, iconLocation, outcome);
-        // A shortcut that could not be written gets a second chance. One
-        // that was written is not written again: every save costs a process
-        // start under Wine (its menu builder), and the file is already right.
-        if (!portalWritten)
-            portalWritten = RequestShortcut(desktop, ProductShortcut::Portal, browserPath, iconLocation, outcome);
-        if (!siteWritten) siteWritten = RequestShortcut(desktop, ProductShortcut::Site, browserPath, iconLocation, outcome);
-        // The writer answers true only for a shortcut it put in place and
-        // read back; a name that merely exists (a folder, an old shortcut it
-        // could not replace) proves nothing.
-        outcome.made.siteShortcut = siteWritten;
-        outcome.made.portalShortcut = portalWritten;
-        if (places.startMenu) WriteStartMenu(ProgramsFolder(scope), browserPath, iconLocation, outcome);
+        WriteDesktop(outcome, places, browserPath, iconLocation);
+        if (places.startMenu) WriteStartMenu(outcome, ScopeOf(places), browserPath, iconLocation);
     } else {
         win::Log(L"没有图标文件，不写快捷方式");
     }
@@ -164,41 +177,6 @@ void RecordShortcut(Outcome& outcome, const std::wstring& path, const std::wstri
     outcome.shortcuts.push_back({path, target, arguments});
 }
 
-// The build's settings are narrow literals; L"" makes them wide.
-std::wstring PublicSiteAddress() { return L"" HELAN_SITE_ADDRESS; }
-
-std::wstring PortalLoginAddress() { return L"" HELAN_PORTAL_ADDRESS; }
-
-bool CreateInstallFolder(const std::wstring& folder, std::vector<std::wstring>* created) {
-    std::vector<std::wstring> missing;
-    for (const std::wstring& path : FoldersAlong(folder))
-        if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) missing.push_back(path);
-    if (EnsureFolderExists(folder) && win::IsFolder(folder)) {
-        if (created)
-            for (const std::wstring& path : missing) created->push_back(WithFinalBackslash(path));
-        return true;
-    }
-    DWORD error = GetLastError();
-    RemoveCreatedFolders(missing);
-    SetLastError(error);  // for the log: why the folder could not be made
-    return false;
-}
-
-void RemoveCreatedFolders(const std::vector<std::wstring>& created) {
-    // Innermost first; RemoveDirectoryW takes empty folders only, so a
-    // folder that something else filled meanwhile stays.
-    for (auto it = created.rbegin(); it != created.rend(); ++it) RemoveDirectoryW(it->c_str());
-}
-
-bool EnsureFolderExists(const std::wstring& folder) {
-    // Every path buffer of the API without the "\\?\" prefix holds MAX_PATH
-    // units: a longer path is refused before it reaches one.
-    if (folder.size() + 1 >= MAX_PATH) return false;
-    // The drive or share that the root names is nothing to make.
-    for (const std::wstring& path : FoldersAlong(folder)) CreateDirectoryW(path.c_str(), nullptr);
-    return win::IsFolder(folder);
-}
-
 bool WriteWholeFile(const std::wstring& path, const void* data, size_t size) {
     if (path.empty()) return false;
     const win::FileResult result = win::WriteWholeFile(path, data, size);
@@ -214,12 +192,12 @@ Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::ws
     if (kind == InstallKind::Quick) {
         // The Windows folder cannot be missing; if it were, the product
         // folder would be relative: make nothing then.
-        const std::wstring windows = GetShellFolder(FolderCode::Windows);
-        outcome.folder = windows + kProductFolderSlash;
+        const std::wstring windows = win::SpecialFolderPath(win::SpecialFolder::Windows);
+        outcome.folder = windows + product::kFolderSlash;
         win::Log(L"快速安装，安装目录：" + outcome.folder);
         outcome.made.folder = !windows.empty() &&
                               RefusalOf(outcome.folder, kLongestNameInFolder) == FolderRefusal::None &&
-                              CreateInstallFolder(outcome.folder, &created);
+                              CreateFolderPath(outcome.folder, &created);
         win::Log(L"创建安装目录：" + (outcome.made.folder ? std::wstring(L"成功") : L"失败，错误 " + win::LastErrorText()));
     } else {
         // The folder must name a place Windows accepts, and must exist

@@ -9,59 +9,13 @@
 #include <vector>
 
 #include "install/folder_rules.h"
-#include "install/install_record.h"
-#include "install/special_folders.h"
+#include "install/folders.h"
+#include "install/outcome.h"
+#include "install/product_files.h"
 
 namespace install {
 
 enum class InstallKind { Quick, Custom };
-
-// What an installation made.
-struct Products {
-    bool folder = false;
-    bool icon = false;
-    bool siteShortcut = false;
-    bool portalShortcut = false;
-    // Asked for by ShortcutPlaces::startMenu only.
-    bool startMenuFolder = false;
-    bool startMenuSiteShortcut = false;
-    bool startMenuPortalShortcut = false;
-};
-
-// Where the shortcuts go: the user's desktop, or the desktop every user
-// sees; and, when asked for, a folder of the same scope's Start menu
-// ("禾岚物流网") with the same two shortcuts.
-struct ShortcutPlaces {
-    bool allUsers = false;
-    bool startMenu = false;
-};
-
-// The one answer to where shortcuts go, for the installation and the finish
-// page alike: the desktop and Start menu of every user, or the user's own.
-inline FolderScope ScopeOf(const ShortcutPlaces& places) {
-    return places.allUsers ? FolderScope::AllUsers : FolderScope::CurrentUser;
-}
-
-struct Outcome {
-    // False when the custom folder was refused: nothing was made and the
-    // custom page stays.
-    bool started = false;
-    // Why the custom folder was refused; NotMade when Windows would not
-    // create it.
-    enum class Refusal { None, NotAbsolute, TooLong, ForbiddenCharacter, ReservedName, NotMade };
-    Refusal refusal = Refusal::None;
-    std::wstring folder;  // the install folder, ending in "\"
-    bool browserFound = false;
-    Products made;
-    // For the installation record: the folders this run created (not those
-    // that were there), outermost first, each ending in "\"; the icon file
-    // when it was written; each shortcut written, with what it starts.
-    std::vector<std::wstring> createdFolders;
-    std::wstring iconFile;
-    std::vector<RecordedShortcut> shortcuts;
-    // The installation failed and the folders it had made were removed again.
-    bool rolledBack = false;
-};
 
 // Whoever shows the installation: the progress page and its bar, the pauses
 // for the person watching, the finish.
@@ -94,35 +48,11 @@ Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::ws
 void RecordShortcut(Outcome& outcome, const std::wstring& path, const std::wstring& target,
                     const std::wstring& arguments);
 
-// Creates every missing folder along `folder` (the last one too), outermost
-// first. True when all of them exist afterwards. A path of MAX_PATH units or
-// more is refused.
-bool EnsureFolderExists(const std::wstring& folder);
-
-// EnsureFolderExists for an absolute folder, all or nothing: when the folder
-// cannot be made, every folder this call created is removed again. When it
-// can, `created` (if given) receives the folders this call made, outermost
-// first, each ending in "\".
-bool CreateInstallFolder(const std::wstring& folder, std::vector<std::wstring>* created = nullptr);
-// Removes the folders CreateInstallFolder made, innermost first, each only
-// while it is empty.
-void RemoveCreatedFolders(const std::vector<std::wstring>& created);
-
 // Creates or replaces `path` with `size` bytes through the checked writer
 // (win/safe_file.h): whole or not at all, never through a link. An empty
 // path writes nothing. False with the last error set on failure.
 bool WriteWholeFile(const std::wstring& path, const void* data, size_t size);
 
-// The addresses the two shortcuts open, from the hosts set in the build.
-std::wstring PublicSiteAddress();
-std::wstring PortalLoginAddress();
-
-// The product's names.
-inline constexpr wchar_t kProductName[] = L"禾岚物流网";
-inline constexpr wchar_t kIconFileName[] = L"禾岚物流网.ico";
-inline constexpr wchar_t kSiteShortcutFile[] = L"禾岚物流网.lnk";
-inline constexpr wchar_t kPortalShortcutFile[] = L"禾岚物流云管理.lnk";
-inline constexpr wchar_t kProductFolderSlash[] = L"禾岚物流网\\";
 // The longest name the installation writes into its folder: the checked
 // writer's temporary name for the icon, each number at its longest. A
 // folder is long enough to refuse when this name would not fit in it (past

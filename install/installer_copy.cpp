@@ -8,6 +8,7 @@
 #include "install/shell_folder_identity.h"
 #include "text/text.h"
 #include "win/handles.h"
+#include "install/folders.h"
 
 namespace install {
 namespace {
@@ -141,21 +142,6 @@ HRESULT WriteWhole(const std::wstring& target, Fill fill) {
     return hr;
 }
 
-// Makes each missing folder along `folder`, outermost first; those made go
-// to `created`. False (with the error) when one cannot be made.
-bool MakeFoldersAlong(const std::wstring& folder, std::vector<std::wstring>* created) {
-    for (size_t end = folder.find(L'\\', 3); end != std::wstring::npos; end = folder.find(L'\\', end + 1)) {
-        const std::wstring part = folder.substr(0, end + 1);
-        if (CreateDirectoryW(part.c_str(), nullptr)) created->push_back(part);
-        else if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
-    }
-    return true;
-}
-
-void RemoveMade(const std::vector<std::wstring>& created) {
-    for (auto it = created.rbegin(); it != created.rend(); ++it) RemoveDirectoryW(it->c_str());
-}
-
 }  // namespace
 
 std::wstring CopyFolderFor(RecordScope scope) {
@@ -199,10 +185,8 @@ PlacedCopy PlaceInstallerCopy(RecordScope scope, const std::wstring& program) {
     const std::wstring folder = CopyFolderFor(scope);
     if (folder.empty()) return placed;
     placed.copy = folder + product::kInstallerCopy;
-    if (!MakeFoldersAlong(folder, &placed.createdFolders)) {
+    if (!CreateFolderPath(folder, &placed.createdFolders)) {
         placed.result = LastError();
-        RemoveMade(placed.createdFolders);
-        placed.createdFolders.clear();
         return placed;
     }
     placed.trust = CheckAdminOnly(folder);
@@ -224,7 +208,7 @@ PlacedCopy PlaceInstallerCopy(RecordScope scope, const std::wstring& program) {
         }
     }
     if (FAILED(placed.result)) {
-        RemoveMade(placed.createdFolders);
+        RemoveCreatedFolders(placed.createdFolders);
         placed.createdFolders.clear();
     }
     return placed;

@@ -10,11 +10,6 @@ constexpr wchar_t kGenericProgramIcon[] = L"SHELL32.dll,4";
 
 }  // namespace
 
-std::wstring WithFinalBackslash(std::wstring path) {
-    if (path.empty() || path.back() != L'\\') path += L'\\';
-    return path;
-}
-
 std::wstring ShortcutPathFor(std::wstring_view folder, std::wstring_view title) {
     if (text::Find(title, kShortcutSuffix, 1, true) != text::kNotFound) return text::Concat(folder, title);
     return text::Concat(folder, title, kShortcutSuffix);

@@ -1,4 +1,4 @@
-// Pure path decisions of the shortcut writer and the folder lookups: no
+// Pure path decisions of the shortcut writer: no
 // Windows calls here, so they are built natively and tested fast. Texts are
 // UTF-16, in which a backslash is always a character of its own.
 #pragma once
@@ -6,9 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-// Appends "\" unless the path already ends in one.
-std::wstring WithFinalBackslash(std::wstring path);
 
 // The shortcut file for `title` (a name without folder) in `folder`: the
 // name is kept as it is when it holds ".lnk" anywhere (ASCII case ignored),

@@ -100,6 +100,4 @@ std::wstring_view FolderOf(std::wstring_view path) {
 
 bool SamePathText(std::wstring_view a, std::wstring_view b) { return EqualsFolded(a, b); }
 
-bool EndsWithSeparator(std::wstring_view path) { return !path.empty() && path.back() == L'\\'; }
-
 }  // namespace install

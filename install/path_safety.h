@@ -40,7 +40,4 @@ std::wstring_view FolderOf(std::wstring_view path);
 // system's identity of the folder, not here.
 bool SamePathText(std::wstring_view a, std::wstring_view b);
 
-// True when `path` ends in "\".
-bool EndsWithSeparator(std::wstring_view path);
-
 }  // namespace install

@@ -6,26 +6,30 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "install/folder_rules.h"
-#include "install/installation.h"
+#include "install/folders.h"
+#include "install/product_files.h"
 #include "install/shortcut.h"
-#include "win/app_icon.h"
+#include "install/app_icon.h"
 #include "win/handles.h"
 #include "win/leftovers.h"
 #include "win/shortcut_file.h"
 #include "text/text.h"
 #include "win/file_kind.h"
 #include "win/log.h"
+#include "win/file_names.h"
 
 namespace install {
 namespace {
 
 constexpr int kNormalWindow = 1;
 
-std::wstring WithSeparator(const std::wstring& folder) {
-    return folder.empty() || EndsWithBackslash(folder) ? folder : folder + L"\\";
-}
+struct ProductShortcut {
+    const wchar_t* file;
+    std::wstring address;
+};
 
 // The file's bytes, up to `limit` + 1 of them (enough to tell a longer file).
 std::string ReadUpTo(const std::wstring& path, size_t limit) {
@@ -72,9 +76,9 @@ void SweepLeftoverShortcuts(const std::wstring& folder) {
 }
 
 bool IconIsWhole(const std::wstring& installFolder) {
-    const std::wstring folder = WithSeparator(installFolder);
+    const std::wstring folder = win::WithFinalBackslash(installFolder);
     if (!IsAbsolutePath(folder)) return false;
-    const std::wstring iconPath = folder + kIconFileName;
+    const std::wstring iconPath = folder + product::kIconFile;
     if (!win::IsRegularFile(iconPath)) return false;
     const std::string want = AppIconFile();
     return !want.empty() && ReadUpTo(iconPath, want.size()) == want;
@@ -90,8 +94,8 @@ std::optional<std::wstring> IconLocationOrRefusal(const std::wstring& installFol
         win::Log(L"未找到默认浏览器，不写快捷方式");
         return std::nullopt;
     }
-    const std::wstring folder = WithSeparator(installFolder);
-    const std::wstring iconPath = folder + kIconFileName;
+    const std::wstring folder = win::WithFinalBackslash(installFolder);
+    const std::wstring iconPath = folder + product::kIconFile;
     // A shortcut whose icon is missing or cut short shows a blank page: an
     // earlier failed run may have left such a file.
     if (!IconIsWhole(installFolder)) {
@@ -101,38 +105,33 @@ std::optional<std::wstring> IconLocationOrRefusal(const std::wstring& installFol
     return iconPath + L",0";
 }
 
-ShortcutResult Written(bool written) { return written ? ShortcutResult::Written : ShortcutResult::NotWritten; }
+ShortcutResult Write(const std::wstring& folder, const ProductShortcut& shortcut, const std::wstring& browserPath,
+                     const std::wstring& iconLocation) {
+    return WriteProductShortcut(folder, shortcut.file, browserPath, shortcut.address, iconLocation).empty()
+               ? ShortcutResult::NotWritten
+               : ShortcutResult::Written;
+}
 
 }  // namespace
 
-const wchar_t* ShortcutFileOf(ProductShortcut shortcut) {
-    return shortcut == ProductShortcut::Site ? kSiteShortcutFile : kPortalShortcutFile;
-}
-
-std::wstring ShortcutAddressOf(ProductShortcut shortcut) {
-    return shortcut == ProductShortcut::Site ? PublicSiteAddress() : PortalLoginAddress();
-}
-
-bool WriteProductShortcut(const std::wstring& folder, ProductShortcut shortcut, const std::wstring& browserPath,
-                          const std::wstring& iconLocation) {
-    std::wstring name = ShortcutFileOf(shortcut);
-    const std::wstring address = ShortcutAddressOf(shortcut);
-    const bool written = CreateShortcutIn(folder, name, browserPath, address, iconLocation, kNormalWindow,
-                                          std::nullopt, std::nullopt);
-    win::Log(text::Concat(L"快捷方式 ", name, L" -> ", browserPath, L" ", address, L"：", written ? L"已写入" : L"未写入"));
-    return written;
+std::wstring WriteProductShortcut(const std::wstring& folder, const wchar_t* file, const std::wstring& browserPath,
+                                  const std::wstring& address, const std::wstring& iconLocation) {
+    std::wstring name = file;
+    bool written = CreateShortcutIn(folder, name, browserPath, address, iconLocation, kNormalWindow, std::nullopt,
+                                    std::nullopt);
+    win::Log(text::Concat(L"快捷方式 ", name, L" -> ", browserPath, L" ", address, L"：",
+                          written ? L"已写入" : L"未写入"));
+    return written ? name : std::wstring();
 }
 
 StartMenuFolder MakeStartMenuFolder(const std::wstring& programsFolder) {
     StartMenuFolder folder;
-    const std::wstring programs = WithSeparator(programsFolder);
-    if (!IsAbsolutePath(programs)) {
-        win::Log(L"开始菜单的程序文件夹未知，不创建开始菜单");
+    if (!IsAbsolutePath(programsFolder)) {
+        win::Log(L"开始菜单的程序文件夹未知，不创建开始菜单文件夹");
         return folder;
     }
-    folder.path = text::Concat(programs, kProductName, L"\\");
-    folder.made = CreateDirectoryW(folder.path.c_str(), nullptr) != FALSE;
-    folder.ready = folder.made || win::IsFolder(folder.path);
+    folder.path = win::WithFinalBackslash(programsFolder) + product::kFolderSlash;
+    folder.ready = CreateFolderPath(folder.path, &folder.created);
     win::Log(text::Concat(L"开始菜单文件夹 ", folder.path, L"：",
                           folder.ready ? std::wstring(L"可用") : L"无法创建，错误 " + win::LastErrorText()));
     return folder;
@@ -141,30 +140,32 @@ StartMenuFolder MakeStartMenuFolder(const std::wstring& programsFolder) {
 StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, const std::wstring& installFolder,
                                          const std::wstring& browserPath) {
     StartMenuResult result;
-    const std::wstring programs = WithSeparator(programsFolder);
+    const std::wstring programs = win::WithFinalBackslash(programsFolder);
     if (!IsAbsolutePath(programs)) {
         win::Log(L"开始菜单的程序文件夹未知，不创建开始菜单");
         return result;
     }
-    result.folder = text::Concat(programs, kProductName, L"\\");
+    result.folder = programs + product::kFolderSlash;
     std::optional<std::wstring> iconLocation = IconLocationOrRefusal(installFolder, browserPath);
     if (!iconLocation) return result;
-    const StartMenuFolder folder = MakeStartMenuFolder(programs);
-    result.folderReady = folder.ready;
-    result.folderMade = folder.made;
+    StartMenuFolder menu = MakeStartMenuFolder(programs);
+    result.folderReady = menu.ready;
+    result.createdFolders = std::move(menu.created);
     if (!result.folderReady) return result;
     SweepLeftoverShortcuts(result.folder);
-    result.shortcuts.site = Written(WriteProductShortcut(result.folder, ProductShortcut::Site, browserPath, *iconLocation));
+    result.shortcuts.site =
+        Write(result.folder, {product::kSiteShortcut, PublicSiteAddress()}, browserPath, *iconLocation);
     result.shortcuts.portal =
-        Written(WriteProductShortcut(result.folder, ProductShortcut::Portal, browserPath, *iconLocation));
+        Write(result.folder, {product::kPortalShortcut, PortalLoginAddress()}, browserPath, *iconLocation);
     return result;
 }
 
 ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::wstring& installFolder,
                                         const std::wstring& browserPath) {
     ShortcutResults results;
-    const std::wstring home = WithSeparator(folder);
-    const ProductShortcut shortcuts[] = {ProductShortcut::Site, ProductShortcut::Portal};
+    const std::wstring home = win::WithFinalBackslash(folder);
+    const ProductShortcut shortcuts[] = {{product::kSiteShortcut, PublicSiteAddress()},
+                                         {product::kPortalShortcut, PortalLoginAddress()}};
     if (!IsAbsolutePath(home)) {
         win::Log(L"快捷方式的文件夹未知，不重写快捷方式");
         return results;
@@ -172,7 +173,7 @@ ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::w
     ShortcutResult* slots[] = {&results.site, &results.portal};
     bool missing[2] = {};
     for (int i = 0; i < 2; ++i) {
-        missing[i] = !PathExists(home + ShortcutFileOf(shortcuts[i]));
+        missing[i] = !win::PathExists(home + shortcuts[i].file);
         if (!missing[i]) *slots[i] = ShortcutResult::AlreadyThere;
     }
     if (!missing[0] && !missing[1]) {
@@ -183,7 +184,7 @@ ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::w
     if (!iconLocation) return results;
     SweepLeftoverShortcuts(home);
     for (int i = 0; i < 2; ++i)
-        if (missing[i]) *slots[i] = Written(WriteProductShortcut(home, shortcuts[i], browserPath, *iconLocation));
+        if (missing[i]) *slots[i] = Write(home, shortcuts[i], browserPath, *iconLocation);
     return results;
 }
 

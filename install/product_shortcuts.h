@@ -1,13 +1,13 @@
 // The product's two shortcuts (禾岚物流网 to the public site, 禾岚物流云管理 to
-// the portal's login page) written into folders other than at installation:
-// a folder of their own in a Start menu, and the desktop again when one of
-// them has gone. Each starts the browser with its address, in the browser's
-// folder, with the icon file of the installation, as the desktop shortcuts
-// of the installation do.
+// the portal's login page), each written by one writer wherever it goes: by
+// the installation, in a folder of their own in a Start menu, and on the
+// desktop again when one of them has gone. Each starts the browser with its
+// address, in the browser's folder, with the icon file of the installation.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace install {
 
@@ -26,34 +26,9 @@ struct ShortcutResults {
 struct StartMenuResult {
     std::wstring folder;       // programsFolder + "禾岚物流网\"
     bool folderReady = false; // that folder exists (made now or before)
-    bool folderMade = false;  // made by this call
+    std::vector<std::wstring> createdFolders;  // the folders made now, outermost first, for the record
     ShortcutResults shortcuts;
 };
-
-// The product's folder in a Start menu, for the installation and the finish
-// page alike.
-struct StartMenuFolder {
-    std::wstring path;   // programsFolder + "禾岚物流网\"; empty when that is not absolute
-    bool ready = false;  // the folder exists (made now or before)
-    bool made = false;   // made by this call: only such a folder goes into the
-                         // record, one that was there may hold someone else's things
-};
-
-// Makes the folder 禾岚物流网 in `programsFolder` (a Start menu's programs
-// folder, absolute, which must exist) unless it is there; a file of that name
-// is the user's and stays. Logs what became of it.
-StartMenuFolder MakeStartMenuFolder(const std::wstring& programsFolder);
-
-// The product's two shortcuts.
-enum class ProductShortcut { Site, Portal };
-const wchar_t* ShortcutFileOf(ProductShortcut shortcut);   // "禾岚物流网.lnk"
-std::wstring ShortcutAddressOf(ProductShortcut shortcut);  // the address it opens
-
-// Writes one of the product's shortcuts into `folder` (absolute, ending in
-// "\"): the browser with the shortcut's address, in the browser's folder,
-// with `iconLocation`; replaces what stands at its name. Logs the result.
-bool WriteProductShortcut(const std::wstring& folder, ProductShortcut shortcut, const std::wstring& browserPath,
-                          const std::wstring& iconLocation);
 
 // Whether a shortcut's bytes are one of ours: a shortcut that opens one of
 // the two addresses.
@@ -67,6 +42,24 @@ void SweepLeftoverShortcuts(const std::wstring& folder);
 // Whether `installFolder` holds the product's icon file whole (byte for byte
 // the program's icon). No shortcut is written or rewritten otherwise.
 bool IconIsWhole(const std::wstring& installFolder);
+
+// Writes the shortcut `file` (a ".lnk" name) into `folder`: it starts
+// `browserPath` with `address`, in the browser's folder, with the icon at
+// `iconLocation`, in a normal window. Logs the result. The shortcut's path
+// when it was written and reads back right, else "".
+std::wstring WriteProductShortcut(const std::wstring& folder, const wchar_t* file, const std::wstring& browserPath,
+                                  const std::wstring& address, const std::wstring& iconLocation);
+
+// The folder 禾岚物流网 in a Start menu's programs folder, made with any
+// folder missing above it. A file of that name is the user's: it is neither
+// replaced nor written into.
+struct StartMenuFolder {
+    std::wstring path;                  // programsFolder + "禾岚物流网\"
+    bool ready = false;                 // the folder exists (made now or before)
+    std::vector<std::wstring> created;  // the folders made now, outermost first
+};
+// Nothing is made when `programsFolder` is not absolute. Logged.
+StartMenuFolder MakeStartMenuFolder(const std::wstring& programsFolder);
 
 // Makes the folder 禾岚物流网 in `programsFolder` (a Start menu's programs
 // folder, absolute) and writes both shortcuts into it, replacing any there.

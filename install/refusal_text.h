@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "install/installation.h"
+#include "install/outcome.h"
 
 namespace install {
 

@@ -13,17 +13,18 @@
 #include "install/removal_rules.h"
 #include "install/product_shortcuts.h"
 #include "install/shortcut.h"
-#include "install/special_folders.h"
+#include "win/special_folders.h"
 #include "install/uninstall_registry.h"
 #include "text/text.h"
-#include "win/app_icon.h"
+#include "install/app_icon.h"
 #include "win/file_kind.h"
 #include "win/log.h"
+#include "win/file_names.h"
 
 namespace install {
 namespace {
 
-constexpr FolderScope kScopes[] = {FolderScope::CurrentUser, FolderScope::AllUsers};
+constexpr win::FolderScope kScopes[] = {win::FolderScope::CurrentUser, win::FolderScope::AllUsers};
 constexpr RecordScope kRecordScopes[] = {RecordScope::CurrentUser, RecordScope::AllUsers};
 
 const wchar_t* VerdictText(Verdict verdict) {
@@ -42,11 +43,11 @@ const wchar_t* VerdictText(Verdict verdict) {
     return L"";
 }
 
-std::vector<std::wstring> FoldersOfScopes(std::wstring (*folderOf)(FolderScope)) {
+std::vector<std::wstring> FoldersOfScopes(win::SpecialFolder which) {
     std::vector<std::wstring> folders;
-    for (FolderScope scope : kScopes) {
-        const std::wstring folder = folderOf(scope);
-        if (!folder.empty()) folders.push_back(WithFinalBackslash(folder));
+    for (win::FolderScope scope : kScopes) {
+        const std::wstring folder = win::SpecialFolderPath(which, scope);
+        if (!folder.empty()) folders.push_back(win::WithFinalBackslash(folder));
     }
     return folders;
 }
@@ -141,8 +142,8 @@ void RemoveByRecords(Remover& remover, const std::vector<InstallRecord>& records
 // An installation by an earlier version: looks where installations put
 // things. Which folders held only our things is asked before any goes.
 void RemoveBySearch(Remover& remover, std::vector<std::wstring> installFolders) {
-    const std::vector<std::wstring> desktops = FoldersOfScopes(DesktopFolder);
-    const std::vector<std::wstring> programs = FoldersOfScopes(ProgramsFolder);
+    const std::vector<std::wstring> desktops = FoldersOfScopes(win::SpecialFolder::Desktop);
+    const std::vector<std::wstring> programs = FoldersOfScopes(win::SpecialFolder::Programs);
     const OurAddresses addresses{PublicSiteAddress(), PortalLoginAddress()};
     std::vector<std::wstring> ours;
     for (const std::wstring& path : ShortcutsToLookFor(desktops, programs)) {
@@ -177,15 +178,16 @@ void RemoveBySearch(Remover& remover, std::vector<std::wstring> installFolders) 
 // Temporary shortcuts an installation ended mid-write left behind, on the
 // desktops and in the Start menu folders, before anything is judged there.
 void SweepLeftovers() {
-    for (FolderScope scope : kScopes) {
-        const std::wstring desktop = DesktopFolder(scope);
-        win::Log(text::Concat(scope == FolderScope::AllUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
-        if (!desktop.empty()) SweepLeftoverShortcuts(WithFinalBackslash(desktop));
+    for (win::FolderScope scope : kScopes) {
+        const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop, scope);
+        const bool everyone = scope == win::FolderScope::AllUsers;
+        win::Log(text::Concat(everyone ? L"所有用户的桌面：" : L"桌面：", desktop));
+        if (!desktop.empty()) SweepLeftoverShortcuts(win::WithFinalBackslash(desktop));
     }
-    for (FolderScope scope : kScopes) {
-        const std::wstring programs = ProgramsFolder(scope);
+    for (win::FolderScope scope : kScopes) {
+        const std::wstring programs = win::SpecialFolderPath(win::SpecialFolder::Programs, scope);
         if (programs.empty()) continue;
-        const std::wstring folder = WithFinalBackslash(programs) + kProductFolderSlash;
+        const std::wstring folder = win::WithFinalBackslash(programs) + product::kFolderSlash;
         DWORD attributes = GetFileAttributesW(folder.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
         win::Log(L"开始菜单文件夹：" + folder);

@@ -8,6 +8,7 @@
 #include "install/path_safety.h"
 #include "win/handles.h"
 #include "win/proc_address.h"
+#include "win/file_names.h"
 
 namespace install {
 namespace {
@@ -136,7 +137,7 @@ FolderReading ReadFolder(const std::wstring& folder, const ShellFolders& shellFo
     reading.shellFolder = shellFolders.IsShellFolder(folder);
     if (reading.presence != Presence::Folder) return reading;
     WIN32_FIND_DATAW data;
-    handles::UniqueFind find(FindFirstFileW((folder + (EndsWithSeparator(folder) ? L"*" : L"\\*")).c_str(), &data));
+    handles::UniqueFind find(FindFirstFileW((folder + (win::EndsWithBackslash(folder) ? L"*" : L"\\*")).c_str(), &data));
     reading.empty = true;
     if (!find) return reading;
     do {
@@ -148,7 +149,7 @@ FolderReading ReadFolder(const std::wstring& folder, const ShellFolders& shellFo
 
 bool HoldsOnly(const std::wstring& folder, const std::vector<std::wstring>& names) {
     WIN32_FIND_DATAW data;
-    handles::UniqueFind find(FindFirstFileW((folder + (EndsWithSeparator(folder) ? L"*" : L"\\*")).c_str(), &data));
+    handles::UniqueFind find(FindFirstFileW((folder + (win::EndsWithBackslash(folder) ? L"*" : L"\\*")).c_str(), &data));
     if (!find) return false;
     bool any = false;
     do {

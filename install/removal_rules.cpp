@@ -5,6 +5,7 @@
 
 #include "install/path_safety.h"
 #include "install/product_files.h"
+#include "win/file_names.h"
 
 namespace install {
 namespace {
@@ -25,7 +26,7 @@ std::optional<Verdict> FileVerdictOf(Presence presence) {
 size_t Depth(std::wstring_view path) { return static_cast<size_t>(std::count(path.begin(), path.end(), L'\\')); }
 
 void AddFolderStep(std::vector<RemovalStep>& steps, std::wstring_view folder) {
-    if (PathRefusal(folder) != Verdict::Remove || !EndsWithSeparator(folder)) return;
+    if (PathRefusal(folder) != Verdict::Remove || !win::EndsWithBackslash(folder)) return;
     for (const RemovalStep& step : steps)
         if (step.kind == RemovalStep::Kind::Folder && SamePathText(step.path, folder)) return;
     steps.push_back({RemovalStep::Kind::Folder, std::wstring(folder)});
@@ -113,7 +114,7 @@ std::vector<std::wstring> ShortcutsToLookFor(const std::vector<std::wstring>& de
                                              const std::vector<std::wstring>& programsFolders) {
     std::vector<std::wstring> paths;
     auto addBoth = [&paths](const std::wstring& folder) {
-        if (PathRefusal(folder) != Verdict::Remove || !EndsWithSeparator(folder)) return;
+        if (PathRefusal(folder) != Verdict::Remove || !win::EndsWithBackslash(folder)) return;
         paths.push_back(folder + product::kSiteShortcut);
         paths.push_back(folder + product::kPortalShortcut);
     };
@@ -127,9 +128,9 @@ std::vector<RemovalStep> PlanWithoutRecord(const std::vector<std::wstring>& prog
     std::vector<RemovalStep> steps;
     std::vector<std::wstring> folders;
     for (const std::wstring& programs : programsFolders)
-        if (EndsWithSeparator(programs)) folders.push_back(programs + product::kFolder + L"\\");
+        if (win::EndsWithBackslash(programs)) folders.push_back(programs + product::kFolder + L"\\");
     for (const std::wstring& folder : installFolders) {
-        if (PathRefusal(folder) != Verdict::Remove || !EndsWithSeparator(folder)) continue;
+        if (PathRefusal(folder) != Verdict::Remove || !win::EndsWithBackslash(folder)) continue;
         bool seen = false;
         for (const RemovalStep& step : steps) seen = seen || SamePathText(FolderOf(step.path), folder);
         if (seen) continue;

@@ -7,6 +7,7 @@
 
 #include "install/path_safety.h"
 #include "win/handles.h"
+#include "win/file_names.h"
 
 namespace install {
 namespace {
@@ -39,7 +40,7 @@ bool IsLocalDrive(wchar_t letter, int depth = 0) {
     // subst and DefineDosDevice name a path: that path's drive decides.
     if (!StartsWith(first, L"\\??\\")) return true;
     const std::wstring aliased = first.substr(4);
-    const PathKind kind = ClassifyPath(aliased + (EndsWithSeparator(aliased) ? L"" : L"\\"));
+    const PathKind kind = ClassifyPath(aliased + (win::EndsWithBackslash(aliased) ? L"" : L"\\"));
     if (kind != PathKind::Local && kind != PathKind::DriveRoot) return false;
     return depth < kSubstDepth && IsLocalDrive(aliased[0], depth + 1);
 }

@@ -12,11 +12,12 @@
 #include "win/shell_library.h"
 #include "install/folder_rules.h"
 #include "install/path_rules.h"
-#include "install/special_folders.h"
 #include "text/text.h"
 #include "win/log.h"
 #include "win/safe_file.h"
 #include "win/shortcut_file.h"
+#include "win/file_names.h"
+#include "win/path_parts.h"
 
 namespace {
 
@@ -177,39 +178,11 @@ void SetOrLog(const wchar_t* property, HRESULT hr) {
 
 }  // namespace
 
-bool PathExists(const std::wstring& path) {
-    WIN32_FIND_DATAW data;
-    return static_cast<bool>(handles::UniqueFind(FindFirstFileW(path.c_str(), &data)));
-}
-
-std::wstring FileTitle(const std::wstring& path, int keepExtension) {
-    std::wstring fileName = shell::PathFindFileNameW(path.c_str());
-    if (keepExtension) return fileName;
-    return text::Left(fileName, text::Length(fileName) - text::Length(FileExtension(fileName)));
-}
-
-std::wstring FileExtension(const std::wstring& path) { return shell::PathFindExtensionW(path.c_str()); }
-
 bool CreateShortcutIn(const std::wstring& folder, std::wstring& name, const std::wstring& target,
                       std::optional<std::wstring> arguments, std::optional<std::wstring> icon,
                       std::optional<int> windowStyle, std::optional<std::wstring> description,
                       std::optional<std::wstring> hotkey) {
     return CreateShortcutInWith(kShellLinkClass, folder, name, target, std::move(arguments), std::move(icon),
-                                windowStyle, std::move(description), std::move(hotkey));
-}
-
-bool CreateDesktopShortcut(std::wstring& name, const std::wstring& target, std::optional<std::wstring> arguments,
-                           std::optional<std::wstring> icon, std::optional<int> windowStyle,
-                           std::optional<std::wstring> description, std::optional<std::wstring> hotkey) {
-    return CreateDesktopShortcutWith(kShellLinkClass, name, target, std::move(arguments), std::move(icon), windowStyle,
-                                     std::move(description), std::move(hotkey));
-}
-
-bool CreateDesktopShortcutWith(const CLSID& linkClass, std::wstring& name, const std::wstring& target,
-                               std::optional<std::wstring> arguments, std::optional<std::wstring> icon,
-                               std::optional<int> windowStyle, std::optional<std::wstring> description,
-                               std::optional<std::wstring> hotkey) {
-    return CreateShortcutInWith(linkClass, GetSpecialFolder(), name, target, std::move(arguments), std::move(icon),
                                 windowStyle, std::move(description), std::move(hotkey));
 }
 
@@ -254,8 +227,8 @@ bool CreateShortcutInWith(const CLSID& linkClass, const std::wstring& folder, st
                           std::optional<std::wstring> description, std::optional<std::wstring> hotkey) {
     // The shortcut always lands in the folder: a name with a folder gives
     // only its file title, without extension.
-    if (name.find(L'\\') != std::wstring::npos) name = FileTitle(name);
-    const std::wstring home = install::EndsWithBackslash(folder) ? folder : folder + L"\\";
+    if (name.find(L'\\') != std::wstring::npos) name = win::FileTitle(name);
+    const std::wstring home = win::WithFinalBackslash(folder);
     name = ShortcutPathFor(home, name);
     // A relative folder would put the shortcut wherever the current folder is.
     if (!install::IsAbsolutePath(home)) return false;
@@ -268,7 +241,7 @@ bool CreateShortcutInWith(const CLSID& linkClass, const std::wstring& folder, st
 
     const std::wstring argumentText = arguments.value_or(std::wstring());
     ComPtr<IShellLinkW> link =
-        MakeLink(linkClass, target, argumentText, *workingDirectory, IconLocationFor(icon, target, FileExtension(target)),
+        MakeLink(linkClass, target, argumentText, *workingDirectory, IconLocationFor(icon, target, win::FileExtension(target)),
                  windowStyle.value_or(0), description.value_or(std::wstring()), hotkey);
     if (!link) return false;
     // Saved into memory and read back from there before a byte reaches the

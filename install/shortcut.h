@@ -1,5 +1,5 @@
-// The shortcut writer: one ".lnk" file in a folder (the current user's
-// desktop, the Start menu's programs), made with the shell's shortcut
+// The shortcut writer: one ".lnk" file in a folder (a desktop, a Start
+// menu's programs folder), made with the shell's shortcut
 // object and written through the checked writer (win/shortcut_file.h): never
 // through a link planted at its name, and whole or not at all.
 #pragma once
@@ -8,17 +8,6 @@
 
 #include <optional>
 #include <string>
-
-// The file-name part of `path` (as PathFindFileNameW finds it); unless
-// `keepExtension` is nonzero, without its extension.
-std::wstring FileTitle(const std::wstring& path, int keepExtension = 0);
-
-// True when anything, a file or a folder, stands at `path` (FindFirstFileW).
-bool PathExists(const std::wstring& path);
-
-// The extension of `path` with its leading dot (as PathFindExtensionW finds
-// it: from the last "." of the last path component), or "" when it has none.
-std::wstring FileExtension(const std::wstring& path);
 
 // Writes a shortcut named after the file title of `name` into `folder`, an
 // absolute folder that exists ("\" is added when it does not end in one);
@@ -53,24 +42,12 @@ bool CreateShortcutIn(const std::wstring& folder, std::wstring& name, const std:
                       std::optional<std::wstring> description = std::nullopt,
                       std::optional<std::wstring> hotkey = std::nullopt);
 
-// CreateShortcutIn with the current user's desktop folder.
-bool CreateDesktopShortcut(std::wstring& name, const std::wstring& target,
-                           std::optional<std::wstring> arguments = std::nullopt,
-                           std::optional<std::wstring> icon = std::nullopt,
-                           std::optional<int> windowStyle = std::nullopt,
-                           std::optional<std::wstring> description = std::nullopt,
-                           std::optional<std::wstring> hotkey = std::nullopt);
-
 // The shell's shortcut object, which the writer makes.
 inline constexpr CLSID kShellLinkClass = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
-// CreateShortcutIn and CreateDesktopShortcut with another shortcut class
-// (tests use one that cannot be created).
+// CreateShortcutIn with another shortcut class (tests use one that cannot be
+// created).
 bool CreateShortcutInWith(const CLSID& linkClass, const std::wstring& folder, std::wstring& name,
                           const std::wstring& target, std::optional<std::wstring> arguments,
                           std::optional<std::wstring> icon, std::optional<int> windowStyle,
                           std::optional<std::wstring> description, std::optional<std::wstring> hotkey);
-bool CreateDesktopShortcutWith(const CLSID& linkClass, std::wstring& name, const std::wstring& target,
-                               std::optional<std::wstring> arguments, std::optional<std::wstring> icon,
-                               std::optional<int> windowStyle, std::optional<std::wstring> description,
-                               std::optional<std::wstring> hotkey);

@@ -1,30 +1,68 @@
 #!/usr/bin/env bash
 # The program's folders are layers, and no include points up or sideways:
-#   app/                  start-up, globals, page flow: the composition root
+#   app/                  start-up, the session, the wizard: the composition root
 #   install/   ui/        the installation's steps | the skin and the window
 #   win/                  thin owners and helpers over Windows, the log
-#   text/                 byte texts
-# Prints the includes between each pair of folders; fails on any that
-# points up, or between install/ and ui/. Checks the tree at $1 (default:
-# this checkout); with --self-test, checks that a planted upward include in a
-# copy of the tree is caught.
+#   text/                 UTF-16 text operations
+# Inside a folder, the units (x.h with x.cpp) include each other without a
+# circle. Prints the includes between each pair of folders; fails on any that
+# points up, between install/ and ui/, or on a circle of units, which it
+# names. Checks the tree at $1 (default: this checkout); with --self-test,
+# checks that a small tree passes and that each fault planted in a copy of it
+# is caught.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+# A tiny tree with one unit per folder, each including the one below.
+small_tree() {
+    mkdir -p "$1"/{text,win,install,ui,app}
+    printf '#pragma once\n' >"$1/text/t.h"
+    printf '#include "text/t.h"\n' >"$1/text/t.cpp"
+    printf '#pragma once\n#include "text/t.h"\n' >"$1/win/w.h"
+    printf '#pragma once\n' >"$1/win/v.h"
+    printf '#include "win/v.h"\n#include "win/w.h"\n' >"$1/win/v.cpp"
+    printf '#pragma once\n#include "win/w.h"\n' >"$1/install/i.h"
+    printf '#pragma once\n#include "win/w.h"\n' >"$1/ui/u.h"
+    printf '#include "install/i.h"\n#include "ui/u.h"\n' >"$1/app/a.cpp"
+}
+
 if [ "${1:-}" == --self-test ]; then
-    copy=$(mktemp -d)
-    trap 'rm -rf "$copy"' EXIT
-    root=$(cd "$(dirname "$0")/.." && pwd)
-    cp -r "$root"/{app,install,ui,win,text} "$copy/"
-    "$0" "$copy" >/dev/null || { echo "FAIL: the tree itself does not pass" >&2; exit 1; }
-    for plant in 'install/shortcut.cpp:ui/main_window.h' 'win/log.cpp:install/installation.h' \
-                 'ui/painter.cpp:install/shortcut.h' 'text/text.cpp:win/handles.h'; do
-        rm -rf "$copy" && mkdir -p "$copy" && cp -r "$root"/{app,install,ui,win,text} "$copy/"
-        echo "#include \"${plant#*:}\"" >>"$copy/${plant%%:*}"
-        if "$0" "$copy" >/dev/null 2>&1; then echo "FAIL: not caught: ${plant%%:*} -> ${plant#*:}" >&2; exit 1; fi
-        echo "ok: caught ${plant%%:*} -> ${plant#*:}"
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    small_tree "$work/clean"
+    "$0" "$work/clean" >/dev/null || { echo "FAIL: the small tree itself does not pass" >&2; exit 1; }
+    # file:include — upward includes, both sideways ones, and circles of
+    # units: v.cpp -> w -> v, three units, and two headers alone. Each must
+    # fail for its own reason.
+    for plant in 'install/i.h:ui/u.h' 'ui/u.h:install/i.h' 'win/w.h:install/i.h' 'text/t.cpp:win/w.h' \
+                 'win/w.h:app/a.h' 'win/w.h:win/v.h' 'text/t.h:text/s.h' 'win/w.h:win/x.h' \
+                 'install/i.h:install/j.h'; do
+        file=${plant%%:*} include=${plant#*:}
+        rm -rf "$work/copy" && cp -r "$work/clean" "$work/copy"
+        why=includes
+        case $plant in
+            'win/w.h:win/v.h') why=circle ;;
+            'text/t.h:text/s.h')   # t -> s -> r -> t
+                why=circle
+                printf '#pragma once\n#include "text/r.h"\n' >"$work/copy/text/s.h"
+                printf '#pragma once\n' >"$work/copy/text/r.h"
+                printf '#include "text/r.h"\n#include "text/t.h"\n' >"$work/copy/text/r.cpp" ;;
+            'win/w.h:win/x.h')     # w -> x, x.cpp -> w
+                why=circle
+                printf '#pragma once\n' >"$work/copy/win/x.h"
+                printf '#include "win/x.h"\n#include "win/w.h"\n' >"$work/copy/win/x.cpp" ;;
+            'install/i.h:install/j.h')  # i -> j -> i, headers only
+                why=circle
+                printf '#pragma once\n#include "install/i.h"\n' >"$work/copy/install/j.h" ;;
+        esac
+        echo "#include \"$include\"" >>"$work/copy/$file"
+        if "$0" "$work/copy" >/dev/null 2>"$work/err"; then echo "FAIL: not caught: $file -> $include" >&2; exit 1; fi
+        grep -q "FAIL: .*$why" "$work/err" || { echo "FAIL: $file -> $include failed for another reason:" >&2; cat "$work/err" >&2; exit 1; }
+        echo "ok: caught $file -> $include ($why)"
     done
     exit 0
 fi
-cd "${1:-$(dirname "$0")/..}"
+cd "${1:-$here/..}"
 
 rank() {
     case $1 in
@@ -32,20 +70,34 @@ rank() {
     esac
 }
 
+include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*"'
 declare -A counts=()
 bad=0
 for from in app install ui win text; do
     [ -d "$from" ] || continue
+    edges=$(mktemp)
     while IFS=: read -r file _ line; do
-        to=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z_]*\)\/.*/\1/p' <<<"$line")
-        [ -n "$to" ] || continue
-        [ "$to" == "$from" ] && continue
+        path=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([a-z_]*\/[^"]*\)".*/\1/p' <<<"$line")
+        to=${path%%/*}
+        [ -n "$path" ] || continue
+        if [ "$to" == "$from" ]; then
+            # An edge between units: x.h and x.cpp are one unit, named x.
+            unit=$(basename "${file%.*}") target=$(basename "${path%.*}")
+            [ "$unit" == "$target" ] || echo "$unit $target" >>"$edges"
+            continue
+        fi
         counts["$from -> $to"]=$((${counts["$from -> $to"]:-0} + 1))
         if [ "$(rank "$to")" -eq 0 ] || [ "$(rank "$to")" -ge "$(rank "$from")" ]; then
             echo "FAIL: $file includes $to/: $line" >&2
             bad=1
         fi
-    done < <(grep -rn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$from" --include='*.h' --include='*.cpp' --include='*.def' || true)
+    done < <(grep -rn "$include_re" "$from" --include='*.h' --include='*.cpp' --include='*.def' || true)
+    # tsort names the units of each circle it meets.
+    if ! loops=$(tsort "$edges" 2>&1 >/dev/null); then
+        echo "FAIL: $from/ has a circle of units: $(grep -v 'input contains a loop' <<<"$loops" | sed 's/^tsort: //' | tr '\n' ' ')" >&2
+        bad=1
+    fi
+    rm -f "$edges"
 done
 for pair in "${!counts[@]}"; do echo "$pair: ${counts[$pair]}"; done | sort
 exit $bad

@@ -178,4 +178,30 @@ TEST(FileNames, FreshNamesStayBesideTheNameAndDifferByAttempt) {
     EXPECT_EQ(FreshName(L"HelanSetup", 7, 3), L"HelanSetup-7-3");
 }
 
+// "淺" and "乗", whose GBK trail byte once passed for "\", stay as rows.
+TEST(FileNames, WithFinalBackslashAndEndsWithBackslash) {
+    struct Case { const wchar_t* path; const wchar_t* want; };
+    const Case cases[] = {
+        {L"C:\\windows", L"C:\\windows\\"},
+        {L"C:\\users\\root\\Temp\\", L"C:\\users\\root\\Temp\\"},  // no second one
+        {L"C:", L"C:\\"},
+        {L"C:\\禾岚物流网", L"C:\\禾岚物流网\\"},
+        {L"C:\\淺", L"C:\\淺\\"},
+        {L"C:\\乗", L"C:\\乗\\"},
+        {L"C:\\Jörg 䶮\xD842\xDE0C", L"C:\\Jörg 䶮\xD842\xDE0C\\"},
+        {L"C:\\x\xD842", L"C:\\x\xD842\\"},
+        {L"C:\\淺a", L"C:\\淺a\\"},
+        {L"\\", L"\\"},
+        {L"", L""},  // no folder known stays unknown, never the current drive's root
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.path));
+        EXPECT_EQ(WithFinalBackslash(c.path), c.want);
+        // The two agree: what ends in "\\" is left as it is, and the answer
+        // ends in one unless there was no path.
+        EXPECT_EQ(EndsWithBackslash(c.path), *c.path != L'\0' && wstring(c.path) == c.want);
+        EXPECT_EQ(EndsWithBackslash(c.want), *c.want != L'\0');
+    }
+}
+
 }  // namespace

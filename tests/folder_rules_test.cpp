@@ -40,23 +40,6 @@ TEST(TextAfterLast, Cases) {
     }
 }
 
-TEST(ReplacePairs, Cases) {
-    EXPECT_EQ(install::ReplacePairs(L"a\\\\b\\\\\\c", nullopt, 1, false, L"\\\\", L"\\"), L"a\\b\\\\c");
-    EXPECT_EQ(install::ReplacePairs(L"abcabc", nullopt, 0, false, L"a", L"1", L"b", L"2", L"c", L"3"), L"123123");
-    // Each pass works on the output of the one before.
-    EXPECT_EQ(install::ReplacePairs(L"ab", nullopt, 1, false, L"a", L"b", L"b", L"c"), L"cc");
-    // count and start apply to each pass separately.
-    EXPECT_EQ(install::ReplacePairs(L"aabb", 1, 1, false, L"a", L"x", L"b", L"y"), L"xayb");
-    EXPECT_EQ(install::ReplacePairs(L"aAbB", nullopt, 1, false, L"a", L""), L"bB");
-    EXPECT_EQ(install::ReplacePairs(L"aAbB", nullopt, 1, true, L"a", L""), L"AbB");
-    EXPECT_EQ(install::ReplacePairs(L"a-b-c", -1, 3, false, L"-", L"+"), L"a-b+c");
-    // Unchanged: every find text empty, count 0, start beyond the end.
-    EXPECT_EQ(install::ReplacePairs(L"a\\\\b", nullopt, 1, false, L"", L"x"), L"a\\\\b");
-    EXPECT_EQ(install::ReplacePairs(L"a\\\\b", 0, 1, false, L"\\\\", L"\\"), L"a\\\\b");
-    EXPECT_EQ(install::ReplacePairs(L"a\\\\b", nullopt, 5, false, L"\\\\", L"\\"), L"a\\\\b");
-    EXPECT_EQ(install::ReplacePairs(L"C:\\淺\\", nullopt, 1, false, L"\\\\", L"\\"), L"C:\\淺\\");
-}
-
 // A box that records every write, as the edit box would hold them.
 class RecordingBox : public install::FolderBox {
 public:

@@ -17,13 +17,13 @@
 #include <utility>
 #include <vector>
 
-#include "win/app_icon.h"
+#include "install/app_icon.h"
 #include "app/session.h"
 #include "win/handles.h"
 #include "build_config.h"
 #include "install/installer_copy.h"
 #include "install/product_files.h"
-#include "install/special_folders.h"
+#include "win/special_folders.h"
 #include "install/uninstall_registry.h"
 #include "text/text.h"
 #include "ui/main_window.h"
@@ -209,13 +209,13 @@ TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
     EXPECT_EQ(ui::ProgressPosition(), 100);
     EXPECT_EQ(ui::ProgressCaption(), L"100%");
     EXPECT_EQ(ui::Notice(ui::ControlId::完成提示), L"");
-    const std::wstring folder = GetShellFolder(9) + L"禾岚物流网\\";
+    const std::wstring folder = win::SpecialFolderPath(win::SpecialFolder::Windows) + L"禾岚物流网\\";
     EXPECT_EQ(session.installFolder, folder);
     const std::string icon = SourceIcon();
     ASSERT_EQ(icon.size(), kAppIconSize);
     EXPECT_EQ(ReadWholeFile(folder + L"禾岚物流网.ico"), icon);
     EXPECT_EQ(ui::Notice(ui::ControlId::完成提示), L"");
-    const std::wstring desktop = GetShellFolder(3);
+    const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop);
     EXPECT_NE(GetFileAttributesW((desktop + L"禾岚物流网.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(GetFileAttributesW((desktop + L"禾岚物流云管理.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
     DeleteFileW((desktop + L"禾岚物流网.lnk").c_str());
@@ -242,22 +242,31 @@ TEST(EnsureFolderExists, RefusesPathsBeyondMaxPath) {
 
 // All or nothing: when the last folder cannot be made, the folders made on
 // the way are gone again, and what stood there before stays.
-TEST(CreateInstallFolder, RemovesWhatItMadeWhenItFails) {
+TEST(CreateFolderPath, RemovesWhatItMadeWhenItFails) {
     TempFolder temp;
     ASSERT_TRUE(install::EnsureFolderExists(temp.path() + L"kept\\"));
     // A file where a folder must go, two levels below new folders.
     ASSERT_TRUE(install::EnsureFolderExists(temp.path() + L"kept\\a\\"));
     ASSERT_TRUE(install::WriteWholeFile(temp.path() + L"kept\\a\\file", "x", 1));
-    EXPECT_FALSE(install::CreateInstallFolder(temp.path() + L"kept\\a\\file\\b\\c\\"));
+    // The last error is the first folder's reason, for the log, not that of
+    // a folder below it that could not be made for want of it.
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(install::CreateFolderPath(temp.path() + L"kept\\a\\file\\b\\c\\"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     // A name the file system refuses, below two new folders.
-    EXPECT_FALSE(install::CreateInstallFolder(temp.path() + L"new1\\new2\\bad*name\\"));
-    EXPECT_FALSE(install::CreateInstallFolder(L"Q:\\helan-no-such-drive\\x\\"));
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(install::CreateFolderPath(temp.path() + L"new1\\new2\\bad*name\\"));
+    EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(install::CreateFolderPath(L"Q:\\helan-no-such-drive\\x\\"));
+    EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_EQ(FolderNames(temp.path()), L"kept|");
     EXPECT_EQ(FolderNames(temp.path() + L"kept\\"), L"a|");
     EXPECT_EQ(FolderNames(temp.path() + L"kept\\a\\"), L"");
     EXPECT_EQ(ReadWholeFile(temp.path() + L"kept\\a\\file"), "x");
 
-    EXPECT_TRUE(install::CreateInstallFolder(temp.path() + L"n1\\n2\\"));
+    EXPECT_TRUE(install::CreateFolderPath(temp.path() + L"n1\\n2\\"));
     EXPECT_TRUE(IsFolder(temp.path() + L"n1\\n2"));
 }
 
@@ -273,8 +282,8 @@ void ForgetListing() {
         DeleteFileW((folder + install::product::kRecordFile).c_str());
         RemoveDirectoryW(folder.c_str());
     }
-    RemoveDirectoryW((GetShellFolder(9) + L"禾岚物流网\\Uninstall").c_str());
-    RemoveDirectoryW((GetShellFolder(9) + L"禾岚物流网").c_str());  // when the test left it empty
+    RemoveDirectoryW((win::SpecialFolderPath(win::SpecialFolder::Windows) + L"禾岚物流网\\Uninstall").c_str());
+    RemoveDirectoryW((win::SpecialFolderPath(win::SpecialFolder::Windows) + L"禾岚物流网").c_str());  // when the test left it empty
 }
 
 bool Listed() { return install::ReadUninstallEntryText(install::RecordScope::CurrentUser, L"DisplayName").has_value(); }
@@ -405,8 +414,8 @@ TEST_F(Installation, CustomAtTheLengthLimitAndWithAnUnpairedSurrogate) {
     wizard_.RunInstallation(1);
     EXPECT_EQ(ui::CurrentPage(), 4) << ui::Notice(ui::ControlId::安装目录提示);
     EXPECT_EQ(session_.installFolder, temp.path() + longest + L"\\");
-    EXPECT_EQ(ReadWholeFile(session_.installFolder + install::kIconFileName).size(), kAppIconSize);
-    const std::wstring desktop = GetShellFolder(3);
+    EXPECT_EQ(ReadWholeFile(session_.installFolder + install::product::kIconFile).size(), kAppIconSize);
+    const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop);
     DeleteFileW((desktop + L"禾岚物流网.lnk").c_str());
     DeleteFileW((desktop + L"禾岚物流云管理.lnk").c_str());
 }
@@ -414,8 +423,8 @@ TEST_F(Installation, CustomAtTheLengthLimitAndWithAnUnpairedSurrogate) {
 // When the product folder cannot be made on the quick path, the finish page
 // names it and no shortcut points at an icon that is not there.
 TEST_F(Installation, QuickWithoutItsFolderWritesNoShortcut) {
-    const std::wstring blocker = GetShellFolder(9) + L"禾岚物流网";
-    const std::wstring desktop = GetShellFolder(3);
+    const std::wstring blocker = win::SpecialFolderPath(win::SpecialFolder::Windows) + L"禾岚物流网";
+    const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop);
     DeleteFileW((desktop + L"禾岚物流网.lnk").c_str());
     DeleteFileW((desktop + L"禾岚物流云管理.lnk").c_str());
     ForgetListing();
@@ -450,8 +459,8 @@ TEST(RunInstallation, FinishPageNamesTheShortcutsThatCouldNotBeWritten) {
         {L"folders named like both shortcuts", Obstacle::Folder, Obstacle::Folder},
         {L"the old site shortcut open without sharing", Obstacle::OpenWithoutSharing, Obstacle::None},
     };
-    const std::wstring desktop = GetShellFolder(3);
-    const std::wstring folder = GetShellFolder(9) + L"禾岚物流网\\";
+    const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop);
+    const std::wstring folder = win::SpecialFolderPath(win::SpecialFolder::Windows) + L"禾岚物流网\\";
     const std::string oldBytes = "an old shortcut to C:\\old\\browser.exe";
     auto clearAway = [&](const Shortcut& s) {
         const std::wstring path = desktop + s.file;

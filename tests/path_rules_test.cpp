@@ -1,4 +1,4 @@
-// Path decisions of the shortcut writer and the folder lookups, on UTF-16
+// Path decisions of the shortcut writer, on UTF-16
 // texts; "淺" and "乗", whose GBK trail byte once passed for "\", stay as rows.
 #include "install/path_rules.h"
 
@@ -12,25 +12,6 @@
 namespace {
 
 using std::nullopt;
-
-TEST(PathRules, WithFinalBackslash) {
-    struct Case { const wchar_t* path; const wchar_t* want; };
-    const Case cases[] = {
-        {L"C:\\windows", L"C:\\windows\\"},
-        {L"C:\\users\\root\\Temp\\", L"C:\\users\\root\\Temp\\"},  // no second one
-        {L"C:", L"C:\\"},
-        {L"C:\\禾岚物流网", L"C:\\禾岚物流网\\"},
-        {L"C:\\淺", L"C:\\淺\\"},
-        {L"C:\\乗", L"C:\\乗\\"},
-        {L"C:\\Jörg 䶮\xD842\xDE0C", L"C:\\Jörg 䶮\xD842\xDE0C\\"},
-        {L"C:\\x\xD842", L"C:\\x\xD842\\"},
-        {L"C:\\淺a", L"C:\\淺a\\"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.path));
-        EXPECT_EQ(WithFinalBackslash(c.path), c.want);
-    }
-}
 
 TEST(PathRules, ShortcutPathFor) {
     const std::wstring desktop = L"C:\\users\\root\\Desktop\\";

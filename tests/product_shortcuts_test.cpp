@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "install/installation.h"
-#include "win/app_icon.h"
+#include "install/app_icon.h"
 #include "win/handles.h"
 
 namespace {
@@ -142,7 +142,7 @@ void ExpectProductShortcut(const std::wstring& folder, const wchar_t* file, cons
     EXPECT_EQ(link.target, kBrowser);
     EXPECT_EQ(link.arguments, std::wstring(file) == kSite ? install::PublicSiteAddress() : install::PortalLoginAddress());
     EXPECT_EQ(link.workingDirectory, L"C:\\Fake Browser\\");
-    EXPECT_EQ(link.iconPath, installFolder + install::kIconFileName);
+    EXPECT_EQ(link.iconPath, installFolder + install::product::kIconFile);
     EXPECT_EQ(link.iconIndex, 0);
 }
 
@@ -163,15 +163,15 @@ protected:
         ASSERT_TRUE(CreateDirectoryW(installFolder_.c_str(), nullptr)) << GetLastError();
         const std::string icon = AppIconFile();
         ASSERT_FALSE(icon.empty());
-        ASSERT_TRUE(WriteBytes(installFolder_ + install::kIconFileName, icon));
+        ASSERT_TRUE(WriteBytes(installFolder_ + install::product::kIconFile, icon));
         // What a full disk left behind in an earlier version: the icon cut
         // short, and one of the same size with other bytes.
         cutIconFolder_ = root_ + L"\\cut\\";
         ASSERT_TRUE(CreateDirectoryW(cutIconFolder_.c_str(), nullptr)) << GetLastError();
-        ASSERT_TRUE(WriteBytes(cutIconFolder_ + install::kIconFileName, icon.substr(0, icon.size() / 2)));
+        ASSERT_TRUE(WriteBytes(cutIconFolder_ + install::product::kIconFile, icon.substr(0, icon.size() / 2)));
         otherIconFolder_ = root_ + L"\\other\\";
         ASSERT_TRUE(CreateDirectoryW(otherIconFolder_.c_str(), nullptr)) << GetLastError();
-        ASSERT_TRUE(WriteBytes(otherIconFolder_ + install::kIconFileName, std::string(icon.size(), 'x')));
+        ASSERT_TRUE(WriteBytes(otherIconFolder_ + install::product::kIconFile, std::string(icon.size(), 'x')));
         folder_ = root_ + L"\\Programs\\";
         ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr)) << GetLastError();
     }
@@ -193,11 +193,15 @@ TEST_F(ProductShortcuts, StartMenuFolderHoldsBothShortcuts) {
     const std::wstring menu = folder_ + L"禾岚物流网\\";
     // Written into a new folder, and again over what an earlier run left;
     // the programs folder given with or without its final "\".
+    bool first = true;
     for (const std::wstring& programs : {folder_, folder_.substr(0, folder_.size() - 1), folder_}) {
         SCOPED_TRACE(L"programs folder " + programs);
         install::StartMenuResult result = install::CreateStartMenuShortcuts(programs, installFolder_, kBrowser);
         EXPECT_EQ(result.folder, menu);
         EXPECT_TRUE(result.folderReady);
+        // Only the run that made the folder names it for the record.
+        EXPECT_EQ(result.createdFolders, first ? std::vector<std::wstring>{menu} : std::vector<std::wstring>{});
+        first = false;
         EXPECT_STREQ(Name(result.shortcuts.site), "Written");
         EXPECT_STREQ(Name(result.shortcuts.portal), "Written");
         EXPECT_EQ(NamesIn(menu), std::wstring(kPortal) + L"|" + kSite + L"|");
@@ -238,6 +242,7 @@ TEST_F(ProductShortcuts, StartMenuRefusalsLeaveEverythingAsItWas) {
         const std::wstring before = NamesIn(folder_);
         install::StartMenuResult result = install::CreateStartMenuShortcuts(c.programs, c.installFolder, c.browser);
         EXPECT_FALSE(result.folderReady);
+        EXPECT_TRUE(result.createdFolders.empty());
         EXPECT_STREQ(Name(result.shortcuts.site), "NotWritten");
         EXPECT_STREQ(Name(result.shortcuts.portal), "NotWritten");
         EXPECT_EQ(NamesIn(folder_), before);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "install/product_files.h"
-#include "win/app_icon.h"
+#include "install/app_icon.h"
 #include "win/handles.h"
 
 namespace {

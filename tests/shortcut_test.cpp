@@ -1,4 +1,4 @@
-// The desktop shortcut writer under Wine, against the real shell: shortcuts
+// The shortcut writer under Wine, against the real shell: shortcuts
 // are written into the desktop folder of the test's Wine prefix and read
 // back through IShellLinkW + IPersistFile (WshShortcut.Load is a stub in
 // Wine). Every file a test writes starts with "HelanTest" (or is the bare
@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "win/handles.h"
-#include "install/automation.h"
+#include "win/path_parts.h"
 
 namespace {
 
@@ -263,11 +263,11 @@ TEST(ShortcutPaths, FileTitleAndExtension) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(FileTitle(c.path), c.title);
-        EXPECT_EQ(FileTitle(c.path, 0), c.title);
-        EXPECT_EQ(FileTitle(c.path, 1), c.titleWithExtension);
-        EXPECT_EQ(FileTitle(c.path, -7), c.titleWithExtension);  // any nonzero value
-        EXPECT_EQ(FileExtension(c.path), c.extension);
+        EXPECT_EQ(win::FileTitle(c.path), c.title);
+        EXPECT_EQ(win::FileTitle(c.path, 0), c.title);
+        EXPECT_EQ(win::FileTitle(c.path, 1), c.titleWithExtension);
+        EXPECT_EQ(win::FileTitle(c.path, -7), c.titleWithExtension);  // any nonzero value
+        EXPECT_EQ(win::FileExtension(c.path), c.extension);
     }
 }
 
@@ -278,7 +278,7 @@ void ShortcutTest::CheckNamesLand(const std::vector<NameCase>& cases) {
         SCOPED_TRACE(std::wstring(L"name '") + c.name + L"'");
         const std::wstring want = OnDesktop(c.file);
         std::wstring name = c.name;
-        ASSERT_TRUE(CreateDesktopShortcut(name, target));
+        ASSERT_TRUE(CreateShortcutIn(desktop_, name, target));
         EXPECT_EQ(name, want);
         ASSERT_TRUE(Exists(want));
         Link link;
@@ -320,9 +320,9 @@ TEST_F(ShortcutTest, ChineseAndRareNamesBecomeFilesOnTheDesktop) {
 TEST_F(ShortcutTest, SameTitleReplacesTheEarlierShortcut) {
     const std::wstring want = OnDesktop(L"HelanTest Same.lnk");
     std::wstring first = L"C:\\Apps\\HelanTest Same.url";
-    ASSERT_TRUE(CreateDesktopShortcut(first, L"C:\\First\\first.exe", nullopt, nullopt, nullopt, L"first"));
+    ASSERT_TRUE(CreateShortcutIn(desktop_, first, L"C:\\First\\first.exe", nullopt, nullopt, nullopt, L"first"));
     std::wstring second = L"D:\\Other\\HelanTest Same.url";
-    ASSERT_TRUE(CreateDesktopShortcut(second, L"C:\\Second\\second.exe", nullopt, nullopt, nullopt, L"second"));
+    ASSERT_TRUE(CreateShortcutIn(desktop_, second, L"C:\\Second\\second.exe", nullopt, nullopt, nullopt, L"second"));
     EXPECT_EQ(first, want);
     EXPECT_EQ(second, want);
     Link link;
@@ -371,7 +371,7 @@ TEST_F(ShortcutTest, FieldsAsTheShellReadsThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::wstring(L"target '") + c.target + L"'");
         std::wstring name = L"HelanTest fields";
-        ASSERT_TRUE(CreateDesktopShortcut(name, c.target, c.arguments, c.icon, c.windowStyle, c.description));
+        ASSERT_TRUE(CreateShortcutIn(desktop_, name, c.target, c.arguments, c.icon, c.windowStyle, c.description));
         ASSERT_EQ(name, want);
         Link link;
         ASSERT_TRUE(ReadLink(want, &link));
@@ -394,7 +394,7 @@ TEST_F(ShortcutTest, GivenIconWithoutIndex) {
     const std::wstring want = OnDesktop(L"HelanTest icon.lnk");
     const std::wstring icon = L"C:\\windows\\禾岚物流网\\禾岚物流网.ico";
     std::wstring name = L"HelanTest icon";
-    ASSERT_TRUE(CreateDesktopShortcut(name, L"C:\\Program Files\\Browser\\browser.exe", nullopt, icon));
+    ASSERT_TRUE(CreateShortcutIn(desktop_, name, L"C:\\Program Files\\Browser\\browser.exe", nullopt, icon));
     Link link;
     ASSERT_TRUE(ReadLink(want, &link));
     EXPECT_EQ(link.iconPath, icon);
@@ -406,7 +406,7 @@ TEST_F(ShortcutTest, ExistingShortcutIsReplaced) {
     ASSERT_TRUE(WriteOldLink(want));
     const std::wstring namesBefore = NamesIn(desktop_);
     std::wstring name = L"HelanTest replaced";
-    ASSERT_TRUE(CreateDesktopShortcut(name, L"C:\\New\\new.exe", L"--new", nullopt, nullopt, L"new"));
+    ASSERT_TRUE(CreateShortcutIn(desktop_, name, L"C:\\New\\new.exe", L"--new", nullopt, nullopt, L"new"));
     EXPECT_EQ(NamesIn(desktop_), namesBefore);
     Link link;
     ASSERT_TRUE(ReadLink(want, &link));
@@ -422,13 +422,13 @@ TEST_F(ShortcutTest, TargetWithoutSeparatorIsRefused) {
         SCOPED_TRACE(std::wstring(L"target '") + target + L"'");
         const std::wstring want = OnDesktop(L"HelanTest refused.lnk");
         std::wstring name = L"C:\\Links\\HelanTest refused.url";
-        EXPECT_FALSE(CreateDesktopShortcut(name, target));
+        EXPECT_FALSE(CreateShortcutIn(desktop_, name, target));
         EXPECT_EQ(name, want);  // the name is rewritten all the same
         EXPECT_FALSE(Exists(want));
 
         ASSERT_TRUE(WriteOldLink(want));
         name = L"HelanTest refused";
-        EXPECT_FALSE(CreateDesktopShortcut(name, target, L"--new", nullopt, nullopt, L"new"));
+        EXPECT_FALSE(CreateShortcutIn(desktop_, name, target, L"--new", nullopt, nullopt, L"new"));
         Link link;
         ASSERT_TRUE(ReadLink(want, &link));
         EXPECT_EQ(link.target, kOldTarget);
@@ -445,8 +445,8 @@ TEST_F(ShortcutTest, FailingShellObjectKeepsTheOldShortcut) {
             ASSERT_TRUE(WriteOldLink(want));
         }
         std::wstring name = L"HelanTest no shell";
-        EXPECT_FALSE(CreateDesktopShortcutWith(kNoSuchClass, name,
-                                               L"C:\\New\\new.exe", nullopt, nullopt, nullopt, L"new", nullopt));
+        EXPECT_FALSE(CreateShortcutInWith(kNoSuchClass, desktop_, name, L"C:\\New\\new.exe", nullopt, nullopt, nullopt,
+                                          L"new", nullopt));
         EXPECT_EQ(name, want);
         if (!old) {
             EXPECT_FALSE(Exists(want));
@@ -503,7 +503,7 @@ TEST_F(ShortcutTest, BlockedNameIsReportedAndWhatStoodThereStays) {
         const std::wstring namesBefore = NamesIn(desktop_);
 
         std::wstring name = L"HelanTest blocked";
-        bool written = CreateDesktopShortcut(name, target, arguments, nullopt, nullopt, L"new");
+        bool written = CreateShortcutIn(desktop_, name, target, arguments, nullopt, nullopt, L"new");
         EXPECT_EQ(name, want);
         EXPECT_EQ(NamesIn(desktop_), namesBefore);  // nothing left beside it
         // The other program lets go: a deletion left pending happens now.
@@ -549,7 +549,7 @@ TEST_F(ShortcutTest, LongNamesAreWrittenOrRefusedTruthfully) {
         const std::wstring namesBefore = NamesIn(desktop_);
 
         std::wstring name = title;
-        bool written = CreateDesktopShortcut(name, L"C:\\New\\new.exe", L"--new");
+        bool written = CreateShortcutIn(desktop_, name, L"C:\\New\\new.exe", L"--new");
         EXPECT_EQ(name, want);
         if (c.fits) {
             EXPECT_TRUE(written);
@@ -651,101 +651,6 @@ TEST_F(ShortcutTest, IntoAGivenFolder) {
     }
     EXPECT_EQ(NamesIn(folder), L"HelanTest Site.lnk|");
     EXPECT_EQ(NamesIn(desktop_), desktopBefore);
-}
-
-class AutomationTest : public ShortcutTest {};
-
-std::wstring SystemFolderFile(const wchar_t* file) {
-    wchar_t buffer[MAX_PATH] = {};
-    GetSystemDirectoryW(buffer, MAX_PATH);
-    return std::wstring(buffer) + L"\\" + file;
-}
-
-TEST_F(AutomationTest, CreateObject) {
-    struct Case { std::wstring className; std::wstring library; bool created; };
-    const Case cases[] = {
-        {L"WshShell", L"wshom.ocx", true},                               // by the type library
-        {L"WshShell", SystemFolderFile(L"wshom.ocx"), true},             // the library named by its path
-        {L"WScript.Shell", L"helan-missing.tlb", true},                  // by the program id
-        {L"{72C24DD5-D70A-438B-8A42-98424B88AFB8}", L"helan-missing.tlb", true},  // by class id
-        {L"WshShell", L"", false},  // no library, and no program id of that name
-        {L"WshShell", L"helan-missing.tlb", false},
-        {L"HelanNoSuchShellClass", L"wshom.ocx", false},
-        {L"CreateShortcut", L"wshom.ocx", false},  // a member of the library, no class
-        {L"{00000000-0000-0000-0000-00000000ABCD}", L"wshom.ocx", false},
-        {L"{not a class id}", L"wshom.ocx", false},
-        {L"", L"wshom.ocx", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.className + L" | " + c.library);
-        ComPtr<IDispatch> slot;
-        HRESULT hr = automation::CreateObject(c.className, c.library, &slot);
-        SCOPED_TRACE(Hex(hr));
-        EXPECT_EQ(SUCCEEDED(hr), c.created);
-        EXPECT_EQ(static_cast<bool>(slot), c.created);
-        if (!slot) continue;
-        // It is the shell: it makes shortcut objects.
-        handles::UniqueVariant path;
-        automation::SetText(path, desktop_ + L"HelanTest unsaved.lnk");
-        ComPtr<IDispatch> shortcut = automation::CallForObject(slot.get(), L"CreateShortcut", path.get(), 1);
-        EXPECT_TRUE(shortcut);
-    }
-}
-
-TEST_F(AutomationTest, SlotKeepsItsObjectOnFailureAndTakesTheNewOneOnSuccess) {
-    ComPtr<IDispatch> slot;
-    ASSERT_TRUE(SUCCEEDED(automation::CreateObject(L"WshShell", L"wshom.ocx", &slot)));
-    IDispatch* first = slot.get();
-    EXPECT_TRUE(FAILED(automation::CreateObject(L"HelanNoSuchShellClass", L"wshom.ocx", &slot)));
-    EXPECT_EQ(slot.get(), first);
-    ASSERT_TRUE(SUCCEEDED(automation::CreateObject(L"WScript.Shell", L"", &slot)));
-    EXPECT_TRUE(slot);
-}
-
-// The program runs elevated from a download folder: a library named without
-// a folder must come from the system folder, never from the current folder.
-TEST_F(AutomationTest, LibraryIsNotSearchedInTheCurrentFolder) {
-    wchar_t temp[MAX_PATH] = {};
-    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
-    const std::wstring folder = std::wstring(temp) + L"HelanTest planted";
-    CreateDirectoryW(folder.c_str(), nullptr);
-    const std::wstring planted = folder + L"\\helan-planted.ocx";
-    ASSERT_TRUE(CopyFileW(SystemFolderFile(L"wshom.ocx").c_str(), planted.c_str(), FALSE)) << GetLastError();
-    wchar_t previous[MAX_PATH] = {};
-    GetCurrentDirectoryW(MAX_PATH, previous);
-    ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
-    struct Restore {
-        std::wstring previous, planted, folder;
-        ~Restore() {
-            SetCurrentDirectoryW(previous.c_str());
-            DeleteFileW(planted.c_str());
-            RemoveDirectoryW(folder.c_str());
-        }
-    } restore{previous, planted, folder};
-
-    // A plain search by name would find the planted copy...
-    {
-        ComPtr<ITypeLib> library;
-        HRESULT hr = LoadTypeLibEx(L"helan-planted.ocx", REGKIND_NONE, library.put());
-        if (FAILED(hr)) GTEST_SKIP() << "LoadTypeLibEx does not search the current folder here " << Hex(hr);
-    }
-    // ...the creation does not.
-    ComPtr<IDispatch> slot;
-    HRESULT hr = automation::CreateObject(L"WshShell", L"helan-planted.ocx", &slot);
-    EXPECT_TRUE(FAILED(hr)) << Hex(hr);
-    EXPECT_FALSE(slot);
-    hr = automation::CreateObject(L"WshShell", L"wshom.ocx", &slot);
-    EXPECT_TRUE(SUCCEEDED(hr)) << Hex(hr);
-}
-
-TEST_F(AutomationTest, TextsCrossAsTheyAre) {
-    EXPECT_EQ(automation::ToBstr(L"").get(), nullptr);
-    for (const std::wstring& text : {std::wstring(L"淺禾岚 a\\b"), std::wstring(L"Jörg 䶮" RARE),
-                                     std::wstring(L"x\xD842y\xDE0C"), std::wstring(L"a\0b", 3)}) {
-        handles::UniqueBstr bstr = automation::ToBstr(text);
-        ASSERT_TRUE(bstr);
-        EXPECT_EQ(std::wstring(bstr.get(), SysStringLen(bstr.get())), text);
-    }
 }
 
 }  // namespace

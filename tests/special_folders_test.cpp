@@ -1,20 +1,23 @@
 // Folder lookups under Wine, compared with where a Wine prefix keeps each
-// folder: below the user's profile, application data and temporary folders
-// as the environment names them (%USERPROFILE%, %APPDATA%, %LOCALAPPDATA%,
-// %TEMP%) and below the Windows folder (%windir%). Every result must end in
+// folder: below the user's profile and application data folders as the
+// environment names them (%USERPROFILE%, %APPDATA%) and the Windows folder
+// (%windir%). Every result must end in
 // exactly the "\" the path needs.
-#include "install/special_folders.h"
+#include "win/special_folders.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdlib>
 #include <string>
 
 namespace {
+
+using win::FolderScope;
+using win::SpecialFolder;
+using win::SpecialFolderPath;
 
 std::wstring Env(const wchar_t* name) {
     const wchar_t* value = _wgetenv(name);
@@ -36,51 +39,39 @@ bool IsFolder(const std::wstring& path) {
     return ::testing::AssertionFailure() << "'" << actual << "', expected '" << expected << "'";
 }
 
-TEST(SpecialFolders, EachCodeNamesItsFolderInThePrefix) {
-    const std::wstring profile = Env(L"USERPROFILE"), appData = Env(L"APPDATA"), local = Env(L"LOCALAPPDATA"),
-                      temp = Env(L"TEMP"), windows = Env(L"windir");
-    ASSERT_FALSE(profile.empty() || appData.empty() || local.empty() || temp.empty() || windows.empty());
+TEST(SpecialFolders, EachNamesItsFolderInThePrefix) {
+    const std::wstring profile = Env(L"USERPROFILE"), appData = Env(L"APPDATA"), windows = Env(L"windir");
+    ASSERT_FALSE(profile.empty() || appData.empty() || windows.empty());
     ASSERT_TRUE(SamePath(windows, L"C:\\windows"));
-    const std::wstring startMenu = appData + L"\\Microsoft\\Windows\\Start Menu\\";
     struct Case {
-        FolderCode code;
-        std::wstring folder;
+        SpecialFolder folder;
+        const wchar_t* name;
+        std::wstring path;
     };
     const Case cases[] = {
-        {FolderCode::Documents, profile + L"\\Documents\\"},
-        {FolderCode::Favourites, profile + L"\\Favorites\\"},
-        {FolderCode::Desktop, profile + L"\\Desktop\\"},
-        {FolderCode::Fonts, windows + L"\\Fonts\\"},
-        {FolderCode::StartMenu, startMenu},
-        {FolderCode::Programs, startMenu + L"Programs\\"},
-        {FolderCode::Startup, startMenu + L"Programs\\StartUp\\"},
-        {FolderCode::AppData, appData + L"\\"},
-        {FolderCode::Windows, windows + L"\\"},
-        {FolderCode::System, windows + L"\\system32\\"},
-        {FolderCode::Temp, temp + L"\\"},
+        {SpecialFolder::Windows, L"Windows", windows + L"\\"},
+        {SpecialFolder::Desktop, L"Desktop", profile + L"\\Desktop\\"},
+        {SpecialFolder::Programs, L"Programs", appData + L"\\Microsoft\\Windows\\Start Menu\\Programs\\"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(L"code " + std::to_wstring(static_cast<int>(c.code)));
-        EXPECT_TRUE(SamePath(GetSpecialFolder(c.code), c.folder));
-        EXPECT_TRUE(SamePath(GetShellFolder(c.code), c.folder));
-        EXPECT_TRUE(SamePath(GetSpecialFolder(static_cast<int>(c.code)), c.folder));
-        EXPECT_TRUE(IsFolder(c.folder)) << c.folder;
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(SamePath(SpecialFolderPath(c.folder), c.path));
+        EXPECT_EQ(SpecialFolderPath(c.folder), SpecialFolderPath(c.folder, FolderScope::CurrentUser));
+        EXPECT_TRUE(IsFolder(c.path)) << c.path;
     }
-    // The internet cache only through GetSpecialFolder, and only while it
-    // exists: a fresh prefix may lack it.
-    const std::wstring cache = local + L"\\Microsoft\\Windows\\INetCache\\";
-    EXPECT_TRUE(SamePath(GetSpecialFolder(FolderCode::InternetCache), IsFolder(cache) ? cache : L""));
-    EXPECT_EQ(GetShellFolder(FolderCode::InternetCache), L"");
+    // There is one Windows folder, whoever asks.
+    EXPECT_EQ(SpecialFolderPath(SpecialFolder::Windows, FolderScope::AllUsers), SpecialFolderPath(SpecialFolder::Windows));
+    EXPECT_TRUE(EndsWith(SpecialFolderPath(SpecialFolder::Desktop), L"\\Desktop\\"));
 }
 
 // The folders of both scopes the installation writes shortcuts into.
 TEST(SpecialFolders, DesktopAndProgramsOfEachScope) {
     struct Case { std::wstring folder; int csidl; };
     const Case cases[] = {
-        {DesktopFolder(FolderScope::CurrentUser), CSIDL_DESKTOPDIRECTORY},
-        {DesktopFolder(FolderScope::AllUsers), CSIDL_COMMON_DESKTOPDIRECTORY},
-        {ProgramsFolder(FolderScope::CurrentUser), CSIDL_PROGRAMS},
-        {ProgramsFolder(FolderScope::AllUsers), CSIDL_COMMON_PROGRAMS},
+        {SpecialFolderPath(SpecialFolder::Desktop, FolderScope::CurrentUser), CSIDL_DESKTOPDIRECTORY},
+        {SpecialFolderPath(SpecialFolder::Desktop, FolderScope::AllUsers), CSIDL_COMMON_DESKTOPDIRECTORY},
+        {SpecialFolderPath(SpecialFolder::Programs, FolderScope::CurrentUser), CSIDL_PROGRAMS},
+        {SpecialFolderPath(SpecialFolder::Programs, FolderScope::AllUsers), CSIDL_COMMON_PROGRAMS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(L"CSIDL " + std::to_wstring(c.csidl));
@@ -94,30 +85,11 @@ TEST(SpecialFolders, DesktopAndProgramsOfEachScope) {
     EXPECT_NE(cases[2].folder, cases[3].folder);
 }
 
-TEST(SpecialFolders, DesktopIsTheDefault) {
-    std::wstring desktop = GetSpecialFolder(3);
-    ASSERT_FALSE(desktop.empty());
-    EXPECT_TRUE(EndsWith(desktop, L"\\Desktop\\")) << desktop;
-    EXPECT_EQ(GetSpecialFolder(), desktop);
-    EXPECT_EQ(GetSpecialFolder(0), desktop);
-    EXPECT_EQ(GetShellFolder(3), desktop);
-    EXPECT_EQ(GetShellFolder(0), L"");  // no default there
-}
-
-TEST(SpecialFolders, UnknownCodesGiveEmptyText) {
-    for (int code : {-1, 13, 14, 100, INT_MIN, INT_MAX}) {
-        SCOPED_TRACE(L"code " + std::to_wstring(code));
-        EXPECT_EQ(GetSpecialFolder(code), L"");
-        EXPECT_EQ(GetShellFolder(code), L"");
-    }
-    EXPECT_EQ(GetShellFolder(12), L"");
-}
-
 // A lookup asks with creation off: a missing folder stays missing.
 TEST(SpecialFolders, MissingFolderIsNotCreated) {
-    const std::wstring favourites = GetSpecialFolder(2);
-    ASSERT_TRUE(SamePath(favourites, Env(L"USERPROFILE") + L"\\Favorites\\"));
-    const std::wstring folder = favourites.substr(0, favourites.size() - 1);
+    const std::wstring programs = SpecialFolderPath(SpecialFolder::Programs);
+    ASSERT_TRUE(SamePath(programs, Env(L"APPDATA") + L"\\Microsoft\\Windows\\Start Menu\\Programs\\"));
+    const std::wstring folder = programs.substr(0, programs.size() - 1);
     const std::wstring away = folder + L".helan-away";
     ASSERT_TRUE(MoveFileW(folder.c_str(), away.c_str())) << GetLastError();
     struct PutBack {
@@ -128,12 +100,10 @@ TEST(SpecialFolders, MissingFolderIsNotCreated) {
         }
     } putBack{folder, away};
 
-    std::wstring special = GetSpecialFolder(2);
-    std::wstring shell = GetShellFolder(2);
+    const std::wstring found = SpecialFolderPath(SpecialFolder::Programs);
     EXPECT_FALSE(IsFolder(folder)) << "a lookup created " << folder;
     // Wine answers nothing for a missing folder; Windows names it all the same.
-    EXPECT_TRUE(special.empty() || SamePath(special, favourites)) << special;
-    EXPECT_EQ(shell, special);
+    EXPECT_TRUE(found.empty() || SamePath(found, programs)) << found;
 }
 
 }  // namespace

@@ -183,6 +183,10 @@ TEST(Text, Replace) {
         {L"aaa", L"aa", L"b", 1, nullopt, true, L"ba"},
         {L"\\\\\\\\\\", L"\\\\", L"\\", 1, nullopt, true, L"\\\\\\"},  // 5 backslashes -> 3
         {L"淺\\\\", L"\\\\", L"\\", 1, nullopt, true, L"淺\\"},
+        // The folder chooser's collapse of doubled backslashes.
+        {L"a\\\\b\\\\\\c", L"\\\\", L"\\", 1, nullopt, false, L"a\\b\\\\c"},
+        {L"C:\\淺\\", L"\\\\", L"\\", 1, nullopt, false, L"C:\\淺\\"},
+        {L"\\\\s\\\\x", L"\\\\", L"\\", 3, nullopt, false, L"\\\\s\\x"},  // a network path keeps its "\\"
         {L"乗\\乗", L"\\", L"/", 1, nullopt, true, L"乗/乗"},
         {L"Ab aB ab", L"ab", L"x", 1, nullopt, false, L"x x x"},
         {L"Ab aB ab", L"ab", L"x", 1, nullopt, true, L"Ab aB x"},

@@ -5,7 +5,15 @@
 
 #include <string>
 
+#include "win/handles.h"
+
 namespace win {
+
+// True when anything, a file or a folder, stands at `path` (FindFirstFileW).
+inline bool PathExists(const std::wstring& path) {
+    WIN32_FIND_DATAW data;
+    return static_cast<bool>(handles::UniqueFind(FindFirstFileW(path.c_str(), &data)));
+}
 
 inline bool IsFolder(const std::wstring& path) {
     DWORD attributes = GetFileAttributesW(path.c_str());

@@ -54,6 +54,17 @@ std::wstring LongPathOf(std::wstring_view plainPath);
 // side compares whole paths with CompareStringOrdinal).
 bool EqualsAsciiNoCase(std::wstring_view a, std::wstring_view b);
 
+// Whether the last unit of `path` is "\"; false for the empty text.
+inline bool EndsWithBackslash(std::wstring_view path) { return !path.empty() && path.back() == L'\\'; }
+
+// `path` with a final "\" (one is added unless it ends in one already). The
+// empty text, which stands for a folder that is not known, stays empty: it
+// must not turn into the root of the current drive.
+inline std::wstring WithFinalBackslash(std::wstring path) {
+    if (!path.empty() && !EndsWithBackslash(path)) path += L'\\';
+    return path;
+}
+
 // The temporary file that a file is written to before it takes its name:
 // "~HelanSetup-<pid>-<n><extension>" in the same folder. The shell loads a
 // shortcut only from a name ending in ".lnk", so the extension is the final

@@ -16,6 +16,7 @@
 
 #include "install/folder_rules.h"
 #include "tests/fuzz/utf16_reference.h"
+#include "win/file_names.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::wstring_view typed = units;
     if (typed.find(L'\0') != std::wstring_view::npos) return 0;  // a text never holds one
 
-    const bool ends = install::EndsWithBackslash(typed);
+    const bool ends = win::EndsWithBackslash(typed);
     if (ends != (!typed.empty() && typed.back() == L'\\'))
         utf16_reference::Fail("EndsWithBackslash(" + Literal(typed) + ") gave " + (ends ? "true" : "false"));
 

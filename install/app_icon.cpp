@@ -1,4 +1,4 @@
-#include "win/app_icon.h"
+#include "install/app_icon.h"
 
 #include <cstdint>
 
