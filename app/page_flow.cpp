@@ -119,7 +119,7 @@ bool Wizard::AddWritten(const std::wstring& folder, const install::ShortcutResul
 bool Wizard::RestoreDesktopShortcuts() {
     win::Log(L"完成页：创建快捷方式");
     const std::wstring desktop =
-        win::SpecialFolderPath(win::SpecialFolder::Desktop, install::ScopeOf(session_.places));
+        win::GetShellFolder(win::SpecialFolder::Desktop, install::ScopeOf(session_.places));
     return AddWritten(win::WithFinalBackslash(desktop),
                       install::RestoreMissingShortcuts(desktop, session_.installFolder, session_.browserPath));
 }
@@ -128,7 +128,7 @@ bool Wizard::RestoreDesktopShortcuts() {
 bool Wizard::CreateStartMenu() {
     win::Log(L"完成页：创建开始菜单");
     const install::StartMenuResult result = install::CreateStartMenuShortcuts(
-        win::SpecialFolderPath(win::SpecialFolder::Programs, install::ScopeOf(session_.places)),
+        win::GetShellFolder(win::SpecialFolder::Programs, install::ScopeOf(session_.places)),
         session_.installFolder, session_.browserPath);
     // Only folders made now go into the record: one that was there may hold
     // someone else's things.

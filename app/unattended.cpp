@@ -52,7 +52,7 @@ void Tell(const std::wstring& message, UINT icon) {
 // with /D= (checked by the caller).
 std::vector<std::wstring> KnownInstallFolders(const std::wstring& givenFolder) {
     std::vector<std::wstring> folders;
-    const std::wstring windows = win::SpecialFolderPath(win::SpecialFolder::Windows);
+    const std::wstring windows = win::GetShellFolder(win::SpecialFolder::Windows);
     if (!windows.empty()) folders.push_back(windows + install::product::kFolderSlash);
     if (!givenFolder.empty()) folders.push_back(givenFolder);
     return folders;

@@ -33,8 +33,8 @@ double ProcessCpuSeconds() {
 }
 
 void RemoveProducts() {
-    const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop);
-    const std::wstring folder = win::SpecialFolderPath(win::SpecialFolder::Windows) + L"禾岚物流网\\";
+    const std::wstring desktop = win::GetShellFolder(win::SpecialFolder::Desktop);
+    const std::wstring folder = win::GetShellFolder(win::SpecialFolder::Windows) + L"禾岚物流网\\";
     DeleteFileW((desktop + L"禾岚物流网.lnk").c_str());
     DeleteFileW((desktop + L"禾岚物流云管理.lnk").c_str());
     DeleteFileW((folder + L"禾岚物流网.ico").c_str());

@@ -78,7 +78,7 @@ int main() {
         std::fprintf(stderr, "OleInitialize failed\n");
         return 1;
     }
-    const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop);
+    const std::wstring desktop = win::GetShellFolder(win::SpecialFolder::Desktop);
     const std::wstring writerPath = desktop + L"HelanBench writer.lnk";
     const std::wstring directPath = desktop + L"HelanBench direct.lnk";
     const std::wstring directPathWide(directPath.begin(), directPath.end());  // ASCII only

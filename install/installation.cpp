@@ -93,7 +93,7 @@ bool RollBack(const std::vector<std::wstring>& created) {
 void WriteDesktop(Outcome& outcome, const ShortcutPlaces& places, const std::wstring& browserPath,
                   const std::wstring& iconLocation) {
     const win::FolderScope scope = ScopeOf(places);
-    const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop, scope);
+    const std::wstring desktop = win::GetShellFolder(win::SpecialFolder::Desktop, scope);
     win::Log(text::Concat(places.allUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
     SweepLeftoverShortcuts(desktop);
     const auto site = [&] {
@@ -121,7 +121,7 @@ void WriteDesktop(Outcome& outcome, const ShortcutPlaces& places, const std::wst
 // The Start-menu folder of `scope` and both shortcuts in it.
 void WriteStartMenu(Outcome& outcome, win::FolderScope scope, const std::wstring& browserPath,
                     const std::wstring& iconLocation) {
-    const StartMenuFolder menu = MakeStartMenuFolder(win::SpecialFolderPath(win::SpecialFolder::Programs, scope));
+    const StartMenuFolder menu = MakeStartMenuFolder(win::GetShellFolder(win::SpecialFolder::Programs, scope));
     // Only folders this run made are recorded: one that was there (an
     // earlier installation's is in the record already) may hold someone
     // else's things.
@@ -192,7 +192,7 @@ Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::ws
     if (kind == InstallKind::Quick) {
         // The Windows folder cannot be missing; if it were, the product
         // folder would be relative: make nothing then.
-        const std::wstring windows = win::SpecialFolderPath(win::SpecialFolder::Windows);
+        const std::wstring windows = win::GetShellFolder(win::SpecialFolder::Windows);
         outcome.folder = windows + product::kFolderSlash;
         win::Log(L"快速安装，安装目录：" + outcome.folder);
         outcome.made.folder = !windows.empty() &&

@@ -46,7 +46,7 @@ const wchar_t* VerdictText(Verdict verdict) {
 std::vector<std::wstring> FoldersOfScopes(win::SpecialFolder which) {
     std::vector<std::wstring> folders;
     for (win::FolderScope scope : kScopes) {
-        const std::wstring folder = win::SpecialFolderPath(which, scope);
+        const std::wstring folder = win::GetShellFolder(which, scope);
         if (!folder.empty()) folders.push_back(win::WithFinalBackslash(folder));
     }
     return folders;
@@ -179,13 +179,13 @@ void RemoveBySearch(Remover& remover, std::vector<std::wstring> installFolders) 
 // desktops and in the Start menu folders, before anything is judged there.
 void SweepLeftovers() {
     for (win::FolderScope scope : kScopes) {
-        const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop, scope);
+        const std::wstring desktop = win::GetShellFolder(win::SpecialFolder::Desktop, scope);
         const bool everyone = scope == win::FolderScope::AllUsers;
         win::Log(text::Concat(everyone ? L"所有用户的桌面：" : L"桌面：", desktop));
         if (!desktop.empty()) SweepLeftoverShortcuts(win::WithFinalBackslash(desktop));
     }
     for (win::FolderScope scope : kScopes) {
-        const std::wstring programs = win::SpecialFolderPath(win::SpecialFolder::Programs, scope);
+        const std::wstring programs = win::GetShellFolder(win::SpecialFolder::Programs, scope);
         if (programs.empty()) continue;
         const std::wstring folder = win::WithFinalBackslash(programs) + product::kFolderSlash;
         DWORD attributes = GetFileAttributesW(folder.c_str());

@@ -209,13 +209,13 @@ TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
     EXPECT_EQ(ui::ProgressPosition(), 100);
     EXPECT_EQ(ui::ProgressCaption(), L"100%");
     EXPECT_EQ(ui::Notice(ui::ControlId::完成提示), L"");
-    const std::wstring folder = win::SpecialFolderPath(win::SpecialFolder::Windows) + L"禾岚物流网\\";
+    const std::wstring folder = win::GetShellFolder(win::SpecialFolder::Windows) + L"禾岚物流网\\";
     EXPECT_EQ(session.installFolder, folder);
     const std::string icon = SourceIcon();
     ASSERT_EQ(icon.size(), kAppIconSize);
     EXPECT_EQ(ReadWholeFile(folder + L"禾岚物流网.ico"), icon);
     EXPECT_EQ(ui::Notice(ui::ControlId::完成提示), L"");
-    const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop);
+    const std::wstring desktop = win::GetShellFolder(win::SpecialFolder::Desktop);
     EXPECT_NE(GetFileAttributesW((desktop + L"禾岚物流网.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(GetFileAttributesW((desktop + L"禾岚物流云管理.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
     DeleteFileW((desktop + L"禾岚物流网.lnk").c_str());
@@ -282,8 +282,8 @@ void ForgetListing() {
         DeleteFileW((folder + install::product::kRecordFile).c_str());
         RemoveDirectoryW(folder.c_str());
     }
-    RemoveDirectoryW((win::SpecialFolderPath(win::SpecialFolder::Windows) + L"禾岚物流网\\Uninstall").c_str());
-    RemoveDirectoryW((win::SpecialFolderPath(win::SpecialFolder::Windows) + L"禾岚物流网").c_str());  // when the test left it empty
+    RemoveDirectoryW((win::GetShellFolder(win::SpecialFolder::Windows) + L"禾岚物流网\\Uninstall").c_str());
+    RemoveDirectoryW((win::GetShellFolder(win::SpecialFolder::Windows) + L"禾岚物流网").c_str());  // when the test left it empty
 }
 
 bool Listed() { return install::ReadUninstallEntryText(install::RecordScope::CurrentUser, L"DisplayName").has_value(); }
@@ -415,7 +415,7 @@ TEST_F(Installation, CustomAtTheLengthLimitAndWithAnUnpairedSurrogate) {
     EXPECT_EQ(ui::CurrentPage(), 4) << ui::Notice(ui::ControlId::安装目录提示);
     EXPECT_EQ(session_.installFolder, temp.path() + longest + L"\\");
     EXPECT_EQ(ReadWholeFile(session_.installFolder + install::product::kIconFile).size(), kAppIconSize);
-    const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop);
+    const std::wstring desktop = win::GetShellFolder(win::SpecialFolder::Desktop);
     DeleteFileW((desktop + L"禾岚物流网.lnk").c_str());
     DeleteFileW((desktop + L"禾岚物流云管理.lnk").c_str());
 }
@@ -423,8 +423,8 @@ TEST_F(Installation, CustomAtTheLengthLimitAndWithAnUnpairedSurrogate) {
 // When the product folder cannot be made on the quick path, the finish page
 // names it and no shortcut points at an icon that is not there.
 TEST_F(Installation, QuickWithoutItsFolderWritesNoShortcut) {
-    const std::wstring blocker = win::SpecialFolderPath(win::SpecialFolder::Windows) + L"禾岚物流网";
-    const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop);
+    const std::wstring blocker = win::GetShellFolder(win::SpecialFolder::Windows) + L"禾岚物流网";
+    const std::wstring desktop = win::GetShellFolder(win::SpecialFolder::Desktop);
     DeleteFileW((desktop + L"禾岚物流网.lnk").c_str());
     DeleteFileW((desktop + L"禾岚物流云管理.lnk").c_str());
     ForgetListing();
@@ -459,8 +459,8 @@ TEST(RunInstallation, FinishPageNamesTheShortcutsThatCouldNotBeWritten) {
         {L"folders named like both shortcuts", Obstacle::Folder, Obstacle::Folder},
         {L"the old site shortcut open without sharing", Obstacle::OpenWithoutSharing, Obstacle::None},
     };
-    const std::wstring desktop = win::SpecialFolderPath(win::SpecialFolder::Desktop);
-    const std::wstring folder = win::SpecialFolderPath(win::SpecialFolder::Windows) + L"禾岚物流网\\";
+    const std::wstring desktop = win::GetShellFolder(win::SpecialFolder::Desktop);
+    const std::wstring folder = win::GetShellFolder(win::SpecialFolder::Windows) + L"禾岚物流网\\";
     const std::string oldBytes = "an old shortcut to C:\\old\\browser.exe";
     auto clearAway = [&](const Shortcut& s) {
         const std::wstring path = desktop + s.file;

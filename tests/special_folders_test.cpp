@@ -17,7 +17,7 @@ namespace {
 
 using win::FolderScope;
 using win::SpecialFolder;
-using win::SpecialFolderPath;
+using win::GetShellFolder;
 
 std::wstring Env(const wchar_t* name) {
     const wchar_t* value = _wgetenv(name);
@@ -55,23 +55,23 @@ TEST(SpecialFolders, EachNamesItsFolderInThePrefix) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(SamePath(SpecialFolderPath(c.folder), c.path));
-        EXPECT_EQ(SpecialFolderPath(c.folder), SpecialFolderPath(c.folder, FolderScope::CurrentUser));
+        EXPECT_TRUE(SamePath(GetShellFolder(c.folder), c.path));
+        EXPECT_EQ(GetShellFolder(c.folder), GetShellFolder(c.folder, FolderScope::CurrentUser));
         EXPECT_TRUE(IsFolder(c.path)) << c.path;
     }
     // There is one Windows folder, whoever asks.
-    EXPECT_EQ(SpecialFolderPath(SpecialFolder::Windows, FolderScope::AllUsers), SpecialFolderPath(SpecialFolder::Windows));
-    EXPECT_TRUE(EndsWith(SpecialFolderPath(SpecialFolder::Desktop), L"\\Desktop\\"));
+    EXPECT_EQ(GetShellFolder(SpecialFolder::Windows, FolderScope::AllUsers), GetShellFolder(SpecialFolder::Windows));
+    EXPECT_TRUE(EndsWith(GetShellFolder(SpecialFolder::Desktop), L"\\Desktop\\"));
 }
 
 // The folders of both scopes the installation writes shortcuts into.
 TEST(SpecialFolders, DesktopAndProgramsOfEachScope) {
     struct Case { std::wstring folder; int csidl; };
     const Case cases[] = {
-        {SpecialFolderPath(SpecialFolder::Desktop, FolderScope::CurrentUser), CSIDL_DESKTOPDIRECTORY},
-        {SpecialFolderPath(SpecialFolder::Desktop, FolderScope::AllUsers), CSIDL_COMMON_DESKTOPDIRECTORY},
-        {SpecialFolderPath(SpecialFolder::Programs, FolderScope::CurrentUser), CSIDL_PROGRAMS},
-        {SpecialFolderPath(SpecialFolder::Programs, FolderScope::AllUsers), CSIDL_COMMON_PROGRAMS},
+        {GetShellFolder(SpecialFolder::Desktop, FolderScope::CurrentUser), CSIDL_DESKTOPDIRECTORY},
+        {GetShellFolder(SpecialFolder::Desktop, FolderScope::AllUsers), CSIDL_COMMON_DESKTOPDIRECTORY},
+        {GetShellFolder(SpecialFolder::Programs, FolderScope::CurrentUser), CSIDL_PROGRAMS},
+        {GetShellFolder(SpecialFolder::Programs, FolderScope::AllUsers), CSIDL_COMMON_PROGRAMS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(L"CSIDL " + std::to_wstring(c.csidl));
@@ -87,7 +87,7 @@ TEST(SpecialFolders, DesktopAndProgramsOfEachScope) {
 
 // A lookup asks with creation off: a missing folder stays missing.
 TEST(SpecialFolders, MissingFolderIsNotCreated) {
-    const std::wstring programs = SpecialFolderPath(SpecialFolder::Programs);
+    const std::wstring programs = GetShellFolder(SpecialFolder::Programs);
     ASSERT_TRUE(SamePath(programs, Env(L"APPDATA") + L"\\Microsoft\\Windows\\Start Menu\\Programs\\"));
     const std::wstring folder = programs.substr(0, programs.size() - 1);
     const std::wstring away = folder + L".helan-away";
@@ -100,7 +100,7 @@ TEST(SpecialFolders, MissingFolderIsNotCreated) {
         }
     } putBack{folder, away};
 
-    const std::wstring found = SpecialFolderPath(SpecialFolder::Programs);
+    const std::wstring found = GetShellFolder(SpecialFolder::Programs);
     EXPECT_FALSE(IsFolder(folder)) << "a lookup created " << folder;
     // Wine answers nothing for a missing folder; Windows names it all the same.
     EXPECT_TRUE(found.empty() || SamePath(found, programs)) << found;

@@ -17,7 +17,7 @@ int CsidlOf(SpecialFolder folder, FolderScope scope) {
 
 }  // namespace
 
-std::wstring SpecialFolderPath(SpecialFolder folder, FolderScope scope) {
+std::wstring GetShellFolder(SpecialFolder folder, FolderScope scope) {
     wchar_t buffer[MAX_PATH] = {};
     if (folder == SpecialFolder::Windows) {
         // The length, 0 on failure, or the size it would need when the path

@@ -17,6 +17,9 @@ enum class SpecialFolder {
 // (CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_COMMON_PROGRAMS).
 enum class FolderScope { CurrentUser, AllUsers };
 
-std::wstring SpecialFolderPath(SpecialFolder folder, FolderScope scope = FolderScope::CurrentUser);
+// The one lookup of a shell folder, for the installation, the finish page
+// and removal alike; GetShellFolder(SpecialFolder::Desktop) is the user's
+// desktop.
+std::wstring GetShellFolder(SpecialFolder folder, FolderScope scope = FolderScope::CurrentUser);
 
 }  // namespace win
