@@ -346,6 +346,14 @@ e2e_find_window() {
     for id in $(xdotool search --class helansetup.exe 2>/dev/null || true); do
         xwininfo -id "$id" | grep -E 'xwininfo|Map State|Width|Height' >&2
     done
+    # Whether the program is still there, and what it logged.
+    [ -n "${E2E_PID:-}" ] && ! kill -0 "$E2E_PID" 2>/dev/null && echo "the program has ended" >&2
+    local log
+    log=$(e2e_log_file 2>/dev/null || true)
+    if [ -f "$log" ]; then
+        echo "--- the end of its log:" >&2
+        tail -n 15 "$log" >&2
+    fi
     fail "the main window did not appear"
 }
 
