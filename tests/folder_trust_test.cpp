@@ -1,6 +1,7 @@
 // Whether only administrators can change a folder, from access lists as
 // Windows (and Wine) report them.
 #include "install/folder_trust.h"
+#include "tests/support/verdict_names.h"
 
 #include <gtest/gtest.h>
 
@@ -47,18 +48,6 @@ SecurityFacts MadeInWindows() {
 // Unix mode bits.
 SecurityFacts Wine(std::uint32_t everyone) {
     return {true, kWineUser, true, {Allow(kSystem, kFull), Allow(kWineUser, kFull), Allow(kEveryone, everyone)}};
-}
-
-const char* Name(TrustVerdict v) {
-    switch (v) {
-        case TrustVerdict::AdminOnly: return "AdminOnly";
-        case TrustVerdict::Unreadable: return "Unreadable";
-        case TrustVerdict::OwnerNotTrusted: return "OwnerNotTrusted";
-        case TrustVerdict::NoAccessList: return "NoAccessList";
-        case TrustVerdict::WritableByOthers: return "WritableByOthers";
-        case TrustVerdict::NotLocal: return "NotLocal";
-    }
-    return "?";
 }
 
 TEST(FolderTrust, OnlyFoldersAdministratorsAloneCanChange) {

@@ -17,7 +17,9 @@
 
 #include "install/product_files.h"
 #include "install/self_removal.h"
+#include "tests/support/planted_files.h"
 #include "win/handles.h"
+#include "tests/support/verdict_names.h"
 
 namespace {
 
@@ -29,18 +31,6 @@ std::string Shown(const std::wstring& text) {
     std::string out(static_cast<size_t>(length > 0 ? length - 1 : 0), '\0');
     if (length > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), length, nullptr, nullptr);
     return out;
-}
-
-const char* Name(TrustVerdict v) {
-    switch (v) {
-        case TrustVerdict::AdminOnly: return "AdminOnly";
-        case TrustVerdict::Unreadable: return "Unreadable";
-        case TrustVerdict::OwnerNotTrusted: return "OwnerNotTrusted";
-        case TrustVerdict::NoAccessList: return "NoAccessList";
-        case TrustVerdict::WritableByOthers: return "WritableByOthers";
-        case TrustVerdict::NotLocal: return "NotLocal";
-    }
-    return "?";
 }
 
 std::wstring WindowsFolder() {
@@ -67,21 +57,6 @@ bool WriteBytes(const std::wstring& path, const std::string& bytes) {
     DWORD written = 0;
     return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
            written == bytes.size();
-}
-
-void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = data.cFileName, path = folder + L"\\" + name;
-            if (name == L"." || name == L"..") continue;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(path);
-            else DeleteFileW(path.c_str());
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-    }
-    RemoveDirectoryW(folder.c_str());
 }
 
 // Takes the deletions at the next start of Windows of what lies in `folder`
@@ -191,7 +166,7 @@ TEST(InstallerCopy, FolderPassesOnlyWhileNobodyElseCanChangeIt) {
     const std::wstring outer = windows + L"\\helan-trust-" + Tag(), inner = outer + L"\\inner\\";
     struct Cleanup {
         std::wstring outer;
-        ~Cleanup() { RemoveTree(outer); }
+        ~Cleanup() { planted::RemoveTree(outer); }
     } cleanup{outer};
     ASSERT_TRUE(CreateDirectoryW(outer.c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryW(inner.c_str(), nullptr));
@@ -231,12 +206,12 @@ TEST(InstallerCopy, PlacedEvenOverARunningCopyNeverWhereOthersCanWrite) {
         bool productExisted;
         ~Cleanup() {
             ForgetDeletionsAtReboot(folder);
-            RemoveTree(folder);
+            planted::RemoveTree(folder);
             RemoveDirectoryW((product + L"Uninstall").c_str());
             if (!productExisted) RemoveDirectoryW(product.c_str());
         }
     } cleanup{folder, product, productExisted};
-    RemoveTree(folder);
+    planted::RemoveTree(folder);
     std::vector<std::wstring> missing;
     for (const std::wstring& along : {product, product + L"Uninstall\\", folder})
         if (GetFileAttributesW(along.c_str()) == INVALID_FILE_ATTRIBUTES) missing.push_back(along);
@@ -282,7 +257,7 @@ TEST(InstallerCopy, RecordFileWholeOrNothing) {
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
     struct Cleanup {
         std::wstring folder;
-        ~Cleanup() { RemoveTree(folder.substr(0, folder.size() - 1)); }
+        ~Cleanup() { planted::RemoveTree(folder.substr(0, folder.size() - 1)); }
     } cleanup{folder};
     const std::wstring file = folder + install::product::kRecordFile;
     EXPECT_FALSE(install::ReadRecordFile(folder)) << "no file yet";

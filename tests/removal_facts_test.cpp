@@ -15,7 +15,9 @@
 
 #include "install/product_files.h"
 #include "install/app_icon.h"
+#include "tests/support/planted_files.h"
 #include "win/handles.h"
+#include "tests/support/verdict_names.h"
 
 namespace {
 
@@ -25,22 +27,6 @@ using install::Verdict;
 const std::wstring kSite = L"http://www.helan.example/";
 const std::wstring kPortal = L"http://cloud.helan.example/HelanUser/Login";
 const install::OurAddresses kAddresses{kSite, kPortal};
-
-const char* Name(Verdict v) {
-    switch (v) {
-        case Verdict::Remove: return "Remove";
-        case Verdict::Absent: return "Absent";
-        case Verdict::NotOurs: return "NotOurs";
-        case Verdict::NotEmpty: return "NotEmpty";
-        case Verdict::DriveRoot: return "DriveRoot";
-        case Verdict::NetworkOrDevice: return "NetworkOrDevice";
-        case Verdict::ShellFolder: return "ShellFolder";
-        case Verdict::Malformed: return "Malformed";
-        case Verdict::Link: return "Link";
-        case Verdict::Unreadable: return "Unreadable";
-    }
-    return "?";
-}
 
 bool WriteBytes(const std::wstring& path, const std::string& bytes) {
     handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
@@ -61,21 +47,6 @@ HRESULT WriteShortcut(const std::wstring& path, const std::wstring& target, cons
     if (SUCCEEDED(hr)) hr = link.As(&file);
     if (SUCCEEDED(hr)) hr = file->Save(path.c_str(), TRUE);
     return hr;
-}
-
-void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = data.cFileName, path = folder + L"\\" + name;
-            if (name == L"." || name == L"..") continue;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(path);
-            else DeleteFileW(path.c_str());
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-    }
-    RemoveDirectoryW(folder.c_str());
 }
 
 std::wstring SystemFile(const wchar_t* name) {
@@ -100,7 +71,7 @@ protected:
         ASSERT_TRUE(WriteBytes(otherIcon(), icon_.substr(0, 1000) + "not the product icon"));
     }
     void TearDown() override {
-        RemoveTree(root_.substr(0, root_.size() - 1));
+        planted::RemoveTree(root_.substr(0, root_.size() - 1));
         CoUninitialize();
     }
     std::wstring ourIcon() const { return root_ + L"Install\\" + install::product::kIconFile; }
@@ -190,7 +161,7 @@ TEST_F(RemovalFacts, FoldersAndIconsDecideWhatMayGo) {
     ASSERT_TRUE(CreateDirectoryW(tools.c_str(), nullptr));
     struct Cleanup {
         std::wstring tools;
-        ~Cleanup() { RemoveTree(tools.substr(0, tools.size() - 1)); }
+        ~Cleanup() { planted::RemoveTree(tools.substr(0, tools.size() - 1)); }
     } cleanup{tools};
     const std::wstring made = tools + L"禾岚物流网\\";
     ASSERT_TRUE(CreateDirectoryW(made.c_str(), nullptr));

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/verdict_names.h"
+
 namespace {
 
 using install::FolderReading;
@@ -15,22 +17,6 @@ using install::Presence;
 using install::RemovalStep;
 using install::ShortcutReading;
 using install::Verdict;
-
-const char* Name(Verdict v) {
-    switch (v) {
-        case Verdict::Remove: return "Remove";
-        case Verdict::Absent: return "Absent";
-        case Verdict::NotOurs: return "NotOurs";
-        case Verdict::NotEmpty: return "NotEmpty";
-        case Verdict::DriveRoot: return "DriveRoot";
-        case Verdict::NetworkOrDevice: return "NetworkOrDevice";
-        case Verdict::ShellFolder: return "ShellFolder";
-        case Verdict::Malformed: return "Malformed";
-        case Verdict::Link: return "Link";
-        case Verdict::Unreadable: return "Unreadable";
-    }
-    return "?";
-}
 
 const std::wstring kSite = L"http://www.helan.example/";
 const std::wstring kPortal = L"http://cloud.helan.example/HelanUser/Login";
