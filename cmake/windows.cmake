@@ -94,6 +94,9 @@ add_test(NAME win.display.start COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win-displ
 add_test(NAME win.display.stop COMMAND bash ${CMAKE_SOURCE_DIR}/tests/win-display.sh stop ${CMAKE_BINARY_DIR})
 set_tests_properties(win.display.start PROPERTIES FIXTURES_SETUP win_display)
 set_tests_properties(win.display.stop PROPERTIES FIXTURES_CLEANUP win_display)
+# Displays started at the same moment, as the one above and an end-to-end
+# test's are, each get a number of their own.
+add_test(NAME harness.displays COMMAND bash ${CMAKE_SOURCE_DIR}/tests/display_test.sh)
 
 # One ctest entry per test program: starting a Wine process costs a second.
 # A program that skipped a case ends with 77 (tests/support/win_test_main.cpp),

@@ -7,30 +7,36 @@ HELAN_XVFB_PID=
 HELAN_DISPLAY_RANGE=${HELAN_DISPLAY_RANGE:-90 190}
 
 # helan_display_start WxH [XVFB OPTION...]: starts Xvfb and exports DISPLAY.
-# A number is free when no lock file names it and no server answers on it
+# A number is tried when no lock file names it and no server answers on it
 # (a server in another mount namespace leaves no lock file here, but its
-# abstract socket answers).
+# abstract socket answers). Two starts may still pick the same number at
+# once: only one server gets it, and the other exits. So a number is ours
+# only when our own server says it listens there, by writing the number to
+# the descriptor given with -displayfd.
 helan_display_start() {
-    local size=$1 n
+    local size=$1 n i ready
     shift
+    ready=$(mktemp)
     for n in $(seq $HELAN_DISPLAY_RANGE); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         xdpyinfo -display ":$n" >/dev/null 2>&1 && continue
-        Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp "$@" >/dev/null 2>&1 &
+        : >"$ready"
+        Xvfb ":$n" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$ready" >/dev/null 2>&1 &
         HELAN_XVFB_PID=$!
-        local i
-        for i in $(seq 1 100); do
-            # Ours, not one that another run started on the same number.
-            kill -0 "$HELAN_XVFB_PID" 2>/dev/null || break
-            if xdpyinfo -display ":$n" >/dev/null 2>&1 && kill -0 "$HELAN_XVFB_PID" 2>/dev/null; then
+        for i in $(seq 1 300); do
+            if [ -s "$ready" ]; then
+                rm -f "$ready"
                 export DISPLAY=":$n"
                 return 0
             fi
+            kill -0 "$HELAN_XVFB_PID" 2>/dev/null || break
             sleep 0.1
         done
         kill "$HELAN_XVFB_PID" 2>/dev/null || true
+        wait "$HELAN_XVFB_PID" 2>/dev/null || true
         HELAN_XVFB_PID=
     done
+    rm -f "$ready"
     echo "no free X display" >&2
     return 1
 }

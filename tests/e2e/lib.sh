@@ -2,7 +2,7 @@
 # the program in a real window. Source it; then call e2e_setup.
 #   $1 = HelanSetup.exe, $2 = the win64 build folder.
 
-set -euo pipefail
+set -eEuo pipefail
 E2E_EXE=$1
 E2E_BUILD=$2
 E2E_SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -11,16 +11,29 @@ E2E_OUT=$E2E_BUILD/e2e/$E2E_NAME
 source "$E2E_SOURCE/scripts/lib/wine.sh"
 source "$E2E_SOURCE/scripts/lib/display.sh"
 
+# A command that fails outside fail() ends the script through set -e, which
+# says nothing: the first such command is kept (the trap runs in functions
+# too, innermost first) and named when the script ends.
+E2E_FAILED=
+E2E_ERROR=
+e2e_note_error() {
+    [ -n "$E2E_ERROR" ] || E2E_ERROR="\"$2\" ended with status $1 (line $3 of $(basename "$4"))"
+}
+trap 'e2e_note_error $? "$BASH_COMMAND" "$LINENO" "${BASH_SOURCE[0]}"' ERR
+
 E2E_PIDS=()
 e2e_cleanup() {
-    local pid
+    local status=$? pid
+    if [ "$status" -ne 0 ] && [ -z "$E2E_FAILED" ]; then
+        echo "FAIL: ${E2E_ERROR:-ended with status $status}" >&2
+    fi
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     [ -n "${WINEPREFIX:-}" ] && "$HELAN_WINESERVER" -k 2>/dev/null || true
     helan_display_stop
 }
 trap e2e_cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { E2E_FAILED=1; echo "FAIL: $*" >&2; exit 1; }
 check_eq() { [ "$1" == "$2" ] || fail "$3: expected '$2', got '$1'"; echo "ok: $3 = $1"; }
 
 # Every wait here waits for a state (a page shown, a window gone, a log line,
