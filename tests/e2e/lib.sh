@@ -13,7 +13,8 @@ source "$E2E_SOURCE/scripts/lib/display.sh"
 
 # A command that fails outside fail() ends the script through set -e, which
 # says nothing: the first such command is kept (the trap runs in functions
-# too, innermost first) and named when the script ends.
+# too, innermost first) and named when the script ends. An "exit N" of the
+# script's own (77, a skip) is no failed command, and names none.
 E2E_FAILED=
 E2E_ERROR=
 e2e_note_error() {
@@ -24,8 +25,8 @@ trap 'e2e_note_error $? "$BASH_COMMAND" "$LINENO" "${BASH_SOURCE[0]}"' ERR
 E2E_PIDS=()
 e2e_cleanup() {
     local status=$? pid
-    if [ "$status" -ne 0 ] && [ -z "$E2E_FAILED" ]; then
-        echo "FAIL: ${E2E_ERROR:-ended with status $status}" >&2
+    if [ "$status" -ne 0 ] && [ -z "$E2E_FAILED" ] && [ -n "$E2E_ERROR" ]; then
+        echo "FAIL: $E2E_ERROR" >&2
     fi
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     [ -n "${WINEPREFIX:-}" ] && "$HELAN_WINESERVER" -k 2>/dev/null || true
