@@ -27,9 +27,10 @@ BASE_OUT=$E2E_OUT
 # Runs the program with a whole command line, through exit_code.exe (which
 # turns {U+XXXX} into that UTF-16 unit), and sets EXIT.
 run_program() {
-    local out
-    out=$("${HELAN_WINE_CMD[@]}" "$E2E_BUILD/exit_code.exe" run "\"Z:$(tr / '\\' <<<"$E2E_EXE")\" $1" | tr -d '\r')
-    [[ $out == exit=* ]] || fail "no exit code for '$1': $out"
+    local out status=0
+    out=$("${HELAN_WINE_CMD[@]}" "$E2E_BUILD/exit_code.exe" run "\"Z:$(tr / '\\' <<<"$E2E_EXE")\" $1" | tr -d '\r') ||
+        status=$?
+    [[ $out == exit=* ]] && [ "$status" -eq 0 ] || fail "no exit code for '$1' (the probe ended with $status): $out"
     EXIT=${out#exit=}
 }
 

@@ -12,7 +12,8 @@ if ! mount -t tmpfs -o size=16k,mode=0777 helan-e2e-tiny "$tiny" 2>/dev/null; th
     echo "SKIPPED: cannot mount a tmpfs here (not root?)"
     exit 77
 fi
-trap 'umount "$tiny" 2>/dev/null || true; e2e_cleanup' EXIT
+unmount_tiny() { umount "$tiny" 2>/dev/null; }
+e2e_at_exit unmount_tiny
 ln -sfn "$tiny" "$WINEPREFIX/dosdevices/t:"
 u_expect_exit '/S /D=T:\Helan\Inner\' 1603
 check_eq "$(find "$tiny" -mindepth 1 | wc -l)" 0 "what the failed run left on the drive"

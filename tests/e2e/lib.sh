@@ -8,6 +8,9 @@ E2E_BUILD=$2
 E2E_SOURCE=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 E2E_NAME=$(basename "$0" .sh)
 E2E_OUT=$E2E_BUILD/e2e/$E2E_NAME
+# Wine's own errors (a lost connection to its server, a failed start) go to
+# the test's output, which ctest shows when the test fails.
+HELAN_WINEDEBUG=${HELAN_WINEDEBUG:--all,err+all}
 source "$E2E_SOURCE/scripts/lib/wine.sh"
 source "$E2E_SOURCE/scripts/lib/display.sh"
 
@@ -22,12 +25,17 @@ e2e_note_error() {
 }
 trap 'e2e_note_error $? "$BASH_COMMAND" "$LINENO" "${BASH_SOURCE[0]}"' ERR
 
+# e2e_at_exit FUNCTION: FUNCTION runs first when the script ends.
+E2E_AT_EXIT=()
+e2e_at_exit() { E2E_AT_EXIT+=("$1"); }
+
 E2E_PIDS=()
 e2e_cleanup() {
-    local status=$? pid
+    local status=$? pid hook
     if [ "$status" -ne 0 ] && [ -z "$E2E_FAILED" ] && [ -n "$E2E_ERROR" ]; then
         echo "FAIL: $E2E_ERROR" >&2
     fi
+    for hook in "${E2E_AT_EXIT[@]}"; do "$hook" || true; done
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     [ -n "${WINEPREFIX:-}" ] && "$HELAN_WINESERVER" -k 2>/dev/null || true
     helan_display_stop

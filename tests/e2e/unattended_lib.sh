@@ -26,9 +26,9 @@ U_LOG="$(e2e_drive_c)/users/$U_USER/Temp/HelanSetup.log"
 # u_run 'SWITCHES': runs the program with this command line (behind its
 # quoted name) and waits for it; sets U_EXIT to its whole exit code.
 u_run() {
-    local out
-    out=$("${U_PROBE[@]}" run "\"$U_SETUP_WIN\" $1" | tr -d '\r')
-    [[ $out == exit=* ]] || fail "no exit code for '$1': $out"
+    local out status=0
+    out=$("${U_PROBE[@]}" run "\"$U_SETUP_WIN\" $1" | tr -d '\r') || status=$?
+    [[ $out == exit=* ]] && [ "$status" -eq 0 ] || fail "no exit code for '$1' (the probe ended with $status): $out"
     U_EXIT=${out#exit=}
 }
 
