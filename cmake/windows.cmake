@@ -215,6 +215,9 @@ target_link_options(page_screenshots PRIVATE -municode)
 add_executable(exit_code tests/tools/exit_code.cpp)
 target_link_libraries(exit_code PRIVATE ole32 oleaut32 uuid)
 target_link_options(exit_code PRIVATE -municode)
+# Holds Wine's desktop up for the whole of an end-to-end test.
+add_executable(desktop_keeper tests/tools/desktop_keeper.cpp)
+target_link_options(desktop_keeper PRIVATE -municode)
 # Plays Windows' part at a logoff: WM_QUERYENDSESSION, then WM_ENDSESSION.
 add_executable(end_session tests/tools/end_session.cpp)
 target_link_options(end_session PRIVATE -municode)

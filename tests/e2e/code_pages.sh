@@ -65,6 +65,7 @@ prepare_locale() {
     LOG_DIR="$DRIVE_C/$RARE 日志"
     LOG_WIN="C:\\$RARE 日志\\安装.log"
     mkdir -p "$LOG_DIR"
+    e2e_keep_desktop
 }
 
 # SHORTCUT_WIN ADDRESS ICON_WIN: the shortcut starts the rare browser with

@@ -44,6 +44,7 @@ for dpi in 96 120 144 192; do
     # The server reads the setting when it starts.
     "$HELAN_WINESERVER" -k 2>/dev/null || true
     "$HELAN_WINESERVER" -w
+    e2e_keep_desktop
 
     e2e_start
     check_eq "${E2E_W}x$E2E_H" "$(sx 738)x$(sx 448)" "window size at $dpi DPI"

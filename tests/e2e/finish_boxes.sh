@@ -40,8 +40,13 @@ install_quick() {
 }
 
 # Waits until every process of the prefix has ended (a browser started on
-# the way out included), so that what it wrote is complete.
-wait_prefix_idle() { "$HELAN_WINESERVER" -w; }
+# the way out included), so that what it wrote is complete; then Wine's
+# desktop is held up again for the next program.
+wait_prefix_idle() {
+    e2e_release_desktop
+    "$HELAN_WINESERVER" -w
+    e2e_keep_desktop
+}
 
 # The program's log of its last run (UTF-8).
 program_log() {

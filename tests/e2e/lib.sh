@@ -92,6 +92,30 @@ e2e_setup() {
     helan_wine_prefix_copy "$E2E_BUILD/wine/template" "$E2E_OUT/prefix"
     helan_wine_env "$E2E_OUT/prefix"
     helan_display_start "${E2E_SCREEN:-1366x768}" "${E2E_XVFB_OPTIONS[@]}"
+    e2e_keep_desktop
+}
+
+# e2e_keep_desktop: Wine's desktop is up, and stays up until
+# e2e_release_desktop or the end of the test, as Windows' is before any
+# program starts (see tests/tools/desktop_keeper.cpp). Call it again after
+# a new prefix or a new server.
+E2E_KEEPER=
+e2e_keep_desktop() {
+    local out=$E2E_OUT/desktop_keeper.out
+    : >"$out"
+    "${HELAN_WINE_CMD[@]}" "$E2E_BUILD/desktop_keeper.exe" >"$out" 2>&1 &
+    E2E_KEEPER=$!
+    E2E_PIDS+=("$E2E_KEEPER")
+    e2e_wait_for "$E2E_DEADLINE" "Wine's desktop (desktop_keeper.exe: $out)" e2e_desktop_ready "$out"
+}
+e2e_desktop_ready() {
+    grep -q '^ready' "$1" && return 0
+    kill -0 "$E2E_KEEPER" 2>/dev/null || fail "desktop_keeper.exe ended: $(cat "$1")"
+    return 1
+}
+e2e_release_desktop() {
+    kill "$E2E_KEEPER" 2>/dev/null || true
+    wait "$E2E_KEEPER" 2>/dev/null || true
 }
 
 # Starts the program in the background; sets E2E_PID, E2E_WINDOW, the
