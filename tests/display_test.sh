@@ -16,7 +16,7 @@ one_start() {
     fi
     echo "$DISPLAY $HELAN_XVFB_PID" >"$work/$round.$who"
     for i in $(seq 1 600); do
-        [ -e "$work/done.$round" ] && break
+        [ -e "$work/done.$round" ] || [ -e "$work/done" ] && break
         sleep 0.1
     done
     helan_display_stop

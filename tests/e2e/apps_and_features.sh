@@ -20,7 +20,7 @@ source "$(dirname "$0")/apps_and_features_lib.sh"
 check_eq "$(af_list)" "" "entries before any installation"
 
 # /S: one entry for the user, naming the copy and the record beside it.
-u_expect_exit '/S' 0
+e2e_expect_exit '/S' 0
 check_eq "$(af_list)" "HelanSetup|||禾岚物流网" "entries after /S"
 af_query HKCU | tee "$E2E_OUT/entry-user.txt"
 check_eq "$(af_query HKLM)" "" "the entry for every user after /S"
@@ -34,7 +34,7 @@ check_eq "$(af_copies | wc -l)" 2 "copies and records after /S"
 cmp "$(af_copies | grep 'HelanSetup.exe$')" "$E2E_EXE" || fail "the copy is not the program"
 
 # A second installation: the same single entry.
-u_expect_exit '/S /STARTMENU' 0
+e2e_expect_exit '/S /STARTMENU' 0
 check_eq "$(af_list)" "HelanSetup|||禾岚物流网" "entries after a second installation"
 check_eq "$(af_copies | wc -l)" 2 "copies and records after a second installation"
 
@@ -53,7 +53,7 @@ temp_copies() { find "$(e2e_drive_c)/windows/temp" -maxdepth 2 -name HelanSetup.
 check_eq "$(temp_copies)" "" "temporary copies after a restart"
 
 # uninstaller --remove runs UninstallString: it asks, removes, and tells.
-u_expect_exit '/S' 0
+e2e_expect_exit '/S' 0
 "${HELAN_WINE_CMD[@]}" uninstaller --remove HelanSetup >"$E2E_OUT/remove.out" 2>&1 &
 remover=$!
 E2E_PIDS+=("$remover")
@@ -69,23 +69,23 @@ af_wait_gone "$U_QUICK"
 check_eq "$(u_ours)" "" "what is left of ours after uninstaller --remove"
 
 # /ALLUSERS: under HKLM, the copy in its own folder.
-u_expect_exit '/ALLUSERS /S' 0
+e2e_expect_exit '/ALLUSERS /S' 0
 af_query HKLM | tee "$E2E_OUT/entry-all-users.txt"
 check_eq "$(af_query HKCU)" "" "the user's entry after /ALLUSERS /S"
 check_eq "$(af_value HKLM UninstallString)" '"C:\windows\禾岚物流网\Uninstall\AllUsers\HelanSetup.exe" /UNINSTALL' \
     "UninstallString for every user"
 # The user's installation joins the entry for every user.
-u_expect_exit '/S /D=C:\Apps\Helan' 0
+e2e_expect_exit '/S /D=C:\Apps\Helan' 0
 check_eq "$(af_list)" "HelanSetup|||禾岚物流网" "entries after an installation for the user"
 check_eq "$(af_query HKCU)" "" "the user's entry beside the one for every user"
-u_expect_exit '/UNINSTALL /S' 0
+e2e_expect_exit '/UNINSTALL /S' 0
 check_eq "$(af_list)" "" "entries after /UNINSTALL /S"
 check_eq "$(u_ours)" "" "what is left of ours after both installations went"
 [ ! -e "$(e2e_drive_c)/Apps" ] || fail "the folders the installation made stay"
 
 # For the user first, then for every user: one entry, under HKLM.
-u_expect_exit '/S' 0
-u_expect_exit '/ALLUSERS /S' 0
+e2e_expect_exit '/S' 0
+e2e_expect_exit '/ALLUSERS /S' 0
 check_eq "$(af_list)" "HelanSetup|||禾岚物流网" "entries after the user's, then every user's"
 check_eq "$(af_query HKCU)" "" "the user's entry once every user's took it over"
 check_eq "$(ls "$AF_USER_COPY_PARENT")" "AllUsers" "copy folders once every user's took the user's over"
@@ -94,7 +94,7 @@ check_eq "$(af_list)" "" "entries after removal"
 
 # No browser: the icon but no shortcut, listed all the same, and removable.
 "${HELAN_WINE_CMD[@]}" reg add 'HKCR\http\shell\open\command' /ve /t REG_SZ /d 'nothing here' /f >/dev/null
-u_expect_exit '/S' 1603
+e2e_expect_exit '/S' 1603
 check_eq "$(af_list)" "HelanSetup|||禾岚物流网" "entries after an installation without a browser"
 [ -f "$U_QUICK/禾岚物流网.ico" ] || fail "no icon file without a browser"
 u_remove_all

@@ -24,21 +24,6 @@ RARE='Jörg 䶮𠨌'
 USER_NAME=$(id -un)
 BASE_OUT=$E2E_OUT
 
-# Runs the program with a whole command line, through exit_code.exe (which
-# turns {U+XXXX} into that UTF-16 unit), and sets EXIT.
-run_program() {
-    local out status=0
-    out=$("${HELAN_WINE_CMD[@]}" "$E2E_BUILD/exit_code.exe" run "\"Z:$(tr / '\\' <<<"$E2E_EXE")\" $1" | tr -d '\r') ||
-        status=$?
-    [[ $out == exit=* ]] && [ "$status" -eq 0 ] || fail "no exit code for '$1' (the probe ended with $status): $out"
-    EXIT=${out#exit=}
-}
-
-expect_exit() {
-    run_program "$1"
-    check_eq "$EXIT" "$2" "exit code of '$1'"
-}
-
 # A fresh prefix for LOCALE with the rare names in place.
 prepare_locale() {
     local locale=$1
@@ -124,7 +109,7 @@ quick_by_clicks() {
 }
 
 remove_all() {
-    expect_exit "/UNINSTALL /S $*" 0
+    e2e_expect_exit "/UNINSTALL /S $*" 0
     local left
     left=$(find "$DESKTOP" "$DRIVE_C/windows/禾岚物流网" "$DRIVE_C/users/$USER_NAME/AppData/Roaming/Microsoft" \
         "$DRIVE_C/$RARE"* -name '*禾岚*' 2>/dev/null || true)
@@ -162,7 +147,7 @@ custom_typed() {
 
 silent_custom() {
     local folder_win="C:\\Apps $RARE\\禾岚" folder="$DRIVE_C/Apps $RARE/禾岚"
-    expect_exit "/S /D=$folder_win" 0
+    e2e_expect_exit "/S /D=$folder_win" 0
     check_installed "$folder" "$folder_win\\"
     remove_all "/D=$folder_win"
     [ -e "$folder" ] && fail "the /D= folder stayed after its removal"
@@ -176,8 +161,8 @@ refused_before_anything() {
     pad=$(printf 'a%.0s' $(seq 1 245))
     long_folder="C:\\$pad𠨌"
     check_eq "${#long_folder}" 249 "characters of the long folder (𠨌 as one)"
-    expect_exit "/S /D=$long_folder" 87
-    expect_exit "/S /D=C:\\Lone{U+D842}Surrogate\\x" 1603
+    e2e_expect_exit "/S /D=$long_folder" 87
+    e2e_expect_exit "/S /D=C:\\Lone{U+D842}Surrogate\\x" 1603
     check_eq "$(ls -d "$DRIVE_C"/a* "$DRIVE_C"/Lone* 2>/dev/null || true)" "" "folders made by refused runs"
     check_eq "$(find "$DESKTOP" -name '*.lnk' | wc -l)" 0 "shortcuts made by refused runs"
     local log="$DRIVE_C/users/$USER_NAME/Temp/HelanSetup.log"

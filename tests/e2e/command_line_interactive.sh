@@ -48,7 +48,7 @@ u_finish
 check_eq "$U_EXIT" 87 "exit code after the message box of an unknown switch"
 check_eq "$(u_ours)" "" "what an unknown switch made"
 
-u_expect_exit '/S' 0
+e2e_expect_exit '/S' 0
 installed=$(u_ours)
 [ -n "$installed" ] || fail "the silent installation made nothing"
 

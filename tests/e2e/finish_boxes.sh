@@ -107,7 +107,7 @@ echo "== listed in Apps & features, and removed with what the boxes made"
 source "$(dirname "$0")/unattended_lib.sh"
 source "$(dirname "$0")/apps_and_features_lib.sh"
 check_eq "$(af_list)" "HelanSetup|||禾岚物流网" "entries after the wizard's installations"
-u_expect_exit '/UNINSTALL /S' 0
+e2e_expect_exit '/UNINSTALL /S' 0
 [ ! -e "$start_menu" ] || fail "the Start-menu folder made by 创建开始菜单 stays"
 check_eq "$(u_ours)" "" "what is left of ours after /UNINSTALL /S"
 check_eq "$(af_list)" "" "entries after /UNINSTALL /S"

@@ -15,7 +15,7 @@ fi
 unmount_tiny() { umount "$tiny" 2>/dev/null; }
 e2e_at_exit unmount_tiny
 ln -sfn "$tiny" "$WINEPREFIX/dosdevices/t:"
-u_expect_exit '/S /D=T:\Helan\Inner\' 1603
+e2e_expect_exit '/S /D=T:\Helan\Inner\' 1603
 check_eq "$(find "$tiny" -mindepth 1 | wc -l)" 0 "what the failed run left on the drive"
 check_eq "$(find "$U_DESKTOP" "$U_PUBLIC" -name '*.lnk' | wc -l)" 0 "shortcuts with a broken icon"
 log=$(u_log)
@@ -23,5 +23,5 @@ grep -q '写入图标文件 T:\\Helan\\Inner\\禾岚物流网.ico：' <<<"$log" 
 grep -qE '错误 (112|39) ' <<<"$log" || fail "the log does not give the disk-full error: $(grep 图标 <<<"$log")"
 grep -qE '回滚：本次创建的文件夹 T:\\Helan\\? 已删除' <<<"$log" || fail "the log does not tell the rollback"
 echo "ok: 1603, nothing left, the log names error 112 and the rollback"
-u_expect_exit '/UNINSTALL /S /D=T:\Helan\Inner\' 0
+e2e_expect_exit '/UNINSTALL /S /D=T:\Helan\Inner\' 0
 check_eq "$(u_ours)" "" "what removal finds of ours"

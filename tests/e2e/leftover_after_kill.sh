@@ -13,7 +13,7 @@ u_foreign_link "$U_DESKTOP/~HelanSetup-$dead-1.lnk" 'C:\windows\system32\winebro
 "${U_PROBE[@]}" link "$(u_win_path "$U_DESKTOP/~HelanSetup-$dead-2.lnk")" \
     'C:\windows\system32\winebrowser.exe' 'C:\x.ico' "$E2E_SITE" ||
     fail "cannot write a shortcut with arguments"
-u_expect_exit '/S' 0
+e2e_expect_exit '/S' 0
 [ -e "$U_DESKTOP/~HelanSetup-$dead-2.lnk" ] && fail "the leftover shortcut of ours stayed"
 [ -e "$U_DESKTOP/~HelanSetup-$dead-1.lnk" ] || fail "a shortcut that is not ours was deleted"
 u_log | grep -q "遗留的临时快捷方式 .*~HelanSetup-$dead-2.lnk：已删除" || fail "the log does not name the deleted leftover"

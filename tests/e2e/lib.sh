@@ -118,6 +118,18 @@ e2e_release_desktop() {
     wait "$E2E_KEEPER" 2>/dev/null || true
 }
 
+# e2e_expect_exit 'SWITCHES' CODE: runs the program with this command line
+# (behind its quoted name) and checks its whole exit code. exit_code.exe
+# starts it with Wine's current locale, waits for it and turns each
+# {U+XXXX} into that UTF-16 unit (Wine's own exit status keeps 8 bits).
+e2e_expect_exit() {
+    local out status=0
+    out=$("${HELAN_WINE_CMD[@]}" "$E2E_BUILD/exit_code.exe" run "\"Z:$(tr / '\\' <<<"$E2E_EXE")\" $1" |
+        tr -d '\r') || status=$?
+    [[ $out == exit=* ]] && [ "$status" -eq 0 ] || fail "no exit code for '$1' (the probe ended with $status): $out"
+    check_eq "${out#exit=}" "$2" "exit code of '$1'"
+}
+
 # Starts the program in the background; sets E2E_PID, E2E_WINDOW, the
 # window's top-left corner E2E_X, E2E_Y and its size E2E_W, E2E_H, and waits
 # until the window shows a page.

@@ -15,7 +15,7 @@ source "$(dirname "$0")/apps_and_features_lib.sh"
 
 # C:\Tools existed, empty: it stays, empty.
 mkdir "$(e2e_drive_c)/Tools"
-u_expect_exit '/S /D=C:\Tools' 0
+e2e_expect_exit '/S /D=C:\Tools' 0
 [ -f "$(e2e_drive_c)/Tools/禾岚物流网.ico" ] || fail "no icon in C:\\Tools"
 u_remove_all
 [ -d "$(e2e_drive_c)/Tools" ] || fail "C:\\Tools, there before the installation, was deleted"
@@ -36,14 +36,14 @@ foreign_stays() {
     check_eq "$(e2e_lnk_info "${U_DESKTOP_WIN}禾岚物流网.lnk" | grep '^arguments=')" 'arguments=C:\notes.txt' \
         "the foreign shortcut's arguments ($1)"
 }
-u_expect_exit '/S' 0
+e2e_expect_exit '/S' 0
 foreign
-u_expect_exit '/UNINSTALL /S' 0
+e2e_expect_exit '/UNINSTALL /S' 0
 foreign_stays "with the record"
 check_eq "$(af_list)" "" "entries after the removal"
 [ ! -e "$U_QUICK" ] || fail "the quick installation's folder stays"
 # Without a record, as an earlier version left it: the search is no bolder.
-u_expect_exit '/UNINSTALL /S' 0
+e2e_expect_exit '/UNINSTALL /S' 0
 foreign_stays "without a record"
 rm -rf "$U_DESKTOP/禾岚物流网.lnk" "$(e2e_drive_c)/Other"
 
@@ -76,9 +76,9 @@ for row in "${spellings[@]}"; do
     # An installation (into it, where that is taken), removed by its record
     # with the spelling given to /UNINSTALL too.
     if [ "$install" != - ]; then
-        u_expect_exit "/S /D=$spelling" "$install"
-        [ "$install" = 0 ] || u_expect_exit '/S' 0
-        u_expect_exit "/UNINSTALL /S /D=$spelling" 0
+        e2e_expect_exit "/S /D=$spelling" "$install"
+        [ "$install" = 0 ] || e2e_expect_exit '/S' 0
+        e2e_expect_exit "/UNINSTALL /S /D=$spelling" 0
         [ -d "$user_dir/$folder" ] || fail "$folder was deleted after an installation into $spelling"
         check_eq "$(u_ours)" "" "what is left of ours after installing into $spelling"
     else
@@ -86,7 +86,7 @@ for row in "${spellings[@]}"; do
     fi
     # No record, the folder holding our icon alone, named with /D=.
     cp "$E2E_SOURCE/res/app_icon.ico" "$user_dir/$folder/禾岚物流网.ico"
-    u_expect_exit "/UNINSTALL /S /D=$spelling" 0
+    e2e_expect_exit "/UNINSTALL /S /D=$spelling" 0
     [ -d "$user_dir/$folder" ] || fail "$folder was deleted by /UNINSTALL /S /D=$spelling"
     echo "ok: $folder stays, named $spelling"
     rm -f "$user_dir/$folder/禾岚物流网.ico"
@@ -94,5 +94,5 @@ done
 
 # Removal's /D= passes the installation's checks.
 for bad in 'C:\a<b' 'C:\CON' '\\server\share\x' "C:\\$(printf 'a%.0s' $(seq 1 300))"; do
-    u_expect_exit "/UNINSTALL /S /D=$bad" 87
+    e2e_expect_exit "/UNINSTALL /S /D=$bad" 87
 done

@@ -36,24 +36,24 @@ refused=(
     '/S /D=C:\Apps\CON\x'
     '/S /D=C:\Apps\trailing dot.'
 )
-u_expect_exit '/UNINSTALL /S' 0  # Wine's first start in the prefix, out of the way
+e2e_expect_exit '/UNINSTALL /S' 0  # Wine's first start in the prefix, out of the way
 for line in "${refused[@]}"; do
     u_mark
-    u_expect_exit "$line" 87
+    e2e_expect_exit "$line" 87
     check_eq "$(u_changed)" "" "files written by '$line'"
     u_log | grep -Eq '命令行有误|拒绝|什么也没有写入' || fail "the log does not say why '$line' was refused"
 done
 check_eq "$(u_ours)" "" "what the refused runs left"
 
 # /LOG= where it cannot be written: the run goes on, the default log says so.
-u_expect_exit '/S /LOG="C:\no such folder\setup.log"' 0
+e2e_expect_exit '/S /LOG="C:\no such folder\setup.log"' 0
 u_log | grep -q '日志文件 C:\\no such folder\\setup.log 不可用' ||
     fail "the default log does not name the missing folder"
 u_log | grep -q '静默安装：成功' || fail "the default log does not carry the run"
 u_remove_all
 echo old >"$(e2e_drive_c)/held.log"
 u_hold hold 'C:\held.log'
-u_expect_exit '/S /LOG=C:\held.log' 0
+e2e_expect_exit '/S /LOG=C:\held.log' 0
 # Held by another run, the log goes to a fresh name beside it, which says so.
 fresh=$(ls "$(e2e_drive_c)"/held-*.log | head -1)
 [ -n "$fresh" ] || fail "no fresh log beside the held one"
@@ -66,7 +66,7 @@ u_remove_all
 # A relative name is taken from the folder the program was started in (the
 # program itself makes its own folder current).
 mkdir -p "$E2E_OUT/started-here"
-(cd "$E2E_OUT/started-here" && u_expect_exit '/S /LOG=relative.log' 0)
+(cd "$E2E_OUT/started-here" && e2e_expect_exit '/S /LOG=relative.log' 0)
 u_log "$E2E_OUT/started-here/relative.log" | grep -q '静默安装：成功' ||
     fail "the relative log is not where the program was started"
 [ ! -e "$(dirname "$E2E_EXE")/relative.log" ] || fail "the relative log went beside the program"
@@ -74,7 +74,7 @@ u_remove_all
 
 # No default browser: 1603, the icon file, no shortcut, and the log says why.
 "${HELAN_WINE_CMD[@]}" reg add 'HKCR\http\shell\open\command' /ve /t REG_SZ /d 'nothing here' /f >/dev/null
-u_expect_exit '/S' 1603
+e2e_expect_exit '/S' 1603
 cmp "$U_QUICK/禾岚物流网.ico" "$E2E_SOURCE/res/app_icon.ico" || fail "icon file without a browser"
 check_eq "$(find "$U_DESKTOP" -name '*.lnk' | wc -l)" 0 "shortcuts without a browser"
 u_log | grep -q '静默安装：未找到默认浏览器，未写入快捷方式' || fail "the log does not say that no browser was found"
@@ -85,24 +85,24 @@ u_log | grep -q '程序结束，退出代码 1603' || fail "the log does not giv
 u_remove_all
 
 # Something asked for cannot be made: 1603, and the log says which.
-u_expect_exit '/S /D=Q:\No Such Drive\Helan' 1603
+e2e_expect_exit '/S /D=Q:\No Such Drive\Helan' 1603
 u_log | grep -q '静默安装：安装目录无法创建' || fail "the log does not say the folder could not be made"
 mkdir "$U_DESKTOP/禾岚物流云管理.lnk"
-u_expect_exit '/S' 1603
+e2e_expect_exit '/S' 1603
 u_log | grep -q '静默安装：未能写入桌面快捷方式' || fail "the log does not say a shortcut is missing"
 rmdir "$U_DESKTOP/禾岚物流云管理.lnk"
 u_remove_all
 touch "$U_PROGRAMS/禾岚物流网"
-u_expect_exit '/S /STARTMENU' 1603
+e2e_expect_exit '/S /STARTMENU' 1603
 u_log | grep -q '静默安装：无法创建开始菜单文件夹' || fail "the log does not say the Start-menu folder is missing"
 rm "$U_PROGRAMS/禾岚物流网"
 u_remove_all
 
 # A shortcut of ours held open: 1603, and the rest is removed all the same.
 for mode in hold hold-shared; do
-    u_expect_exit '/S' 0
+    e2e_expect_exit '/S' 0
     u_hold "$mode" "${U_DESKTOP_WIN}禾岚物流网.lnk"
-    u_expect_exit '/UNINSTALL /S' 1603
+    e2e_expect_exit '/UNINSTALL /S' 1603
     u_log | grep -q "禾岚物流网.lnk：无法" || fail "the log does not say what could not be removed ($mode)"
     # The listing stays (the quick installation's folder holds its copy), so
     # that the removal can be run again.
@@ -132,7 +132,7 @@ cp "$icon" "$documents/禾岚物流网.ico"
 check_eq "$(ls -A "$documents")" "禾岚物流网.ico" "what the public documents folder holds"
 ours_link "$U_PUBLIC/禾岚物流云管理.lnk" 'C:\users\Public\Documents\禾岚物流网.ico' "$E2E_PORTAL"
 files_before=$(find "$system32" | wc -l)
-U_SETUP_WIN='C:\dl\HelanSetup.exe' u_expect_exit '/UNINSTALL /S' 0
+U_SETUP_WIN='C:\dl\HelanSetup.exe' e2e_expect_exit '/UNINSTALL /S' 0
 check_eq "$(find "$system32" | wc -l)" "$((files_before - 1))" "entries of the system folder after /UNINSTALL"
 [ ! -e "$system32/禾岚物流网.ico" ] || fail "the icon file in the system folder stays"
 [ ! -e "$(e2e_drive_c)/windows/禾岚物流网.ico" ] || fail "the icon file in the Windows folder stays"

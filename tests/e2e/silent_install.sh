@@ -19,13 +19,13 @@ source "$(dirname "$0")/unattended_lib.sh"
 
 # Nothing installed: nothing to remove, and nothing is touched.
 u_mark
-u_expect_exit '/UNINSTALL /S' 0
+e2e_expect_exit '/UNINSTALL /S' 0
 check_eq "$(u_changed)" "" "files changed by /UNINSTALL /S with nothing installed"
 u_log | grep -q '删除结束：已删除 0 项，未能删除 0 项' || fail "the log does not end the removal"
 
 # /S: the quick installation, without a window.
 u_watch_start
-u_expect_exit '/S' 0
+e2e_expect_exit '/S' 0
 check_eq "$(u_watch_stop)" 0 "windows shown during /S"
 cmp "$U_QUICK/禾岚物流网.ico" "$E2E_SOURCE/res/app_icon.ico" || fail "icon file of the quick installation"
 u_check_links "$U_DESKTOP" "$U_DESKTOP_WIN" "$U_QUICK_WIN"
@@ -49,7 +49,7 @@ echo "ok: the watch saw $shown windows mapped by an interactive start"
 check_eq "$(tr -d '\r' <"$E2E_OUT/help.out")" "exit=0" "exit code of /? after its message box"
 
 # /D=: a custom folder with spaces, made with its parent.
-u_expect_exit '/S /D=C:\Apps\Helan Silent' 0
+e2e_expect_exit '/S /D=C:\Apps\Helan Silent' 0
 cmp "$(e2e_drive_c)/Apps/Helan Silent/禾岚物流网.ico" "$E2E_SOURCE/res/app_icon.ico" ||
     fail "icon file in the custom folder"
 u_check_links "$U_DESKTOP" "$U_DESKTOP_WIN" 'C:\Apps\Helan Silent\'
@@ -62,30 +62,30 @@ check_eq "$(ls "$(e2e_drive_c)/Apps/Helan Silent")" "notes.txt" "the install fol
 rm "$(e2e_drive_c)/Apps/Helan Silent/notes.txt"
 # Again: the record went with the removal, and a folder that holds no icon
 # of ours is nobody's to remove, even named with /D=.
-u_expect_exit '/UNINSTALL /S /D=C:\Apps\Helan Silent' 0
+e2e_expect_exit '/UNINSTALL /S /D=C:\Apps\Helan Silent' 0
 [ -d "$(e2e_drive_c)/Apps/Helan Silent" ] || fail "an empty folder no record names was removed"
 rmdir "$(e2e_drive_c)/Apps/Helan Silent"
 
 # A GBK folder whose name ends in the trail byte 0x5C (淺), and a space.
-u_expect_exit '/S /D=C:\下载\淺 安装' 0
+e2e_expect_exit '/S /D=C:\下载\淺 安装' 0
 cmp "$(e2e_drive_c)/下载/淺 安装/禾岚物流网.ico" "$E2E_SOURCE/res/app_icon.ico" || fail "icon file in the GBK folder"
 u_check_link "${U_DESKTOP_WIN}禾岚物流网.lnk" "$E2E_SITE" 'C:\下载\淺 安装\禾岚物流网.ico'
 u_remove_all
 check_eq "$(ls "$(e2e_drive_c)/下载")" "" "what is left in the folder above the GBK install folder"
 
 # /ALLUSERS, before /S: every user's desktop, not the user's.
-u_expect_exit '/ALLUSERS /S' 0
+e2e_expect_exit '/ALLUSERS /S' 0
 u_check_links "$U_PUBLIC" "$U_PUBLIC_WIN" "$U_QUICK_WIN"
 check_eq "$(find "$U_DESKTOP" -name '*.lnk' | wc -l)" 0 "shortcuts on the user's desktop with /ALLUSERS"
 u_remove_all
 
 # /STARTMENU: the desktop and a Start-menu folder, the user's or every user's.
-u_expect_exit '/s /startmenu' 0
+e2e_expect_exit '/s /startmenu' 0
 u_check_links "$U_DESKTOP" "$U_DESKTOP_WIN" "$U_QUICK_WIN"
 u_check_links "$U_PROGRAMS/禾岚物流网" "${U_PROGRAMS_WIN}禾岚物流网\\" "$U_QUICK_WIN"
 check_eq "$(ls "$U_PROGRAMS/禾岚物流网" | wc -l)" 2 "files in the Start-menu folder"
 u_remove_all
-u_expect_exit '/STARTMENU /ALLUSERS /VERYSILENT' 0
+e2e_expect_exit '/STARTMENU /ALLUSERS /VERYSILENT' 0
 u_check_links "$U_PUBLIC" "$U_PUBLIC_WIN" "$U_QUICK_WIN"
 u_check_links "$U_COMMON_PROGRAMS/禾岚物流网" "${U_COMMON_PROGRAMS_WIN}禾岚物流网\\" "$U_QUICK_WIN"
 [ ! -e "$U_PROGRAMS/禾岚物流网" ] || fail "the user's Start-menu folder was made with /ALLUSERS"
@@ -99,7 +99,7 @@ mkdir -p "$U_PROGRAMS/禾岚物流网"
 echo "the user's" >"$U_PROGRAMS/禾岚物流网/readme.txt"
 before=$(cd "$(e2e_drive_c)" && md5sum "${U_DESKTOP#"$(e2e_drive_c)/"}/禾岚物流网.lnk" \
     "${U_PUBLIC#"$(e2e_drive_c)/"}/禾岚物流云管理.lnk" "${U_PROGRAMS#"$(e2e_drive_c)/"}/禾岚物流网/readme.txt")
-u_expect_exit '/UNINSTALL /S' 0
+e2e_expect_exit '/UNINSTALL /S' 0
 after=$(cd "$(e2e_drive_c)" && md5sum "${U_DESKTOP#"$(e2e_drive_c)/"}/禾岚物流网.lnk" \
     "${U_PUBLIC#"$(e2e_drive_c)/"}/禾岚物流云管理.lnk" "${U_PROGRAMS#"$(e2e_drive_c)/"}/禾岚物流网/readme.txt")
 check_eq "$after" "$before" "files of our names that are not ours, after /UNINSTALL /S"

@@ -16,7 +16,7 @@ ln "$victims/icon.txt" "$(e2e_drive_c)/Linked/禾岚物流网.ico"
 ln -s "$victims/site.txt" "$U_DESKTOP/禾岚物流网.lnk"
 ln "$victims/portal.txt" "$U_DESKTOP/禾岚物流云管理.lnk"
 u_mark
-u_expect_exit '/S /D=C:\Linked\' 0
+e2e_expect_exit '/S /D=C:\Linked\' 0
 for v in log icon site portal; do
     check_eq "$(cat "$victims/$v.txt")" "victim $v" "the file the $v link points at"
 done

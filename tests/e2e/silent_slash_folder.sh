@@ -4,6 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 source "$(dirname "$0")/unattended_lib.sh"
-u_expect_exit '/S /D=C:\fw/sl/x' 0
+e2e_expect_exit '/S /D=C:\fw/sl/x' 0
 cmp "$(e2e_drive_c)/fw/sl/x/禾岚物流网.ico" "$E2E_SOURCE/res/app_icon.ico" || fail "no icon in C:\\fw\\sl\\x\\"
 u_check_links "$U_DESKTOP" "$U_DESKTOP_WIN" 'C:\fw\sl\x\'

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_setup
 source "$(dirname "$0")/unattended_lib.sh"
 e2e_start
-u_expect_exit '/S /D=C:\Second\' 1618
+e2e_expect_exit '/S /D=C:\Second\' 1618
 [ -e "$(e2e_drive_c)/Second" ] && fail "the second copy made its folder"
 check_eq "$(find "$U_DESKTOP" "$U_PUBLIC" -name '*.lnk' | wc -l)" 0 "shortcuts written by the second copy"
 temp="$(e2e_drive_c)/users/$U_USER/Temp"
@@ -16,7 +16,7 @@ echo "ok: the second copy logged into $(basename "$second_log")"
 u_log "$second_log" | grep -q '退出代码 1618' || fail "its log does not give 1618"
 # A window of another program on top, then the second wizard.
 xdotool windowminimize --sync "$E2E_WINDOW"
-u_expect_exit '' 0
+e2e_expect_exit '' 0
 window_viewable() { xwininfo -id "$E2E_WINDOW" | grep -q IsViewable; }
 e2e_wait_for "$E2E_DEADLINE" "the first window to be brought back" window_viewable
 echo "ok: the first window is shown again"

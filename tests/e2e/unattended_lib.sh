@@ -23,21 +23,6 @@ U_QUICK="$(e2e_drive_c)/windows/禾岚物流网"
 U_QUICK_WIN='C:\windows\禾岚物流网\'
 U_LOG="$(e2e_drive_c)/users/$U_USER/Temp/HelanSetup.log"
 
-# u_run 'SWITCHES': runs the program with this command line (behind its
-# quoted name) and waits for it; sets U_EXIT to its whole exit code.
-u_run() {
-    local out status=0
-    out=$("${U_PROBE[@]}" run "\"$U_SETUP_WIN\" $1" | tr -d '\r') || status=$?
-    [[ $out == exit=* ]] && [ "$status" -eq 0 ] || fail "no exit code for '$1' (the probe ended with $status): $out"
-    U_EXIT=${out#exit=}
-}
-
-# u_expect_exit 'SWITCHES' CODE: runs it and checks the exit code.
-u_expect_exit() {
-    u_run "$1"
-    check_eq "$U_EXIT" "$2" "exit code of '$1'"
-}
-
 # The log of the last run, UTF-8 without its byte-order mark and CRs.
 u_log() { sed '1s/^\xEF\xBB\xBF//' "${1:-$U_LOG}" | tr -d '\r'; }
 
@@ -80,7 +65,7 @@ u_ours() {
 
 # u_remove_all: /UNINSTALL /S ends with 0 and leaves nothing of ours.
 u_remove_all() {
-    u_expect_exit '/UNINSTALL /S' 0
+    e2e_expect_exit '/UNINSTALL /S' 0
     check_eq "$(u_ours)" "" "what is left of ours after /UNINSTALL /S"
 }
 
