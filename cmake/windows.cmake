@@ -97,6 +97,8 @@ set_tests_properties(win.display.stop PROPERTIES FIXTURES_CLEANUP win_display)
 # Displays started at the same moment, as the one above and an end-to-end
 # test's are, each get a number of their own.
 add_test(NAME harness.displays COMMAND bash ${CMAKE_SOURCE_DIR}/tests/display_test.sh)
+# Wine's processes run without address randomisation (scripts/lib/wine.sh).
+add_test(NAME harness.wine_layout COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine_layout_test.sh ${CMAKE_BINARY_DIR})
 
 # One ctest entry per test program: starting a Wine process costs a second.
 # A program that skipped a case ends with 77 (tests/support/win_test_main.cpp),

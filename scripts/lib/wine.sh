@@ -9,7 +9,16 @@ HELAN_WINE=/usr/lib/wine/wine64
 # helan_wine_locale LOCALE: Wine runs in LOCALE from now on. HELAN_WINE_LOCALE
 # sets the first one: zh_CN.UTF-8 (code page 936) unless given; zh_TW.UTF-8
 # gives 950, en_US.UTF-8 1252, ja_JP.UTF-8 932.
-helan_wine_locale() { HELAN_WINE_CMD=(env LC_ALL="$1" "$HELAN_WINE"); }
+#
+# Without address randomisation (setarch -R, inherited by every process Wine
+# starts): Debian's Wine has no preloader to reserve the Windows address
+# ranges before the C library runs, and Linux places the loader's heap up to
+# 1 GiB after the loader (0x7d000000). About one start in two thousand
+# then finds its heap over the page every Windows process must have at
+# 0x7ffe0000, and ends at once with status 1: "wine: failed to map the
+# shared user data: c0000018". Without randomisation the heap starts
+# right after the loader, 48 MiB below it.
+helan_wine_locale() { HELAN_WINE_CMD=(env LC_ALL="$1" setarch "$(uname -m)" --addr-no-randomize "$HELAN_WINE"); }
 helan_wine_locale "${HELAN_WINE_LOCALE:-zh_CN.UTF-8}"
 HELAN_WINESERVER=/usr/lib/wine/wineserver64
 [ -x "$HELAN_WINESERVER" ] || HELAN_WINESERVER=/usr/lib/wine/wineserver
