@@ -2,7 +2,7 @@
 # Every Wine process the tests start runs without address randomisation, so
 # that its Unix heap starts right after the loader and can never lie over
 # the page that Wine maps at 0x7ffe0000 for every Windows process (where it
-# did, one start in a few thousand ended at once with status 1: "failed to
+# did, about one start in two thousand ended at once with status 1: "failed to
 # map the shared user data"). Checked on a program started through the
 # tests' Wine command, the program it starts in turn, and the services Wine
 # starts for the prefix.
@@ -26,8 +26,8 @@ prefix_processes() {
     local exe pid
     for exe in $(find /proc -mindepth 2 -maxdepth 2 -name exe -lname "$loader" 2>/dev/null); do
         pid=$(basename "$(dirname "$exe")")
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" || continue
-        echo "$pid $(tr '\0' ' ' <"/proc/$pid/cmdline" | cut -d' ' -f1)"
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" || continue
+        echo "$pid $({ tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null | cut -d' ' -f1)"
     done
 }
 started_ping() { awk '{ print $2 }' | grep -qiE '(^|\\)ping(\.exe)?$'; }
@@ -42,11 +42,12 @@ fi
 
 fails=0
 while read -r pid program; do
-    personality=$((16#$(cat "/proc/$pid/personality")))
-    heap=$(awk '/\[heap\]/ { split($1, range, "-"); print range[1]; exit }' "/proc/$pid/maps")
+    # A service that has ended meanwhile is not looked at.
+    personality=$(cat "/proc/$pid/personality" 2>/dev/null) || continue
+    heap=$(awk '/\[heap\]/ { split($1, range, "-"); print range[1]; exit }' "/proc/$pid/maps" 2>/dev/null) || continue
     # ADDR_NO_RANDOMIZE is 0x0040000; the loader's image ends below 0x7d100000.
-    if (((personality & 0x0040000) == 0)) || [ -z "$heap" ] || ((16#$heap >= 0x7d100000)); then
-        echo "FAIL: $program (pid $pid): personality $(cat "/proc/$pid/personality"), heap at ${heap:-none}"
+    if (((16#$personality & 0x0040000) == 0)) || [ -z "$heap" ] || ((16#$heap >= 0x7d100000)); then
+        echo "FAIL: $program (pid $pid): personality $personality, heap at ${heap:-none}"
         fails=$((fails + 1))
     else
         echo "ok: $program: not randomised, heap at $heap"
