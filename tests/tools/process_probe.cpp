@@ -12,6 +12,11 @@
 //       Installs window_blocker.dll (beside the probe) as a global CBT hook
 //       that refuses the program's main window, prints "ready" and keeps it
 //       installed for the given time.
+//   process_probe close
+//       Posts WM_CLOSE to the program's main window only, as another
+//       program's close request does (taskkill without /F posts it to each
+//       top-level window of the process, its dialogs too, in no set order).
+//       Ends with 0 when one window was asked, 1 otherwise.
 //   process_probe icon <size> <file.ico>
 //       The first image of the icon file drawn at size x size, as the
 //       program draws its icon for the window: "<size>, <size>, <pixel>, ..."
@@ -86,18 +91,30 @@ bool DescribeProcess(DWORD pid, std::wstring* image, std::wstring* currentDirect
 BOOL CALLBACK CollectMainWindow(HWND hwnd, LPARAM param) {
     wchar_t title[64] = L"";
     GetWindowTextW(hwnd, title, 64);
-    if (IsWindowVisible(hwnd) && std::wcscmp(title, kMainWindowTitle) == 0) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(hwnd, &pid);
-        reinterpret_cast<std::vector<DWORD>*>(param)->push_back(pid);
-    }
+    if (IsWindowVisible(hwnd) && std::wcscmp(title, kMainWindowTitle) == 0)
+        reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
     return TRUE;
 }
 
+std::vector<HWND> MainWindows() {
+    std::vector<HWND> windows;
+    EnumWindows(CollectMainWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+int CloseMainWindow() {
+    const std::vector<HWND> windows = MainWindows();
+    if (windows.size() != 1) {
+        std::fprintf(stderr, "%u main windows\n", static_cast<unsigned>(windows.size()));
+        return 1;
+    }
+    return PostMessageW(windows.front(), WM_CLOSE, 0, 0) ? 0 : 1;
+}
+
 int ListWindows() {
-    std::vector<DWORD> pids;
-    EnumWindows(CollectMainWindow, reinterpret_cast<LPARAM>(&pids));
-    for (DWORD pid : pids) {
+    for (HWND window : MainWindows()) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
         std::wstring image, directory;
         if (!DescribeProcess(pid, &image, &directory)) {
             std::fprintf(stderr, "cannot read process %lu: error %lu\n", pid, GetLastError());
@@ -193,8 +210,9 @@ int RefuseMainWindow(int seconds) {
 int wmain(int argc, wchar_t** argv) {
     if (argc >= 2 && std::wcscmp(argv[1], L"windows") == 0) return ListWindows();
     if (argc >= 2 && std::wcscmp(argv[1], L"load") == 0) return LoadByName(argc - 2, argv + 2);
+    if (argc == 2 && std::wcscmp(argv[1], L"close") == 0) return CloseMainWindow();
     if (argc == 4 && std::wcscmp(argv[1], L"icon") == 0) return PrintIcon(_wtoi(argv[2]), argv[3]);
     if (argc == 3 && std::wcscmp(argv[1], L"refuse-main-window") == 0) return RefuseMainWindow(_wtoi(argv[2]));
-    std::fprintf(stderr, "usage: process_probe windows | load [--restricted] <dll>... | icon <size> <file.ico> | refuse-main-window <seconds>\n");
+    std::fprintf(stderr, "usage: process_probe windows | load [--restricted] <dll>... | close | icon <size> <file.ico> | refuse-main-window <seconds>\n");
     return 2;
 }
