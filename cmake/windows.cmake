@@ -121,6 +121,9 @@ foreach(source IN LISTS HELAN_WIN_TESTS)
 endforeach()
 add_test(NAME win.safe_file_test.full_disk COMMAND win_safe_file_test --gtest_filter=FullDiskTest.*)
 set_tests_properties(win.safe_file_test.full_disk PROPERTIES TIMEOUT 300 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+# Every test of the shared prefix runs while the fixture holds its display
+# and its one Wine server (tests/win-display.sh), never before or after.
+set(helan_shared_prefix_tests win.safe_file_test.full_disk)
 # The tests of the checked writer, the leftovers and the single instance
 # need a second process: safety_probe.exe, beside them.
 add_executable(safety_probe tests/tools/safety_probe.cpp)
@@ -138,7 +141,11 @@ foreach(source IN LISTS HELAN_WIN_ALIAS_TESTS)
                      $<TARGET_FILE:win_${name}>)
     # The alias is a drive letter of the shared prefix: no other test runs meanwhile.
     set_tests_properties(win.${name} PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+    list(APPEND helan_shared_prefix_tests win.${name})
 endforeach()
+set_tests_properties(${helan_shared_prefix_tests} PROPERTIES FIXTURES_REQUIRED win_display)
+set_property(TEST ${helan_shared_prefix_tests} APPEND PROPERTY ENVIRONMENT
+             "HELAN_DISPLAY_FILE=${CMAKE_BINARY_DIR}/win-tests.display")
 # Stands in for the program in the tests of its copy and of self-removal.
 add_executable(self_removal_probe tests/tools/self_removal_probe.cpp)
 target_link_libraries(self_removal_probe PRIVATE helan_core)

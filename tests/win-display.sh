@@ -7,10 +7,18 @@
 #   win-display.sh stop BUILD_DIR    stops Wine's server of the tests' prefix
 #                                    and that Xvfb
 # The tests' Wine (cmake/wine-run.in) reads the display from that file.
+#
+# The tests' prefix keeps one Wine server, with its services and desktop,
+# from the start to the stop, as Windows keeps its own. Left to itself the
+# server shuts down three seconds after its last program ends (ctest often
+# runs only end-to-end tests, in prefixes of their own, for longer), and a
+# test that starts while it shuts down is refused or killed. What the server
+# says goes to BUILD_DIR/wine/prefix.server.log, shown at the stop.
 set -euo pipefail
 action=$1
 build=$2
 file=$build/win-tests.display
+server_log=$build/wine/prefix.server.log
 source "$(dirname "$0")/../scripts/lib/display.sh"
 source "$(dirname "$0")/../scripts/lib/wine.sh"
 
@@ -21,9 +29,14 @@ stop() {
     # The server's desktop process draws on that display.
     helan_wine_env "$build/wine/prefix"
     "$HELAN_WINESERVER" -k 2>/dev/null || true
+    "$HELAN_WINESERVER" -w 2>/dev/null || true
     kill "$pid" 2>/dev/null || true
     rm -f "$file"
     echo "stopped Xvfb $display (pid $pid)"
+    if [ -s "$server_log" ]; then
+        echo "Wine's server of the tests' prefix said:"
+        cat "$server_log"
+    fi
 }
 
 case $action in
@@ -31,6 +44,13 @@ case $action in
         stop
         helan_display_start 1366x768
         echo "$DISPLAY $HELAN_XVFB_PID" >"$file"
+        # The prefix is made (or copied) by its first program; then its
+        # server is started again, persistent, before any test.
+        HELAN_DISPLAY_FILE=$file "$build/wine-run" cmd /c exit >/dev/null 2>&1
+        helan_wine_env "$build/wine/prefix"
+        "$HELAN_WINESERVER" -k 2>/dev/null || true
+        "$HELAN_WINESERVER" -w 2>/dev/null || true
+        "$HELAN_WINESERVER" -p >"$server_log" 2>&1
         # Nothing manages windows on this display: Wine must not wait for a
         # window manager to take each window away (two seconds a window).
         HELAN_DISPLAY_FILE=$file "$build/wine-run" reg add 'HKCU\Software\Wine\X11 Driver' \
