@@ -22,14 +22,19 @@ server_log=$build/wine/prefix.server.log
 source "$(dirname "$0")/../scripts/lib/display.sh"
 source "$(dirname "$0")/../scripts/lib/wine.sh"
 
+# Ends Wine's server of the prefix in WINEPREFIX and waits until it is gone.
+end_server() {
+    "$HELAN_WINESERVER" -k 2>/dev/null || true
+    "$HELAN_WINESERVER" -w 2>/dev/null || true
+}
+
 stop() {
     [ -f "$file" ] || return 0
     local display pid
     read -r display pid <"$file"
     # The server's desktop process draws on that display.
     helan_wine_env "$build/wine/prefix"
-    "$HELAN_WINESERVER" -k 2>/dev/null || true
-    "$HELAN_WINESERVER" -w 2>/dev/null || true
+    end_server
     kill "$pid" 2>/dev/null || true
     rm -f "$file"
     echo "stopped Xvfb $display (pid $pid)"
@@ -48,8 +53,7 @@ case $action in
         # server is started again, persistent, before any test.
         HELAN_DISPLAY_FILE=$file "$build/wine-run" cmd /c exit >/dev/null 2>&1
         helan_wine_env "$build/wine/prefix"
-        "$HELAN_WINESERVER" -k 2>/dev/null || true
-        "$HELAN_WINESERVER" -w 2>/dev/null || true
+        end_server
         "$HELAN_WINESERVER" -p >"$server_log" 2>&1
         # Nothing manages windows on this display: Wine must not wait for a
         # window manager to take each window away (two seconds a window).
