@@ -59,7 +59,7 @@ remover=$!
 E2E_PIDS+=("$remover")
 for answer in ask tell; do
     window=$(e2e_find_window)
-    xdotool windowfocus --sync "$window" key Return
+    e2e_dialog_key "$window" Return
     e2e_wait_for "$E2E_DEADLINE" "the $answer box to close" e2e_window_gone "$window"
     echo "ok: answered the $answer box"
 done

@@ -85,9 +85,11 @@ quick_by_clicks() {
     programs="$DRIVE_C/users/$USER_NAME/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/禾岚物流网"
     e2e_start "/LOG=$LOG_WIN"
     e2e_wait_page 1
+    e2e_wait_page_drawn 1 >/dev/null
     e2e_screenshot page1
     e2e_click "${E2E_QUICK[@]}"
     e2e_wait_page 4 20
+    e2e_wait_page_drawn 4 >/dev/null
     e2e_screenshot page4
     check_installed "$DRIVE_C/windows/禾岚物流网" 'C:\windows\禾岚物流网\'
     # The finish page: each box asks for its part.

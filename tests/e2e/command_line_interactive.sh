@@ -43,7 +43,7 @@ u_expect_message_box() {
 u_start '/BOGUS'
 u_expect_message_box
 e2e_screenshot refused
-xdotool windowfocus --sync "$E2E_WINDOW" key Return
+e2e_dialog_key "$E2E_WINDOW" Return
 u_finish
 check_eq "$U_EXIT" 87 "exit code after the message box of an unknown switch"
 check_eq "$(u_ours)" "" "what an unknown switch made"
@@ -56,19 +56,19 @@ installed=$(u_ours)
 u_start '/UNINSTALL'
 u_expect_message_box
 e2e_screenshot question
-xdotool windowfocus --sync "$E2E_WINDOW" key Tab Return
+e2e_dialog_key "$E2E_WINDOW" Tab Return
 u_finish
 check_eq "$U_EXIT" 1602 "exit code after answering No"
 check_eq "$(u_ours)" "$installed" "what is left after answering No"
 
 # Yes, then the summary.
 u_start '/UNINSTALL'
-xdotool windowfocus --sync "$E2E_WINDOW" key Return
+e2e_dialog_key "$E2E_WINDOW" Return
 u_next_window
 u_expect_message_box
 e2e_screenshot removed
 check_eq "$(u_ours)" "" "what is left after answering Yes"
-xdotool windowfocus --sync "$E2E_WINDOW" key Return
+e2e_dialog_key "$E2E_WINDOW" Return
 u_finish
 check_eq "$U_EXIT" 0 "exit code after the removal's summary"
 

@@ -12,7 +12,7 @@ mkdir -p "$E2E_OUT"
 helan_display_start 2560x1440
 
 # The layout's points at the scale of the run: e2e_sx (lib.sh) scales by
-# E2E_DPI, and e2e_page and e2e_sync read the scaled window.
+# E2E_DPI, and e2e_page_drawn and e2e_sync read the scaled window.
 dpi=96
 sx() { e2e_sx "$1"; }
 # centre FROM LENGTH: the scaled centre of a layout span, as the painter draws it.
@@ -21,7 +21,7 @@ click() {  # click NAME LEFT TOP WIDTH HEIGHT: at the scaled centre of that box
     echo "click: $1"
     e2e_click "$(centre "$2" "$4")" "$(centre "$3" "$5")"
 }
-wait_page() { e2e_wait_page "$@" >/dev/null; echo "ok: page $1 at $dpi DPI"; }
+wait_page() { e2e_wait_page "$@" >/dev/null; e2e_wait_page_drawn "$@" >/dev/null; echo "ok: page $1 at $dpi DPI"; }
 shot() {  # the window alone
     import -window root -crop "${E2E_W}x${E2E_H}+${E2E_X}+${E2E_Y}" +repage "$E2E_OUT/$1-$dpi.png"
     echo "screenshot: $E2E_OUT/$1-$dpi.png"

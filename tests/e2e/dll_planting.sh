@@ -69,7 +69,7 @@ e2e_close_folder_browser cancel
 e2e_expect_page 3
 check_eq "$(markers)" "" "planted DLLs loaded by the cancelled folder browser"
 
-xdotool windowfocus --sync "$E2E_WINDOW" key alt+F4
+e2e_key alt+F4
 e2e_wait_exit "$E2E_PID"
 check_eq "$E2E_EXIT" 0 "exit code after Alt+F4"
 check_eq "$(markers)" "" "planted DLLs loaded by the program"

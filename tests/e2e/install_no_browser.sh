@@ -8,6 +8,7 @@ e2e_setup
 e2e_start
 e2e_click "${E2E_QUICK[@]}"
 e2e_wait_page 4
+e2e_wait_page_drawn 4
 e2e_screenshot finished-with-notice
 cmp "$(e2e_drive_c)/windows/禾岚物流网/禾岚物流网.ico" "$E2E_SOURCE/res/app_icon.ico" || fail "icon file"
 check_eq "$(find "$(e2e_desktop)" -name '*.lnk' | wc -l)" 0 "shortcuts without a browser"

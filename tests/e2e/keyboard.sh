@@ -22,6 +22,7 @@ ring_shown() { [ "$(ring_area)" != "$before" ]; }
 # Quick path.
 e2e_start
 e2e_park
+e2e_wait_ready
 xdotool windowfocus --sync "$E2E_WINDOW"
 # Taking the keyboard draws nothing: the window has it once it takes later
 # input.
@@ -34,7 +35,7 @@ e2e_wait_for "$E2E_DEADLINE" "the focus ring around 快速安装 after the first
 e2e_screenshot ring-on-quick
 echo "ok: the ring shows after the first key"
 key Return
-e2e_wait_page 4
+e2e_wait_ready 4
 e2e_screenshot page4-keyboard
 e2e_check_installed "$(e2e_drive_c)/windows/禾岚物流网" 'C:\windows\禾岚物流网\'
 last_key Return
@@ -44,17 +45,18 @@ check_eq "$E2E_EXIT" 0 "exit code after Enter on 完成安装"
 # Custom path, in a fresh desktop.
 rm -f "$(e2e_desktop)"/*.lnk
 e2e_start
+e2e_wait_ready
 xdotool windowfocus --sync "$E2E_WINDOW"
 key Tab          # 自定义安装
 key space
-e2e_wait_page 3
+e2e_wait_ready 3
 e2e_screenshot page3-keyboard
 # The box has the focus with its text selected: typing replaces it. Esc
 # does nothing: the Enter after it still installs into the typed folder.
 xdotool type --window "$E2E_WINDOW" --delay 40 'C:\KeyboardApps'
 key Escape
 key Return       # Enter in the box presses 安 装
-e2e_wait_page 4
+e2e_wait_ready 4
 e2e_check_installed "$(e2e_drive_c)/KeyboardApps" 'C:\KeyboardApps\'
 last_key Return
 e2e_wait_exit "$E2E_PID"

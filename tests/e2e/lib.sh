@@ -14,6 +14,12 @@ HELAN_WINEDEBUG=${HELAN_WINEDEBUG:--all,err+all}
 source "$E2E_SOURCE/scripts/lib/wine.sh"
 source "$E2E_SOURCE/scripts/lib/display.sh"
 
+# The x86 build where it cannot run: a skip that says why, never a pass.
+if [ "${HELAN_X86:-OFF}" == ON ]; then
+    E2E_X86_REASON=$(helan_x86_unavailable)
+    [ -z "$E2E_X86_REASON" ] || { echo "SKIPPED: the x86 build cannot run here: $E2E_X86_REASON"; exit 77; }
+fi
+
 # A command that fails outside fail() ends the script through set -e, which
 # says nothing: the first such command is kept (the trap runs in functions
 # too, innermost first) and named when the script ends. An "exit N" of the
@@ -82,14 +88,19 @@ e2e_log_file() { echo "$WINEPREFIX/drive_c/users/$(id -un)/Temp/HelanSetup.log";
 e2e_log_holds() { [ -f "$(e2e_log_file)" ] && grep -qF -- "$1" "$(e2e_log_file)"; }
 e2e_wait_log_line() { e2e_wait_for "${2:-$E2E_DEADLINE}" "the log line '$1'" e2e_log_holds "$1"; }
 
-# A fresh Wine prefix of this test's own, and a private X display of
-# E2E_SCREEN (default 1366x768; Xvfb started with the options in
-# E2E_XVFB_OPTIONS, if any).
+# A fresh Wine prefix of this test's own, which reports the Windows that
+# E2E_WINDOWS names (Wine's name: win10 unless set, or win7), and a private
+# X display of E2E_SCREEN (default 1366x768; Xvfb started with the options
+# in E2E_XVFB_OPTIONS, if any).
 E2E_XVFB_OPTIONS=()
+E2E_WINDOWS=win10
+e2e_template() {
+    if [ "$E2E_WINDOWS" == win10 ]; then echo "$E2E_BUILD/wine/template"; else echo "$E2E_BUILD/wine/template-$E2E_WINDOWS"; fi
+}
 e2e_setup() {
     rm -rf "$E2E_OUT"
     mkdir -p "$E2E_OUT"
-    helan_wine_prefix_copy "$E2E_BUILD/wine/template" "$E2E_OUT/prefix"
+    helan_wine_prefix_copy "$(e2e_template)" "$E2E_OUT/prefix" "$E2E_WINDOWS"
     helan_wine_env "$E2E_OUT/prefix"
     helan_display_start "${E2E_SCREEN:-1366x768}" "${E2E_XVFB_OPTIONS[@]}"
     e2e_keep_desktop
@@ -139,7 +150,9 @@ e2e_start() {
     E2E_PIDS+=("$E2E_PID")
     E2E_WINDOW=$(e2e_find_window)
     read -r E2E_X E2E_Y E2E_W E2E_H < <(e2e_geometry "$E2E_WINDOW")
-    e2e_wait_for "$E2E_DEADLINE" "the first page to be drawn" e2e_some_page_shown
+    e2e_wait_page 0
+    # and its first frame is on the screen, for the tests that look at it
+    e2e_wait_for "$E2E_DEADLINE" "the first page to be drawn" e2e_some_page_drawn
 }
 
 # The display scale the program runs at, as a DPI; the points below are laid
@@ -161,14 +174,83 @@ E2E_BOX_SHORTCUTS=(314 312)
 E2E_BOX_RUN_NOW=(314 339)
 E2E_BOX_START_MENU=(314 366)
 
-# e2e_click X Y: a left click at window coordinates. The program handles it
-# when it next reads its input: wait for what the click must bring about.
+# e2e_click X Y: a left click at window coordinates, once the window can
+# take it (e2e_wait_ready). A click cannot be sent again without harm: the
+# program handles it when it next reads its input, and the test waits for
+# what the click must bring about. A test about a click at the wrong moment
+# (the window disabled, a dialog open) calls e2e_click_now.
 e2e_click() {
-    xdotool mousemove --sync $((E2E_X + $1)) $((E2E_Y + $2)) click 1
+    e2e_wait_ready
+    e2e_click_now "$@"
+}
+e2e_click_now() { xdotool mousemove --sync $((E2E_X + $1)) $((E2E_Y + $2)) click 1; }
+
+# e2e_key KEY...: keys for the main window, once it can take them: in front
+# for Wine and for the display.
+e2e_key() {
+    e2e_wait_ready
+    xdotool windowfocus --sync "$E2E_WINDOW" key --clearmodifiers "$@"
+}
+
+# e2e_keys_until WHAT CHECK KEY...: sends the keys to the window that has the
+# keyboard, again each second, until the command CHECK holds. Only for keys
+# whose repetition does no harm.
+e2e_keys_until() {
+    local what=$1 check=$2 deadline next=0 now
+    shift 2
+    deadline=$(($(date +%s%N) + E2E_DEADLINE * 1000000000))
+    until "$check"; do
+        now=$(date +%s%N)
+        if [ "$now" -gt "$deadline" ]; then
+            e2e_screenshot "timeout" >&2
+            fail "waited ${E2E_DEADLINE} s for $what (the keys sent every second; window: $(e2e_state))"
+        fi
+        if [ "$now" -ge "$next" ]; then
+            xdotool key --clearmodifiers "$@"
+            next=$((now + 1000000000))
+        fi
+        sleep 0.1
+    done
+}
+
+# e2e_dialog_key XID KEY...: keys for a message box of the program (the X
+# window XID), once it is in front and enabled (read from inside Wine), so
+# that they reach it and nothing else.
+e2e_dialog_key() {
+    local xid=$1 out status=0
+    shift
+    out=$("${HELAN_WINE_CMD[@]}" "$E2E_BUILD/read_window.exe" front '#32770' "$E2E_DEADLINE" 2>&1 | tr -d '\r') ||
+        status=$?
+    [ "$status" -eq 0 ] || fail "waited $E2E_DEADLINE s for a message box in front; $out"
+    xdotool windowfocus --sync "$xid" key --clearmodifiers "$@"
 }
 
 # e2e_park: the pointer onto the background, where it hovers nothing.
 e2e_park() { xdotool mousemove --sync $((E2E_X + $(e2e_sx 20))) $((E2E_Y + $(e2e_sx 250))); }
+
+# e2e_point_until WHAT X Y COMMAND...: moves the pointer to X Y (window
+# coordinates, already scaled) until COMMAND holds. A motion can be sent
+# again without harm, and one the window never saw (it reached the window
+# while a dialog of ours was still ending) must not stall the test: each
+# second without the effect, the pointer moves again, one pixel aside.
+e2e_point_until() {
+    local what=$1 x=$2 y=$3 deadline next=0 nudge=0 now
+    shift 3
+    deadline=$(($(date +%s%N) + E2E_DEADLINE * 1000000000))
+    until "$@"; do
+        now=$(date +%s%N)
+        if [ "$now" -gt "$deadline" ]; then
+            e2e_screenshot "timeout" >&2
+            fail "waited ${E2E_DEADLINE} s for $what (the pointer moved there every second; window: $(e2e_state))"
+        fi
+        if [ "$now" -ge "$next" ]; then
+            xdotool mousemove --sync $((E2E_X + x + nudge)) $((E2E_Y + y))
+            nudge=$((1 - nudge))
+            next=$((now + 1000000000))
+        fi
+        sleep 0.1
+    done
+}
 
 # e2e_grab: the window's pixels as they are on the screen now, for
 # e2e_grabbed (one picture for several pixels: one state, read quickly).
@@ -204,15 +286,16 @@ e2e_bar() {
 # True when the pixel at window coordinates X Y is the push buttons' blue.
 e2e_is_button_blue() { e2e_blue $(e2e_pixel "$1" "$2"); }
 
-# e2e_page: the page the wizard shows now: 1..4, "none" (no page can be told,
-# e.g. a dialog covers it) or "gone" (the window is not on the screen). Each
-# page is told by what only it draws, in every state it can be in (hovered,
+# e2e_page_drawn: the page the wizard's pixels show now: 1..4, "none" (no
+# page can be told, e.g. a dialog covers it) or "gone" (the window is not on
+# the screen). For the tests about what is drawn; the others ask e2e_page.
+# Each page is told by what only it draws, in every state it can be in (hovered,
 # pressed, focused, ticked, the bar at any position, 0 % included):
 #   1  the quick-install picture;
 #   3  选择按钮1 (安 装) blue where 按钮EX1 is not, and the gap beside it;
 #   4  按钮EX1 blue in that gap, and no 选择按钮1;
 #   2  the bar's track or fill at both of its ends.
-e2e_page() {
+e2e_page_drawn() {
     if e2e_grab; then
         local page
         page=$(e2e_tell_page)
@@ -242,7 +325,57 @@ e2e_page_in_picture() {
     convert "$1" -depth 8 "rgb:$E2E_OUT/.grab"
     e2e_tell_page
 }
-e2e_some_page_shown() { [[ $(e2e_page) == [1-4] ]]; }
+e2e_some_page_drawn() { [[ $(e2e_page_drawn) == [1-4] ]]; }
+
+# e2e_expect_page_drawn N: the wizard's pixels show page N now (after a wait
+# that proves the program handled what came before, and drew it).
+e2e_expect_page_drawn() {
+    local shown
+    shown=$(e2e_page_drawn)
+    [ "$shown" == "$1" ] || { e2e_screenshot "unexpected-page"; fail "expected page $1 drawn, shown: $shown"; }
+    echo "ok: page $1 drawn"
+}
+# e2e_wait_page_drawn N [SECONDS]: waits until the pixels show page N (a
+# picture test, once e2e_wait_page has seen the page).
+e2e_wait_page_drawn() {
+    local want=$1 limit=${2:-$E2E_DEADLINE} deadline shown
+    deadline=$(($(date +%s%N) + limit * 1000000000))
+    while shown=$(e2e_page_drawn); [ "$shown" != "$want" ]; do
+        if [ "$(date +%s%N)" -gt "$deadline" ]; then
+            e2e_screenshot "unexpected-page"
+            fail "waited ${limit} s for page $want to be drawn, shown: $shown"
+        fi
+        sleep 0.05
+    done
+    echo "ok: page $want drawn"
+}
+
+# What a screen reader finds of the main window now, one line (see
+# tests/tools/read_window.cpp): "page=N enabled=0|1 foreground=0|1
+# others=K"; "no window" or "unreadable" instead when there is none to read.
+e2e_state() {
+    local out status=0
+    out=$("${HELAN_WINE_CMD[@]}" "$E2E_BUILD/read_window.exe" state 2>/dev/null | tr -d '\r') || status=$?
+    case $status in
+        0) echo "$out" ;;
+        1) echo "no window" ;;
+        *) echo "unreadable" ;;
+    esac
+}
+
+# e2e_page: the page the wizard shows now, as a screen reader finds it:
+# 1..4, "none" (the window shows no page) or "gone" (no main window).
+e2e_page() {
+    local state
+    state=$(e2e_state)
+    if [[ $state =~ page=([1-4]) ]]; then
+        echo "${BASH_REMATCH[1]}"
+    elif [ "$state" == "no window" ]; then
+        echo gone
+    else
+        echo none
+    fi
+}
 
 # e2e_expect_page N: the wizard shows page N now. Only after a wait that
 # proves the program handled what came before (a page, e2e_sync).
@@ -251,6 +384,38 @@ e2e_expect_page() {
     shown=$(e2e_page)
     [ "$shown" == "$1" ] || { e2e_screenshot "unexpected-page"; fail "expected page $1, shown: $shown"; }
     echo "ok: page $1 shown"
+}
+
+# e2e_read_wait WHAT PAGE SECONDS [ready]: read_window.exe waits, inside
+# Wine, for the page (0: any) and, with "ready", for the window to take
+# input; fails naming WHAT with the last state it read.
+e2e_read_wait() {
+    local what=$1 out status=0
+    shift
+    out=$("${HELAN_WINE_CMD[@]}" "$E2E_BUILD/read_window.exe" wait "$@" 2>&1 | tr -d '\r') || status=$?
+    [ "$status" -eq 0 ] && return 0
+    e2e_screenshot "timeout" >&2
+    case $status in
+        1) fail "waited $2 s for $what: no main window" ;;
+        2) fail "waited $2 s for $what: the window cannot be read" ;;
+        *) fail "waited $2 s for $what; the window: ${out:-nothing read}" ;;
+    esac
+}
+
+# e2e_wait_page N [SECONDS]: waits until the wizard shows page N (0: any).
+e2e_wait_page() {
+    local what="page $1"
+    [ "$1" == 0 ] && what="a page"
+    e2e_read_wait "$what" "$1" "${2:-$E2E_DEADLINE}"
+    echo "ok: $what shown"
+}
+
+# e2e_wait_ready [N]: waits until the window can take input: it shows page N
+# (any page unless given), is enabled and in front, and no other window of
+# the program (a message box, the folder browser, one still ending) is on
+# the screen.
+e2e_wait_ready() {
+    e2e_read_wait "the window to take input" "${1:-0}" "$E2E_DEADLINE" ready
 }
 
 # The close button's hover face (its red, beside the cross), and its normal
@@ -270,12 +435,10 @@ e2e_close_normal() { ! e2e_close_hovered; }
 # It cannot complete while the window takes no input (a dialog of its own
 # open, the installation working between its waits).
 e2e_sync() {
-    xdotool mousemove --sync $((E2E_X + $(e2e_sx 718))) $((E2E_Y + $(e2e_sx 10)))
-    e2e_wait_for "$E2E_DEADLINE" "the close button to light up under the pointer (the program taking input)" \
-        e2e_close_hovered
-    e2e_park
-    e2e_wait_for "$E2E_DEADLINE" "the close button to go back to normal (the program taking input)" \
-        e2e_close_normal
+    e2e_point_until "the close button to light up under the pointer (the program taking input)" \
+        "$(e2e_sx 718)" "$(e2e_sx 10)" e2e_close_hovered
+    e2e_point_until "the close button to go back to normal (the program taking input)" \
+        "$(e2e_sx 20)" "$(e2e_sx 250)" e2e_close_normal
 }
 
 # The folder box (at 96 DPI): its edges turn blue while it has the keyboard;
@@ -291,10 +454,10 @@ e2e_type_folder() {
     e2e_click "${E2E_FOLDER_BOX[@]}"
     # Keys go to the window that has the keyboard when they are read.
     e2e_wait_for "$E2E_DEADLINE" "the folder box to take the keyboard" e2e_box_focused
-    xdotool key --clearmodifiers End shift+Home BackSpace
-    # Chinese text comes from inside Wine, past the keys still on their way
-    # from the display.
-    e2e_wait_for "$E2E_DEADLINE" "the folder box to be emptied" e2e_box_empty
+    # Emptying an empty box changes nothing: the keys go again each second
+    # until the box shows empty. Chinese text comes from inside Wine, past
+    # the keys still on their way from the display, so only then.
+    e2e_keys_until "the folder box to be emptied" e2e_box_empty End shift+Home BackSpace
     if [ -z "$1" ]; then
         :
     elif LC_ALL=C grep -q '[^ -~]' <<<"$1"; then
@@ -343,20 +506,6 @@ e2e_check_shortcut() {
 # The addresses, from the hosts the build was configured with.
 E2E_SITE="http://${HELAN_SITE_HOST:?}/"
 E2E_PORTAL="http://${HELAN_PORTAL_HOST:?}/HelanUser/Login"
-
-# e2e_wait_page N [seconds]: waits until the wizard shows page N.
-e2e_wait_page() {
-    local want=$1 limit=${2:-$E2E_DEADLINE} deadline shown
-    deadline=$(($(date +%s%N) + limit * 1000000000))
-    while shown=$(e2e_page); [ "$shown" != "$want" ]; do
-        if [ "$(date +%s%N)" -gt "$deadline" ]; then
-            e2e_screenshot "unexpected-page"
-            fail "waited ${limit} s for page $want, shown: $shown"
-        fi
-        sleep 0.05
-    done
-    echo "ok: page $want shown"
-}
 
 # The products of an installation into FOLDER_UNIX (Unix path) whose Windows
 # path is FOLDER_WIN: the icon file, byte for byte the program's icon, and

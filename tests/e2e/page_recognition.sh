@@ -24,7 +24,7 @@ in_state() {
     crop ref "${box[@]}"
     "$@"
     e2e_wait_for "$E2E_DEADLINE" "$what to show" changed_from "${box[@]}"
-    e2e_expect_page "$page" >/dev/null
+    e2e_expect_page_drawn "$page" >/dev/null
     echo "ok: page $page told with $what"
 }
 point() { xdotool mousemove --sync $((E2E_X + $1)) $((E2E_Y + $2)); }
@@ -68,7 +68,7 @@ e2e_type_folder 'C:\Recognised'
 e2e_click "${E2E_INSTALL[@]}"
 deadline=$(($(date +%s%N) + E2E_DEADLINE * 1000000000))
 seen=
-while shown=$(e2e_page); [ "$shown" != 4 ]; do
+while shown=$(e2e_page_drawn); [ "$shown" != 4 ]; do
     [ "$(date +%s%N)" -le "$deadline" ] || fail "no finish page; pages seen:$seen"
     [ "${seen##* }" == "$shown" ] || seen="$seen $shown"
 done
@@ -87,5 +87,5 @@ e2e_park
 in_state "完成安装 hovered" 4 294 391 150 40 point 369 411
 in_state "完成安装 pressed" 4 294 391 150 40 xdotool mousedown 1
 release_off
-e2e_expect_page 4
+e2e_expect_page_drawn 4
 e2e_finish

@@ -77,6 +77,7 @@ for size in 32 16; do
     echo "ok: the window shows the application icon at $size x $size"
 done
 
+e2e_wait_ready
 xdotool windowfocus --sync "$first_window" key alt+F4
 e2e_wait_exit "$first"
 check_eq "$E2E_EXIT" 0 "exit code of the first copy after Alt+F4"

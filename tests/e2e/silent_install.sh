@@ -41,7 +41,7 @@ u_watch_start
 help=$!
 E2E_PIDS+=("$help")
 E2E_WINDOW=$(e2e_find_window)
-xdotool windowfocus --sync "$E2E_WINDOW" key Return
+e2e_dialog_key "$E2E_WINDOW" Return
 wait "$help"
 shown=$(u_watch_stop)
 [ "$shown" -gt 0 ] || fail "the watch saw no window of an interactive start"

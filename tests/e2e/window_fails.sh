@@ -25,6 +25,6 @@ check_eq "$(xdotool search --onlyvisible --class helansetup.exe | wc -l)" 1 "win
 echo "ok: error message shown (${w}x$h)"
 e2e_screenshot message
 
-xdotool windowfocus --sync "$message" key Return
+e2e_dialog_key "$message" Return
 e2e_wait_exit "$E2E_PID"
 check_eq "$E2E_EXIT" 255 "exit code when the main window cannot be created"
