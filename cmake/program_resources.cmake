@@ -28,19 +28,17 @@ add_test(NAME pe.windows7_imports.self_test COMMAND ${CMAKE_SOURCE_DIR}/tests/ch
 add_test(NAME pe.wide_imports.self_test
          COMMAND ${CMAKE_SOURCE_DIR}/tests/check-wide-imports.sh --self-test ${HELAN_OBJDUMP} ${CMAKE_FIND_ROOT_PATH}/lib)
 
-if(HELAN_CAN_RUN)
-    # Helpers of the end-to-end tests: a DLL that leaves a marker file when
-    # it is loaded (DLL planting), a hook DLL that refuses the main window,
-    # and a probe that loads DLLs by bare name, reports where running copies
-    # of the program stand, draws the application icon or installs the hook.
-    set(helan_tools_dir ${CMAKE_BINARY_DIR}/e2e-tools)
-    add_library(planted_dll SHARED ${CMAKE_SOURCE_DIR}/tests/tools/planted_dll.cpp)
-    set_target_properties(planted_dll PROPERTIES PREFIX "" OUTPUT_NAME planted
-                          RUNTIME_OUTPUT_DIRECTORY ${helan_tools_dir})
-    add_library(window_blocker SHARED ${CMAKE_SOURCE_DIR}/tests/tools/window_blocker.cpp)
-    set_target_properties(window_blocker PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${helan_tools_dir})
-    add_executable(process_probe ${CMAKE_SOURCE_DIR}/tests/tools/process_probe.cpp)
-    target_link_libraries(process_probe PRIVATE helan_core)
-    target_link_options(process_probe PRIVATE -municode)
-    set_target_properties(process_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${helan_tools_dir})
-endif()
+# Helpers of the end-to-end tests: a DLL that leaves a marker file when
+# it is loaded (DLL planting), a hook DLL that refuses the main window,
+# and a probe that loads DLLs by bare name, reports where running copies
+# of the program stand, draws the application icon or installs the hook.
+set(helan_tools_dir ${CMAKE_BINARY_DIR}/e2e-tools)
+add_library(planted_dll SHARED ${CMAKE_SOURCE_DIR}/tests/tools/planted_dll.cpp)
+set_target_properties(planted_dll PROPERTIES PREFIX "" OUTPUT_NAME planted
+                      RUNTIME_OUTPUT_DIRECTORY ${helan_tools_dir})
+add_library(window_blocker SHARED ${CMAKE_SOURCE_DIR}/tests/tools/window_blocker.cpp)
+set_target_properties(window_blocker PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${helan_tools_dir})
+add_executable(process_probe ${CMAKE_SOURCE_DIR}/tests/tools/process_probe.cpp)
+target_link_libraries(process_probe PRIVATE helan_core)
+target_link_options(process_probe PRIVATE -municode)
+set_target_properties(process_probe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${helan_tools_dir})

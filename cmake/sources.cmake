@@ -202,4 +202,26 @@ set(HELAN_E2E_TESTS
     window_fails
     window_opens
     window_small_screen
+    windows7
+)
+# The x86 pass (cmake/windows.cmake says why these).
+set(HELAN_E2E_X86_TESTS
+    apps_and_features
+    allusers_finish_boxes
+    command_line_interactive
+    dll_planting
+    finish_boxes
+    full_disk
+    install_custom_new_folder
+    install_no_browser
+    install_quick
+    install_replaces
+    leftover_after_kill
+    removal_takes_only_ours
+    silent_failures
+    silent_install
+    silent_links
+    silent_slash_folder
+    single_instance
+    windows7
 )

@@ -25,12 +25,16 @@ set(HELAN_PREFIX_MAPS -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=
 add_compile_options(${HELAN_PREFIX_MAPS})
 add_link_options(${HELAN_PREFIX_MAPS} -Wl,--no-insert-timestamp)
 
+# The x86 build is the release build: where the machine runs 32-bit code,
+# its tests run under WoW64 in a 64-bit prefix, as 64-bit Windows runs a
+# 32-bit installer; elsewhere they show as skipped, with the reason
+# (cmake/wine-run.in).
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
     set(HELAN_MANIFEST_ARCH amd64)
-    set(HELAN_CAN_RUN ON)
+    set(HELAN_X86 OFF)
 else()
     set(HELAN_MANIFEST_ARCH x86)
-    set(HELAN_CAN_RUN OFF)
+    set(HELAN_X86 ON)
 endif()
 
 # GCC 12's link-time optimiser can fail (an internal compiler error in
@@ -47,6 +51,16 @@ target_link_libraries(helan_core PUBLIC helan_portable)
 set(HELAN_LEAN_OPTIONS -fno-exceptions -fno-asynchronous-unwind-tables -fno-rtti -flto)
 target_compile_options(helan_portable PRIVATE ${HELAN_LEAN_OPTIONS})
 target_compile_options(helan_core PRIVATE ${HELAN_LEAN_OPTIONS})
+# For i686, GCC's optimiser emits the inline functions it keeps in old-style
+# .gnu.linkonce sections, which the linker cannot merge with the COMDAT
+# sections of the same functions in an ordinary object: a test or tool
+# compiled without it fails with "multiple definition". There the library
+# also carries ordinary code, and everything but the program links that.
+if(HELAN_X86)
+    target_compile_options(helan_portable PRIVATE -ffat-lto-objects)
+    target_compile_options(helan_core PRIVATE -ffat-lto-objects)
+    add_link_options(-fno-lto)
+endif()
 
 add_executable(HelanSetup WIN32 app/main.cpp ${HELAN_RESOURCE_FILES})
 target_link_libraries(HelanSetup PRIVATE helan_core)
@@ -63,7 +77,6 @@ else()
     target_link_options(HelanSetup PRIVATE -Wl,--defsym,__ZN9__gnu_cxx27__verbose_terminate_handlerEv=_abort)
 endif()
 
-# The i686 build is inspected, never run: check its PE headers.
 find_program(HELAN_OBJDUMP NAMES ${HELAN_TRIPLET}-objdump REQUIRED)
 add_test(NAME pe.headers
          COMMAND ${CMAKE_SOURCE_DIR}/tests/check-pe.sh ${HELAN_OBJDUMP} $<TARGET_FILE:HelanSetup>
@@ -72,10 +85,6 @@ add_test(NAME pe.headers
 # The program file's resources, its import check, and the helpers of the
 # DLL-planting test.
 include(cmake/program_resources.cmake)
-
-if(NOT HELAN_CAN_RUN)
-    return()
-endif()
 
 # Everything that runs goes through Wine, isolated inside this build tree.
 configure_file(cmake/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
@@ -96,9 +105,12 @@ set_tests_properties(win.display.start PROPERTIES FIXTURES_SETUP win_display)
 set_tests_properties(win.display.stop PROPERTIES FIXTURES_CLEANUP win_display)
 # Displays started at the same moment, as the one above and an end-to-end
 # test's are, each get a number of their own.
-add_test(NAME harness.displays COMMAND bash ${CMAKE_SOURCE_DIR}/tests/display_test.sh)
-# Wine's processes run without address randomisation (scripts/lib/wine.sh).
-add_test(NAME harness.wine_layout COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine_layout_test.sh ${CMAKE_BINARY_DIR})
+# (The harness is the x64 pass's to test.)
+if(NOT HELAN_X86)
+    add_test(NAME harness.displays COMMAND bash ${CMAKE_SOURCE_DIR}/tests/display_test.sh)
+    # Wine's processes run without address randomisation (scripts/lib/wine.sh).
+    add_test(NAME harness.wine_layout COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine_layout_test.sh ${CMAKE_BINARY_DIR})
+endif()
 
 # One ctest entry per test program: starting a Wine process costs a second.
 # A program that skipped a case ends with 77 (tests/support/win_test_main.cpp),
@@ -177,6 +189,13 @@ set_tests_properties(win.skin_font_test.en_US PROPERTIES TIMEOUT 300 ENVIRONMENT
 # Both write to the desktop of the one shared prefix, and the shortcut tests
 # compare its listing before and after a write: never side by side.
 set_tests_properties(win.installation_test win.shortcut_test PROPERTIES RESOURCE_LOCK wine-desktop)
+# The tests that run the program, or make its main window, in the shared
+# prefix: it holds one machine-wide mark and one log, and each finds its
+# window by class, so one at a time (four at once showed each of these
+# clashes).
+set_property(TEST win.accessible_test win.desktop_shell_test win.folder_chooser_test win.installation_test
+             win.main_window_test win.painter_test win.resources_test win.startup_test win.unattended_test
+             APPEND PROPERTY RESOURCE_LOCK wine-program)
 
 # Benchmarks print figures; they are built, never run as tests.
 add_executable(shortcut_bench bench/shortcut_bench.cpp)
@@ -232,19 +251,34 @@ add_executable(end_session tests/tools/end_session.cpp)
 target_link_options(end_session PRIVATE -municode)
 
 # End-to-end tests: the real program in a real window on a private X display.
+# A test that cannot run here (the x86 build where 32-bit code cannot run,
+# no root for a mount) ends with 77, which ctest shows as skipped.
 function(helan_e2e_test name)
     add_test(NAME e2e.${name}
              COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/${name}.sh $<TARGET_FILE:HelanSetup> ${CMAKE_BINARY_DIR})
-    set_tests_properties(e2e.${name} PROPERTIES RESOURCE_LOCK xdisplay TIMEOUT 300
-        ENVIRONMENT "HELAN_SITE_HOST=${HELAN_SITE_HOST};HELAN_PORTAL_HOST=${HELAN_PORTAL_HOST}")
+    set_tests_properties(e2e.${name} PROPERTIES RESOURCE_LOCK xdisplay TIMEOUT 300 SKIP_RETURN_CODE 77
+        ENVIRONMENT "HELAN_SITE_HOST=${HELAN_SITE_HOST};HELAN_PORTAL_HOST=${HELAN_PORTAL_HOST};HELAN_X86=${HELAN_X86}")
 endfunction()
 
-foreach(name IN LISTS HELAN_E2E_TESTS)
+# The x86 pass runs the tests of what differs in a 32-bit process: the
+# registry's and the file system's views (the browser's command, the
+# entry, shell folders, Program Files and System32), paths, the shortcuts,
+# the program's copy and the removal, DLLs from the system folder, and the
+# oldest Windows. The window's drawing and input are the same code in
+# both builds and stay with the x64 pass.
+if(HELAN_X86)
+    set(helan_e2e_tests ${HELAN_E2E_X86_TESTS})
+else()
+    set(helan_e2e_tests ${HELAN_E2E_TESTS})
+endif()
+foreach(name IN LISTS helan_e2e_tests)
     helan_e2e_test(${name})
 endforeach()
 # Four scales, each with a prefix and a walk through the pages of its own.
-set_tests_properties(e2e.display_scale PROPERTIES TIMEOUT 600)
+if(TEST e2e.display_scale)
+    set_tests_properties(e2e.display_scale PROPERTIES TIMEOUT 600)
+endif()
 # Four code pages, each with a prefix and a round of installations of its own.
-set_tests_properties(e2e.code_pages PROPERTIES TIMEOUT 900)
-# Mounting the tiny drive needs root: elsewhere the test reports a skip.
-set_tests_properties(e2e.full_disk PROPERTIES SKIP_RETURN_CODE 77)
+if(TEST e2e.code_pages)
+    set_tests_properties(e2e.code_pages PROPERTIES TIMEOUT 900)
+endif()

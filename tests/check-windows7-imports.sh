@@ -49,7 +49,7 @@ msvcrt.dll:
     ___lc_codepage_func ___mb_cur_max_func fwprintf fputwc localeconv strerror
     __iob_func __p__commode __p__fmode __p__wcmdln __set_app_type __setusermatherr __wgetmainargs __winitenv
     _amsg_exit _beginthreadex _cexit _close _commode _endthreadex _errno _fmode _initterm _iob _onexit _read
-    _setjmp _strdup _ultoa _wcmdln abort calloc exit fprintf free fwrite longjmp malloc memchr memcmp memcpy
+    _setjmp _setjmp3 _strdup _ultoa _wcmdln abort calloc exit fprintf free fwrite longjmp malloc memchr memcmp memcpy
     memmove memset printf realloc signal strcmp strlen strncmp vfprintf wcslen
 ole32.dll:
     CoInitializeEx CoUninitialize CreateStreamOnHGlobal GetHGlobalFromStream

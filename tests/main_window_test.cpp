@@ -977,6 +977,14 @@ TEST_F(ScaledWindowTest, AbsurdChangesAreClampedAndKeepTheWindowOnItsMonitor) {
 // all, and copies of the program file with pictures taken out.
 class MissingPicturesTest : public ::testing::Test {
 protected:
+    // A callback of EnumResourceLanguagesW (a stdcall function in x86, which
+    // no lambda converts to).
+    static BOOL CALLBACK AddLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR param) {
+        auto* c = reinterpret_cast<std::pair<int, std::vector<std::pair<int, WORD>>*>*>(param);
+        c->second->emplace_back(c->first, language);
+        return TRUE;
+    }
+
     static std::wstring CopyWithout(const std::vector<int>& resources) {
         wchar_t temp[MAX_PATH], path[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
@@ -993,14 +1001,8 @@ protected:
                 LoadLibraryExW(windowsExe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
             for (int id : resources) {
                 std::pair<int, std::vector<std::pair<int, WORD>>*> context{id, &found};
-                EnumResourceLanguagesW(
-                    original.get(), MAKEINTRESOURCEW(10), MAKEINTRESOURCEW(id),
-                    [](HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR param) -> BOOL {
-                        auto* c = reinterpret_cast<std::pair<int, std::vector<std::pair<int, WORD>>*>*>(param);
-                        c->second->emplace_back(c->first, language);
-                        return TRUE;
-                    },
-                    reinterpret_cast<LONG_PTR>(&context));
+                EnumResourceLanguagesW(original.get(), MAKEINTRESOURCEW(10), MAKEINTRESOURCEW(id), AddLanguage,
+                                       reinterpret_cast<LONG_PTR>(&context));
             }
         }
         HANDLE update = BeginUpdateResourceW(path, FALSE);

@@ -71,16 +71,16 @@ protected:
     // Names of every resource of `type` ("#n" for numbered ones).
     std::vector<std::wstring> ResourceNames(const wchar_t* type) {
         std::vector<std::wstring> names;
-        EnumResourceNamesW(
-            module_.get(), type,
-            [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param) -> BOOL {
-                auto* out = reinterpret_cast<std::vector<std::wstring>*>(param);
-                out->push_back(IS_INTRESOURCE(name) ? L"#" + std::to_wstring(reinterpret_cast<uintptr_t>(name))
-                                                    : std::wstring(name));
-                return TRUE;
-            },
-            reinterpret_cast<LONG_PTR>(&names));
+        EnumResourceNamesW(module_.get(), type, AddName, reinterpret_cast<LONG_PTR>(&names));
         return names;
+    }
+    // A callback of EnumResourceNamesW (a stdcall function in x86, which no
+    // lambda converts to).
+    static BOOL CALLBACK AddName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param) {
+        auto* out = reinterpret_cast<std::vector<std::wstring>*>(param);
+        out->push_back(IS_INTRESOURCE(name) ? L"#" + std::to_wstring(reinterpret_cast<uintptr_t>(name))
+                                            : std::wstring(name));
+        return TRUE;
     }
 
     std::wstring path_;

@@ -23,6 +23,33 @@ helan_wine_locale "${HELAN_WINE_LOCALE:-zh_CN.UTF-8}"
 HELAN_WINESERVER=/usr/lib/wine/wineserver64
 [ -x "$HELAN_WINESERVER" ] || HELAN_WINESERVER=/usr/lib/wine/wineserver
 
+# helan_runs_32bit: true when this machine's kernel runs 32-bit x86 code. A
+# four-instruction i386 program that exits with status 42 tells: on some
+# kernels it runs, on others exec refuses it.
+helan_runs_32bit() {
+    local dir status=0
+    command -v as >/dev/null && command -v ld >/dev/null || return 1
+    dir=$(mktemp -d)
+    printf '.globl _start\n_start:\n mov $1, %%eax\n mov $42, %%ebx\n int $0x80\n' >"$dir/t.s"
+    if as --32 "$dir/t.s" -o "$dir/t.o" 2>/dev/null && ld -m elf_i386 "$dir/t.o" -o "$dir/t" 2>/dev/null; then
+        "$dir/t" 2>/dev/null || status=$?
+    fi
+    rm -rf "$dir"
+    [ "$status" -eq 42 ]
+}
+
+# helan_x86_unavailable: why the x86 build cannot run here, or nothing when
+# it can (under WoW64: the 32-bit loader of wine32:i386, which wine64 hands
+# 32-bit programs to).
+HELAN_WINE32_LOADER=/usr/lib/wine/wine
+helan_x86_unavailable() {
+    if ! helan_runs_32bit; then
+        echo "this machine's kernel does not run 32-bit code"
+    elif [ ! -x "$HELAN_WINE32_LOADER" ]; then
+        echo "Wine's 32-bit half (wine32:i386, $HELAN_WINE32_LOADER) is not installed"
+    fi
+}
+
 # helan_wine_env PREFIX: exports the environment every Wine call here uses.
 helan_wine_env() {
     export WINEPREFIX=$1
@@ -33,14 +60,16 @@ helan_wine_env() {
     mkdir -p "$HOME"
 }
 
-# Creates a ready prefix at PREFIX (once; safe to call from parallel runs).
+# helan_wine_prefix_create PREFIX [VERSION]: creates a ready prefix at PREFIX
+# (once; safe to call from parallel runs) that reports the Windows VERSION,
+# Wine's name for it: win10 (10.0.18362) unless given; win7 is 6.1.7601.
 helan_wine_prefix_create() {
-    local prefix=$1
-    [ -f "$prefix/.helan-ready" ] && return 0
+    local prefix=$1 version=${2:-win10}
+    helan_wine_prefix_ready "$prefix" "$version" && return 0
     mkdir -p "$(dirname "$prefix")"
     (
         flock 9
-        [ -f "$prefix/.helan-ready" ] && exit 0
+        helan_wine_prefix_ready "$prefix" "$version" && exit 0
         rm -rf "$prefix" "$prefix.home"
         helan_wine_env "$prefix"
         "${HELAN_WINE_CMD[@]}" wineboot -i >/dev/null 2>&1
@@ -61,11 +90,15 @@ helan_wine_prefix_create() {
             "${HELAN_WINE_CMD[@]}" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
                 /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1
         done
+        "${HELAN_WINE_CMD[@]}" reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d "$version" /f \
+            >/dev/null 2>&1 || exit 1
         helan_wine_headless "$prefix"
         "$HELAN_WINESERVER" -w
-        touch "$prefix/.helan-ready"
+        echo "$version" >"$prefix/.helan-ready"
     ) 9>"$prefix.lock"
 }
+# A prefix is ready once made, and says which Windows it reports.
+helan_wine_prefix_ready() { [ -f "$1/.helan-ready" ] && [ "$(cat "$1/.helan-ready")" == "$2" ]; }
 
 # helan_wine_headless PREFIX: windows can be created without an X display,
 # for the Win32 tests that make real windows in-process. Wine tries its X11
@@ -80,10 +113,11 @@ helan_wine_headless() {
     touch "$prefix/.helan-headless"
 }
 
-# helan_wine_prefix_copy TEMPLATE DEST: a fresh prefix, copied from a ready one.
+# helan_wine_prefix_copy TEMPLATE DEST [VERSION]: a fresh prefix, copied
+# from a ready one (which reports VERSION, if it has to be made).
 helan_wine_prefix_copy() {
     local template=$1 dest=$2
-    helan_wine_prefix_create "$template"
+    helan_wine_prefix_create "$template" "${3:-win10}"
     rm -rf "$dest" "$dest.home"
     # The system's program files (600 MB) are never written: share them with
     # the template through hard links, and copy everything else for real.

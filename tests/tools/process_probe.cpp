@@ -42,10 +42,10 @@ namespace {
 
 constexpr wchar_t kMainWindowTitle[] = L"禾岚物流网安装程序";
 
-// Where RTL_USER_PROCESS_PARAMETERS keeps CurrentDirectory.DosPath on x64
-// (winternl.h leaves the field unnamed).
-static_assert(sizeof(void*) == 8, "the offsets below are those of x64");
-constexpr size_t kCurrentDirectoryOffset = 0x38;
+// Where RTL_USER_PROCESS_PARAMETERS keeps CurrentDirectory.DosPath
+// (winternl.h leaves the field unnamed): after nine fields, of which six
+// are pointers or handles. The probe reads a process of its own kind.
+constexpr size_t kCurrentDirectoryOffset = sizeof(void*) == 8 ? 0x38 : 0x24;
 
 std::string Utf8(std::wstring_view s) {
     if (s.empty()) return {};
