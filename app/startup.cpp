@@ -125,7 +125,8 @@ void LogStart(const wchar_t* rawCommandLine, HRESULT ole, const install::Shortcu
     // The ANSI code page tells support staff which language of Windows this
     // is; the program's texts do not depend on it.
     win::Log(text::Concat(L"禾岚物流网安装程序 " HELAN_VERSION L"，", win::WindowsVersionText(), L"，代码页 ",
-                          text::FromInt(GetACP()), L"，管理员权限：", win::YesNo(win::IsElevated())));
+                          text::FromInt(GetACP()), L"，管理员权限：", win::YesNo(win::IsElevated()),
+                          L"，32 位程序在 64 位 Windows 上（WoW64）：", win::YesNo(win::RunsUnderWow64())));
     win::Log(text::Concat(L"命令行：", rawCommandLine));
     win::Log(L"OLE 初始化：" + win::HexResult(ole));
     win::Log(text::Concat(L"快捷方式：", places.allUsers ? L"所有用户" : L"当前用户",

@@ -15,6 +15,7 @@ set(HELAN_PORTABLE_SOURCES
     install/path_safety.cpp
     install/removal_rules.cpp
     install/uninstall_entry.cpp
+    win/wow64_paths.cpp
     text/text.cpp
     ui/keyboard.cpp
     ui/placement.cpp
@@ -112,6 +113,7 @@ set(HELAN_NATIVE_TESTS
     tests/skin_test.cpp
     tests/text_test.cpp
     tests/uninstall_entry_test.cpp
+    tests/wow64_paths_test.cpp
 )
 
 # Win32 tests, run under Wine: one GoogleTest program per file, linked with
@@ -160,6 +162,7 @@ set(HELAN_WIN_TEST_MAIN tests/support/win_test_main.cpp)
 # window on a private X display.
 set(HELAN_E2E_TESTS
     apps_and_features
+    browser_views
     allusers_finish_boxes
     close_during_failing_install
     close_while_browsing
@@ -207,6 +210,7 @@ set(HELAN_E2E_TESTS
 # The x86 pass (cmake/windows.cmake says why these).
 set(HELAN_E2E_X86_TESTS
     apps_and_features
+    browser_views
     allusers_finish_boxes
     command_line_interactive
     dll_planting

@@ -11,24 +11,11 @@
 #include "text/text.h"
 #include "win/associations.h"
 #include "win/log.h"
+#include "win/system_info.h"
 
 namespace {
 
 constexpr wchar_t kHttpOpenCommandKey[] = L"http\\shell\\open\\command";
-
-std::wstring ExpandEnvironment(const std::wstring& text) {
-    // Asks for the size, then expands into a buffer of that size; an
-    // environment that grew in between asks for more.
-    DWORD size = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
-    for (int attempt = 0; size != 0 && attempt < 4; ++attempt) {
-        std::vector<wchar_t> expanded(size);
-        DWORD written = ExpandEnvironmentStringsW(text.c_str(), expanded.data(), size);
-        if (written == 0) return {};
-        if (written <= size) return std::wstring(expanded.begin(), std::find(expanded.begin(), expanded.end(), L'\0'));
-        size = written;
-    }
-    return {};
-}
 
 // The shorter form of a text for the log.
 std::wstring ForLog(const std::wstring& value) {
@@ -77,14 +64,14 @@ std::wstring ReadRegistryText(HKEY root, const wchar_t* subKey, const wchar_t* v
         win::Log(text::Concat(L"注册表值 ", where, L" 没有结尾的零，读到数据结束为止"));
     else
         text.resize(zero);
-    return type == REG_EXPAND_SZ ? ExpandEnvironment(text) : text;
+    return type == REG_EXPAND_SZ ? win::ExpandEnvironment(text) : text;
 }
 
 bool IsUsableBrowserPath(const std::wstring& path) {
     // Absolute, or the shortcut would start whatever lies in its own folder;
     // within MAX_PATH, or no shortcut can hold it; and really there.
     if (!install::IsAbsolutePath(path) || path.size() + 1 >= MAX_PATH) return false;
-    return win::IsRegularFile(path);
+    return win::IsRegularFile(win::NativeFileSystemPath(path));
 }
 
 std::wstring DefaultBrowserPath() {

@@ -20,6 +20,7 @@
 #include "win/file_kind.h"
 #include "win/log.h"
 #include "win/file_names.h"
+#include "win/system_info.h"
 
 namespace install {
 namespace {
@@ -108,19 +109,21 @@ public:
 
 private:
     void Delete(const RemovalStep& step) {
+        // Through the same view of the file system as the facts were read.
+        const std::wstring native = win::NativeFileSystemPath(step.path);
         if (step.kind == RemovalStep::Kind::Folder) {
             // RemoveDirectoryW takes empty folders only: nothing in it is lost.
-            if (RemoveDirectoryW(step.path.c_str())) return Removed(step.path);
+            if (RemoveDirectoryW(native.c_str())) return Removed(step.path);
             return Fail(step.path, L"无法删除文件夹，错误 " + win::LastErrorText());
         }
         // Read-only does not keep a file of ours; whatever else keeps it, the
         // attribute is put back.
-        DWORD attributes = GetFileAttributesW(step.path.c_str());
+        DWORD attributes = GetFileAttributesW(native.c_str());
         bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
-        if (readOnly) SetFileAttributesW(step.path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-        if (DeleteFileW(step.path.c_str())) return Removed(step.path);
+        if (readOnly) SetFileAttributesW(native.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+        if (DeleteFileW(native.c_str())) return Removed(step.path);
         DWORD error = GetLastError();
-        if (readOnly) SetFileAttributesW(step.path.c_str(), attributes);
+        if (readOnly) SetFileAttributesW(native.c_str(), attributes);
         Fail(step.path, L"无法删除，错误 " + win::ErrorCode(error));
     }
 

@@ -9,6 +9,7 @@
 #include "win/handles.h"
 #include "win/proc_address.h"
 #include "win/file_names.h"
+#include "win/system_info.h"
 
 namespace install {
 namespace {
@@ -62,15 +63,19 @@ bool IsNamedSo(HANDLE file, const std::wstring& path) {
 
 }  // namespace
 
+// Every path here came from outside (a record, a shortcut, the search):
+// the file system is asked through the native view of it, and the name the
+// system gives the open file is compared with the path as it was read.
 Presence PresenceAt(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const std::wstring native = win::NativeFileSystemPath(path);
+    const DWORD attributes = GetFileAttributesW(native.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Presence::Missing
                                                                               : Presence::Unreadable;
     }
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || HasLinkAlong(path)) return Presence::Link;
-    handles::UniqueFile file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || HasLinkAlong(native)) return Presence::Link;
+    handles::UniqueFile file(CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION info;
@@ -87,7 +92,7 @@ ShortcutReading ReadShortcut(const std::wstring& path, const std::wstring& recor
     if (reading.presence != Presence::File) return reading;
     // Held open by another program without sharing, it cannot be read now:
     // not known to be someone else's, so not to be passed over as such.
-    if (!handles::UniqueFile(CreateFileW(path.c_str(), GENERIC_READ,
+    if (!handles::UniqueFile(CreateFileW(win::NativeFileSystemPath(path).c_str(), GENERIC_READ,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))) {
         reading.presence = Presence::Unreadable;
@@ -119,8 +124,9 @@ IconReading ReadIconFile(const std::wstring& path, const std::string& productIco
     IconReading reading;
     reading.presence = PresenceAt(path);
     if (reading.presence != Presence::File || productIcon.empty()) return reading;
-    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    handles::UniqueFile file(CreateFileW(win::NativeFileSystemPath(path).c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     LARGE_INTEGER size{};
     if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart != static_cast<LONGLONG>(productIcon.size()))
         return reading;
@@ -137,7 +143,8 @@ FolderReading ReadFolder(const std::wstring& folder, const ShellFolders& shellFo
     reading.shellFolder = shellFolders.IsShellFolder(folder);
     if (reading.presence != Presence::Folder) return reading;
     WIN32_FIND_DATAW data;
-    handles::UniqueFind find(FindFirstFileW((folder + (win::EndsWithBackslash(folder) ? L"*" : L"\\*")).c_str(), &data));
+    const std::wstring native = win::NativeFileSystemPath(folder);
+    handles::UniqueFind find(FindFirstFileW((native + (win::EndsWithBackslash(native) ? L"*" : L"\\*")).c_str(), &data));
     reading.empty = true;
     if (!find) return reading;
     do {
@@ -149,7 +156,8 @@ FolderReading ReadFolder(const std::wstring& folder, const ShellFolders& shellFo
 
 bool HoldsOnly(const std::wstring& folder, const std::vector<std::wstring>& names) {
     WIN32_FIND_DATAW data;
-    handles::UniqueFind find(FindFirstFileW((folder + (win::EndsWithBackslash(folder) ? L"*" : L"\\*")).c_str(), &data));
+    const std::wstring native = win::NativeFileSystemPath(folder);
+    handles::UniqueFind find(FindFirstFileW((native + (win::EndsWithBackslash(native) ? L"*" : L"\\*")).c_str(), &data));
     if (!find) return false;
     bool any = false;
     do {

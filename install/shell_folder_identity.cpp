@@ -8,6 +8,7 @@
 #include "install/path_safety.h"
 #include "win/handles.h"
 #include "win/file_names.h"
+#include "win/system_info.h"
 
 namespace install {
 namespace {
@@ -43,16 +44,6 @@ bool IsLocalDrive(wchar_t letter, int depth = 0) {
     const PathKind kind = ClassifyPath(aliased + (win::EndsWithBackslash(aliased) ? L"" : L"\\"));
     if (kind != PathKind::Local && kind != PathKind::DriveRoot) return false;
     return depth < kSubstDepth && IsLocalDrive(aliased[0], depth + 1);
-}
-
-std::wstring Expanded(const std::wstring& text) {
-    DWORD size = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
-    if (size == 0) return {};
-    std::wstring out(size, L'\0');
-    size = ExpandEnvironmentStringsW(text.c_str(), out.data(), size);
-    if (size == 0 || size > out.size()) return {};
-    out.resize(size - 1);
-    return out;
 }
 
 std::wstring ReadText(HKEY key, const wchar_t* subkey, const wchar_t* name) {
@@ -107,9 +98,10 @@ struct Profile {
 // ones, and the folder that holds them.
 std::vector<Profile> Profiles(std::wstring* profilesFolder) {
     std::vector<Profile> profiles;
-    *profilesFolder = WithoutFinalSeparator(Expanded(ReadText(HKEY_LOCAL_MACHINE, kProfileList, L"ProfilesDirectory")));
+    *profilesFolder =
+        WithoutFinalSeparator(win::ExpandEnvironment(ReadText(HKEY_LOCAL_MACHINE, kProfileList, L"ProfilesDirectory")));
     for (const wchar_t* name : {L"Default", L"Public"}) {
-        std::wstring folder = Expanded(ReadText(HKEY_LOCAL_MACHINE, kProfileList, name));
+        std::wstring folder = win::ExpandEnvironment(ReadText(HKEY_LOCAL_MACHINE, kProfileList, name));
         if (!folder.empty()) profiles.push_back({L"", WithoutFinalSeparator(folder)});
     }
     handles::UniqueKey list;
@@ -121,7 +113,7 @@ std::vector<Profile> Profiles(std::wstring* profilesFolder) {
         LSTATUS status = RegEnumKeyExW(list.get(), index, sid, &length, nullptr, nullptr, nullptr, nullptr);
         if (status == ERROR_NO_MORE_ITEMS) break;
         if (status != ERROR_SUCCESS) continue;
-        std::wstring folder = Expanded(ReadText(list.get(), sid, L"ProfileImagePath"));
+        std::wstring folder = win::ExpandEnvironment(ReadText(list.get(), sid, L"ProfileImagePath"));
         if (!folder.empty()) profiles.push_back({sid, WithoutFinalSeparator(folder)});
     }
     return profiles;
@@ -144,7 +136,7 @@ std::vector<std::wstring> RedirectedFolders(const Profile& profile) {
         std::wstring value = ReadText(key.get(), nullptr, name);
         // %USERPROFILE% is that user's, not ours.
         if (StartsWith(value, L"%USERPROFILE%")) value = profile.folder + value.substr(13);
-        value = Expanded(value);
+        value = win::ExpandEnvironment(value);
         if (!value.empty()) paths.push_back(WithoutFinalSeparator(value));
     }
     return paths;

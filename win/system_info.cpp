@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "text/text.h"
 #include "win/handles.h"
 #include "win/proc_address.h"
+#include "win/wow64_paths.h"
 
 namespace win {
 
@@ -38,6 +42,47 @@ bool IsLocalSystem() {
     DWORD size = 0;
     if (!GetTokenInformation(token.get(), TokenUser, buffer, sizeof buffer, &size)) return false;
     return IsWellKnownSid(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, WinLocalSystemSid) != FALSE;
+}
+
+bool RunsUnderWow64() {
+    static const bool wow64 = [] {
+        BOOL value = FALSE;
+        return IsWow64Process(GetCurrentProcess(), &value) && value;
+    }();
+    return wow64;
+}
+
+std::wstring NativeFileSystemPath(const std::wstring& path) {
+    if (!RunsUnderWow64()) return path;
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemWindowsDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return path;
+    std::wstring windows(folder, length);
+    if (windows.back() != L'\\') windows += L'\\';
+    return NativeSystemFolderPath(path, windows);
+}
+
+namespace {
+
+bool HasEnvironmentValue(const wchar_t* name) { return GetEnvironmentVariableW(name, nullptr, 0) > 1; }
+
+}  // namespace
+
+std::wstring ExpandEnvironment(const std::wstring& raw) {
+    const std::wstring text = RunsUnderWow64() ? WithNativeFolderVariables(raw, HasEnvironmentValue(L"ProgramW6432"),
+                                                                           HasEnvironmentValue(L"CommonProgramW6432"))
+                                               : raw;
+    // Asks for the size, then expands into a buffer of that size; an
+    // environment that grew in between asks for more.
+    DWORD size = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
+    for (int attempt = 0; size != 0 && attempt < 4; ++attempt) {
+        std::vector<wchar_t> expanded(size);
+        DWORD written = ExpandEnvironmentStringsW(text.c_str(), expanded.data(), size);
+        if (written == 0) return {};
+        if (written <= size) return std::wstring(expanded.begin(), std::find(expanded.begin(), expanded.end(), L'\0'));
+        size = written;
+    }
+    return {};
 }
 
 }  // namespace win

@@ -16,4 +16,22 @@ bool IsElevated();
 // start it: a desktop of its own that nobody ever sees.
 bool IsLocalSystem();
 
+// True when this is a 32-bit process on 64-bit Windows (WoW64), which shows
+// it the 32-bit views of System32 and of the Program Files variables.
+bool RunsUnderWow64();
+
+// The path through which this process reaches `path` as Windows' own
+// programs do: under WoW64, a path in the Windows folder's System32 goes
+// through Sysnative (win/wow64_paths.h); elsewhere `path` as it stands. For
+// every path the program did not make itself (the browser, a shortcut's
+// icon) before the file system is asked about it; the path written into a
+// shortcut or the record stays as read.
+std::wstring NativeFileSystemPath(const std::wstring& path);
+
+// `text` with its environment references expanded, as a 64-bit process
+// expands them: under WoW64, %ProgramFiles% and %CommonProgramFiles% give
+// the native folders wherever Windows keeps their native values. "" when
+// expansion fails.
+std::wstring ExpandEnvironment(const std::wstring& text);
+
 }  // namespace win
