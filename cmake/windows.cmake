@@ -9,6 +9,12 @@ add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
 # internal error (binds_to_current_def_p) when it splits the program and
 # makes a shared inline function visible across the parts.
 add_link_options(-flto-partition=one)
+# What the program file tells Windows: Windows 7 SP1 (6.1) is the oldest it
+# runs on, and it is terminal-server aware, so that on a Remote Desktop
+# host GetWindowsDirectory gives the real Windows folder rather than a
+# private one per user.
+add_link_options(-Wl,--major-subsystem-version,6 -Wl,--minor-subsystem-version,1
+                 -Wl,--major-os-version,6 -Wl,--minor-os-version,1 -Wl,--tsaware)
 if(CMAKE_BUILD_TYPE STREQUAL "MinSizeRel" OR CMAKE_BUILD_TYPE STREQUAL "Release")
     add_link_options(-s)
 endif()

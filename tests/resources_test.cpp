@@ -337,6 +337,17 @@ TEST_F(ProgramFile, ManifestAsksForAdministratorAndCommonControls6) {
 
 // The manifest is honoured: the running program is aware of each monitor's
 // scale (Wine reads dpiAware and dpiAwareness from it as Windows does).
+// This test program carries the program's manifest, so GetVersionEx gives it
+// what it gives the program. The test prefix reports Windows 10: without
+// the manifest's supportedOS for Windows 10, Windows (and Wine) would say
+// 6.2, as to a program written before Windows 8.1.
+TEST(ProgramProcess, IsToldTheWindowsItRunsOn) {
+    OSVERSIONINFOW info = {};
+    info.dwOSVersionInfoSize = sizeof info;
+    ASSERT_TRUE(GetVersionExW(&info)) << GetLastError();
+    EXPECT_EQ(std::to_wstring(info.dwMajorVersion) + L"." + std::to_wstring(info.dwMinorVersion), L"10.0");
+}
+
 TEST(ProgramProcess, IsDpiAwareFromItsManifest) {
     std::wstring exe = EnvPath(L"HELAN_SETUP_EXE");
     ASSERT_FALSE(exe.empty());
