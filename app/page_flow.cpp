@@ -37,7 +37,8 @@ void Tell(const std::wstring& text, UINT icon) {
 }
 
 std::wstring JoinNotices(const std::wstring& first, const std::wstring& second) {
-    return first.empty() ? second : first + L"；" + second;
+    if (first.empty() || second.empty()) return first + second;
+    return first + L"；" + second;
 }
 
 // The install-folder box of the custom page.
@@ -72,7 +73,7 @@ public:
             ui::SetNotice(ui::ControlId::安装目录提示, install::RefusalNotice(outcome));
             return;
         }
-        std::wstring notice = FinishNotice(outcome);
+        std::wstring notice = JoinNotices(ScopeNotice(wizard_.session_.scope), FinishNotice(outcome));
         if (!wizard_.ListInAppsAndFeatures(outcome)) notice = JoinNotices(notice, L"未能登记到“应用和功能”，详见日志");
         ui::SetNotice(ui::ControlId::完成提示, notice);
         ui::SetCurrentPage(ui::Page::Finish);

@@ -6,7 +6,13 @@
 Session StartSession(const CommandLine& commandLine) {
     Session session;
     session.commandLine = commandLine;
-    session.places.allUsers = commandLine.allUsers || win::IsLocalSystem();
+    session.scopeFacts.allUsersAsked = commandLine.allUsers;
+    session.scopeFacts.localSystem = win::IsLocalSystem();
+    session.scopeFacts.elevated = win::IsElevated();
+    session.scopeFacts.programAccount = win::ProcessAccount();
+    session.scopeFacts.desktopAccount = win::DesktopShellAccount();
+    session.scope = DecideInstallScope(session.scopeFacts);
+    session.places.allUsers = session.scope.allUsers;
     session.places.startMenu = commandLine.startMenu;
     return session;
 }

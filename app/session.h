@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/install_scope.h"
 #include "install/installation.h"
 
 struct Session {
@@ -20,13 +21,17 @@ struct Session {
     // Where every shortcut of this run goes, the installation's and the
     // finish page's alike.
     install::ShortcutPlaces places;
+    // Why places.allUsers is what it is, and the facts it was decided from.
+    InstallScope scope;
+    ScopeFacts scopeFacts;
     // How the program ends, once that is known; RunProgram returns it.
     std::optional<int> exitCode;
 };
 
 // The session for `commandLine`: shortcuts for every user with /ALLUSERS,
-// and when the program runs as LocalSystem, whose own desktop nobody ever
-// sees; a Start-menu folder with /STARTMENU.
+// when the program runs as LocalSystem, whose own desktop nobody ever sees,
+// and when it runs elevated as another account than the desktop's
+// (DecideInstallScope); a Start-menu folder with /STARTMENU.
 Session StartSession(const CommandLine& commandLine);
 
 // Stores in session.browserPath the default browser's executable ("exe"

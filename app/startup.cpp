@@ -121,7 +121,8 @@ std::optional<int> AnotherCopyRuns(const CommandLine& commandLine) {
 
 // What start-up writes first: the program, the system, the command line,
 // OLE and where the shortcuts go.
-void LogStart(const wchar_t* rawCommandLine, HRESULT ole, const install::ShortcutPlaces& places) {
+void LogStart(const wchar_t* rawCommandLine, HRESULT ole, const Session& session) {
+    const install::ShortcutPlaces& places = session.places;
     // The ANSI code page tells support staff which language of Windows this
     // is; the program's texts do not depend on it.
     win::Log(text::Concat(L"禾岚物流网安装程序 " HELAN_VERSION L"，", win::WindowsVersionText(), L"，代码页 ",
@@ -129,6 +130,10 @@ void LogStart(const wchar_t* rawCommandLine, HRESULT ole, const install::Shortcu
                           L"，32 位程序在 64 位 Windows 上（WoW64）：", win::YesNo(win::RunsUnderWow64())));
     win::Log(text::Concat(L"命令行：", rawCommandLine));
     win::Log(L"OLE 初始化：" + win::HexResult(ole));
+    const ScopeFacts& facts = session.scopeFacts;
+    win::Log(text::Concat(L"运行账户：", facts.programAccount.empty() ? L"（未知）" : facts.programAccount.c_str(),
+                          L"，桌面的账户：", facts.desktopAccount.empty() ? L"（未知）" : facts.desktopAccount.c_str()));
+    if (const std::wstring notice = ScopeNotice(session.scope); !notice.empty()) win::Log(notice);
     win::Log(text::Concat(L"快捷方式：", places.allUsers ? L"所有用户" : L"当前用户",
                           places.startMenu ? L"，另建开始菜单文件夹" : L""));
 }
@@ -148,7 +153,7 @@ int RunProgram(HINSTANCE instance, int showCommand) {
     MakeProgramFolderCurrent();
     // A removal's second phase goes on with the first one's log.
     win::OpenProgramLog(logPath, !commandLine.removalCopy.empty());
-    LogStart(rawCommandLine, ole.result(), session.places);
+    LogStart(rawCommandLine, ole.result(), session);
 
     // Help and a wrong command line only say something; anything else may
     // write, and waits for no other copy.

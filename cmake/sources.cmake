@@ -5,6 +5,7 @@
 set(HELAN_PORTABLE_SOURCES
     app/command_line.cpp
     app/install_report.cpp
+    app/install_scope.cpp
     app/program_folder.cpp
     install/browser_command.cpp
     install/folder_rules.cpp
@@ -100,6 +101,7 @@ set(HELAN_NATIVE_TESTS
     tests/folder_trust_test.cpp
     tests/install_record_test.cpp
     tests/install_report_test.cpp
+    tests/install_scope_test.cpp
     tests/keyboard_test.cpp
     tests/message_text_test.cpp
     tests/path_rules_test.cpp

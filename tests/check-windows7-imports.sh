@@ -57,7 +57,7 @@ ole32.dll:
 oleaut32.dll:
     LHashValOfNameSys LoadTypeLibEx SysAllocStringLen SysFreeString VariantClear VariantInit
 user32.dll:
-    FindWindowW GetLastActivePopup IsIconic
+    FindWindowW GetLastActivePopup GetShellWindow IsIconic
     BeginPaint CallWindowProcW CreateIconFromResourceEx CreateWindowExW DefWindowProcW DestroyIcon DestroyWindow
     DispatchMessageW DrawTextW EnableWindow EndPaint EnumWindows FillRect GetActiveWindow GetCapture
     GetClassInfoExW GetClientRect GetCursorPos GetDC GetFocus GetForegroundWindow GetKeyState GetMessageW

@@ -10,6 +10,8 @@
 #include "win/dll_safety.h"
 #include "win/handles.h"
 #include "win/log.h"
+#include "win/proc_address.h"
+#include "win/system_info.h"
 #include "ui/main_window.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +79,40 @@ TEST(RunProgram, ClosingTheWindowEndsItWithTheQuitCode) {
 // The finish button with nothing ticked: the exit code 0 goes into the
 // session, the window goes without a close request, and the message loop
 // ends with 0, all without ending the process.
+// Under Wine every process runs as one account, the desktop's shell too:
+// the installation stays the user's own, as for an administrator at their
+// own desktop, whether the shell is there or not. (The other cases are the
+// rule's, tested natively.) Wine's desktop sets no shell window: this test
+// makes one of its own the shell window while it looks.
+TEST(StartSession, KeepsTheUsersOwnPlacesWhenTheDesktopIsTheirs) {
+    const std::wstring program = win::ProcessAccount();
+    ASSERT_EQ(program.rfind(L"S-1-", 0), 0u) << text::ToUtf8(program);
+    auto expectOwnPlaces = [&](const wchar_t* what) {
+        SCOPED_TRACE(what);
+        const Session session = StartSession(ParseCommandLine(L""));
+        EXPECT_EQ(session.scopeFacts.programAccount, program);
+        EXPECT_FALSE(session.places.allUsers);
+        EXPECT_EQ(session.scope.reason, ScopeReason::CurrentUser);
+        EXPECT_TRUE(StartSession(ParseCommandLine(L"/ALLUSERS")).places.allUsers);
+    };
+    if (!GetShellWindow()) {
+        EXPECT_EQ(win::DesktopShellAccount(), L"") << "no shell window, yet an account for it";
+        expectOwnPlaces(L"no shell window");
+    }
+    HWND shell = CreateWindowExW(0, L"STATIC", L"shell", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(shell, nullptr) << GetLastError();
+    // SetShellWindow is user32's, undeclared: Explorer calls it.
+    using SetShellWindowFn = BOOL(WINAPI*)(HWND);
+    auto setShellWindow = ProcAddress<SetShellWindowFn>(GetModuleHandleW(L"user32.dll"), "SetShellWindow");
+    if (GetShellWindow() || !setShellWindow || !setShellWindow(shell)) {
+        DestroyWindow(shell);
+        GTEST_SKIP() << "the desktop has a shell window of its own, or takes none";
+    }
+    EXPECT_EQ(win::DesktopShellAccount(), program);
+    expectOwnPlaces(L"a shell window of this account");
+    DestroyWindow(shell);
+}
+
 TEST(Wizard, FinishSetsTheExitCodeAndClosesTheWindow) {
     Session session;
     Wizard wizard(session);

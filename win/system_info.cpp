@@ -1,6 +1,7 @@
 #include "win/system_info.h"
 
 #include <windows.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <vector>
@@ -42,6 +43,37 @@ bool IsLocalSystem() {
     DWORD size = 0;
     if (!GetTokenInformation(token.get(), TokenUser, buffer, sizeof buffer, &size)) return false;
     return IsWellKnownSid(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, WinLocalSystemSid) != FALSE;
+}
+
+namespace {
+
+std::wstring AccountOfToken(HANDLE token) {
+    alignas(TOKEN_USER) unsigned char buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    DWORD size = 0;
+    if (!GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size)) return {};
+    wchar_t* text = nullptr;
+    if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text) || !text) return {};
+    std::wstring account = text;
+    LocalFree(text);
+    return account;
+}
+
+}  // namespace
+
+std::wstring ProcessAccount() {
+    handles::UniqueHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put())) return {};
+    return AccountOfToken(token.get());
+}
+
+std::wstring DesktopShellAccount() {
+    HWND shell = GetShellWindow();
+    DWORD pid = 0;
+    if (!shell || !GetWindowThreadProcessId(shell, &pid) || pid == 0) return {};
+    handles::UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    handles::UniqueHandle token;
+    if (!process || !OpenProcessToken(process.get(), TOKEN_QUERY, token.put())) return {};
+    return AccountOfToken(token.get());
 }
 
 bool RunsUnderWow64() {

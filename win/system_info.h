@@ -16,6 +16,15 @@ bool IsElevated();
 // start it: a desktop of its own that nobody ever sees.
 bool IsLocalSystem();
 
+// The account this process runs as, as a SID text ("S-1-5-21-…"); "" when
+// it cannot be read.
+std::wstring ProcessAccount();
+
+// The account the desktop's shell (the process of GetShellWindow) runs as:
+// the person signed in at this desktop. "" when there is no shell (a
+// deployment tool's session) or its process cannot be read.
+std::wstring DesktopShellAccount();
+
 // True when this is a 32-bit process on 64-bit Windows (WoW64), which shows
 // it the 32-bit views of System32 and of the Program Files variables.
 bool RunsUnderWow64();
