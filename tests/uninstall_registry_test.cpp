@@ -60,11 +60,25 @@ std::wstring ListedEntries() {
         return L"(cannot start uninstaller: " + std::to_wstring(GetLastError()) + L")";
     handles::UniqueHandle processHandle(process.hProcess), thread(process.hThread);
     writeEnd.reset();
+    // Read until the uninstaller has ended and its output is drained, not
+    // until the pipe's end: a process it starts (Wine's desktop) may hold
+    // the write end for ever.
     std::string bytes;
     char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(readEnd.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
-    EXPECT_EQ(WaitForSingleObject(processHandle.get(), 30000), WAIT_OBJECT_0) << "uninstaller --list did not end";
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    for (bool ended = false;;) {
+        DWORD available = 0, read = 0;
+        if (!PeekNamedPipe(readEnd.get(), nullptr, 0, nullptr, &available, nullptr)) break;  // written and closed
+        if (available > 0) {
+            if (!ReadFile(readEnd.get(), buffer, sizeof buffer, &read, nullptr) || read == 0) break;
+            bytes.append(buffer, read);
+            continue;
+        }
+        if (ended) break;
+        if (GetTickCount64() > deadline) break;
+        ended = WaitForSingleObject(processHandle.get(), 50) == WAIT_OBJECT_0;
+    }
+    EXPECT_EQ(WaitForSingleObject(processHandle.get(), 0), WAIT_OBJECT_0) << "uninstaller --list did not end";
     return Decode(bytes, GetConsoleOutputCP() ? GetConsoleOutputCP() : GetACP());
 }
 

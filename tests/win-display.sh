@@ -30,10 +30,11 @@ end_server() {
 
 stop() {
     [ -f "$file" ] || return 0
-    local display pid
-    read -r display pid <"$file"
+    local display pid keeper
+    read -r display pid keeper <"$file"
     # The server's desktop process draws on that display.
     helan_wine_env "$build/wine/prefix"
+    [ -n "$keeper" ] && kill "$keeper" 2>/dev/null || true
     end_server
     kill "$pid" 2>/dev/null || true
     rm -f "$file"
@@ -59,7 +60,25 @@ case $action in
         # window manager to take each window away (two seconds a window).
         HELAN_DISPLAY_FILE=$file "$build/wine-run" reg add 'HKCU\Software\Wine\X11 Driver' \
             /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-        echo "Xvfb $DISPLAY (pid $HELAN_XVFB_PID)"
+        # Wine's desktop is up from here to the stop, as Windows' is before
+        # any program starts: a program that starts the desktop itself
+        # hands its handles to it (a pipe the test reads would never end),
+        # and one that meets it starting or stopping gets no display driver.
+        keeper_out=$build/wine/desktop_keeper.out
+        HELAN_DISPLAY_FILE=$file "$build/wine-run" "$build/desktop_keeper.exe" >"$keeper_out" 2>&1 </dev/null &
+        keeper=$!
+        for _ in $(seq 1 300); do
+            grep -q '^ready' "$keeper_out" && break
+            kill -0 "$keeper" 2>/dev/null && { sleep 0.1; continue; }
+            # A build that cannot run here (x86 without 32-bit support):
+            # its tests skip, each with the reason.
+            grep -q '^SKIPPED' "$keeper_out" && { cat "$keeper_out"; keeper=; break; }
+            echo "desktop_keeper.exe ended: $(cat "$keeper_out")" >&2
+            exit 1
+        done
+        [ -z "$keeper" ] || grep -q '^ready' "$keeper_out" || { echo "Wine's desktop did not come up in 30 s" >&2; exit 1; }
+        echo "$DISPLAY $HELAN_XVFB_PID $keeper" >"$file"
+        echo "Xvfb $DISPLAY (pid $HELAN_XVFB_PID), Wine's desktop held by process $keeper"
         ;;
     stop)
         stop

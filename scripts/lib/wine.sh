@@ -41,7 +41,7 @@ helan_runs_32bit() {
 # helan_x86_unavailable: why the x86 build cannot run here, or nothing when
 # it can (under WoW64: the 32-bit loader of wine32:i386, which wine64 hands
 # 32-bit programs to).
-HELAN_WINE32_LOADER=/usr/lib/wine/wine
+HELAN_WINE32_LOADER=${HELAN_WINE32_LOADER:-/usr/lib/wine/wine}
 helan_x86_unavailable() {
     if ! helan_runs_32bit; then
         echo "this machine's kernel does not run 32-bit code"
