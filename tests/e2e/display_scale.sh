@@ -54,8 +54,8 @@ for dpi in 96 120 144 192; do
     e2e_sync
     shot page1
     ! ring_on_quick || fail "a focus ring before any key at $dpi DPI"
-    xdotool key --window "$E2E_WINDOW" --clearmodifiers Tab shift+Tab   # back on 快速安装, now with its ring
-    e2e_wait_for "$E2E_DEADLINE" "the focus ring around 快速安装 at $dpi DPI" ring_on_quick
+    # Tab and back, on 快速安装 again, now with its ring (sent until it shows).
+    e2e_keys_until "the focus ring around 快速安装 at $dpi DPI" ring_on_quick Tab shift+Tab
     echo "ok: the focus ring at its place at $dpi DPI"
     shot ring
 

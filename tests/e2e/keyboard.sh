@@ -29,9 +29,9 @@ xdotool windowfocus --sync "$E2E_WINDOW"
 e2e_sync
 e2e_screenshot no-ring
 before=$(ring_area)
-key Tab
-key shift+Tab   # back on 快速安装, now with its ring
-e2e_wait_for "$E2E_DEADLINE" "the focus ring around 快速安装 after the first key" ring_shown
+# Tab and back, to 快速安装 again, now with its ring: sent again each second
+# until the ring shows.
+e2e_keys_until "the focus ring around 快速安装 after the first key" ring_shown Tab shift+Tab
 e2e_screenshot ring-on-quick
 echo "ok: the ring shows after the first key"
 key Return

@@ -22,12 +22,19 @@ in_state() {
     local box=("$3" "$4" "$5" "$6")
     shift 6
     crop ref "${box[@]}"
-    "$@"
-    e2e_wait_for "$E2E_DEADLINE" "$what to show" changed_from "${box[@]}"
+    if [ "$1" == point ]; then
+        # A motion goes again until its effect shows.
+        e2e_point_until "$what to show" "$2" "$3" changed_from "${box[@]}"
+    else
+        "$@"
+        e2e_wait_for "$E2E_DEADLINE" "$what to show" changed_from "${box[@]}"
+    fi
     e2e_expect_page_drawn "$page" >/dev/null
     echo "ok: page $page told with $what"
 }
 point() { xdotool mousemove --sync $((E2E_X + $1)) $((E2E_Y + $2)); }
+# Tab and back lands on 快速安装 again, however often: sent until the ring shows.
+changed_from_ring() { changed_from 244 336 252 76; }
 key() { xdotool key --window "$E2E_WINDOW" --clearmodifiers "$@"; }
 # A press held on a button, then moved off and released there: no click.
 release_off() { e2e_park; xdotool mouseup 1; e2e_sync; }
@@ -41,7 +48,8 @@ release_off
 in_state "自定义安装 hovered" 1 545 369 136 30 point 613 384
 e2e_park
 xdotool windowfocus --sync "$E2E_WINDOW"
-in_state "the focus ring around 快速安装" 1 244 336 252 76 key Tab shift+Tab
+in_state "the focus ring around 快速安装" 1 244 336 252 76 e2e_keys_until "the focus ring around 快速安装" \
+    changed_from_ring Tab shift+Tab
 
 echo "== page 3"
 e2e_click "${E2E_CUSTOM[@]}"

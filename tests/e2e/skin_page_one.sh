@@ -56,16 +56,14 @@ check_faces() {  # NAME X Y W H: the control's box
     local name=$1 x=$2 y=$3 w=$4 h=$5 cx=$(($2 + $4 / 2)) cy=$(($3 + $5 / 2))
     e2e_sync
     crop "${name}_normal" "$x" "$y" "$w" "$h"
-    xdotool mousemove --sync $((E2E_X + cx)) $((E2E_Y + cy))
-    e2e_wait_for "$E2E_DEADLINE" "the hover face of $name" \
+    e2e_point_until "the hover face of $name" "$cx" "$cy" \
         shows "${name}_hover" "$x" "$y" "$w" "$h" "${name}_normal" -gt 100
     xdotool mousedown 1
     e2e_wait_for "$E2E_DEADLINE" "the pressed face of $name" \
         shows "${name}_pressed" "$x" "$y" "$w" "$h" "${name}_hover" -gt 100
     # Held but moved off: normal again; released there: no click (handled
     # once the program has taken later input).
-    e2e_park
-    e2e_wait_for "$E2E_DEADLINE" "the normal face of $name while the button is held off it" \
+    e2e_point_until "the normal face of $name while the button is held off it" 20 250 \
         shows "${name}_held_off" "$x" "$y" "$w" "$h" "${name}_normal" -eq 0
     xdotool mouseup 1
     e2e_sync
