@@ -22,6 +22,8 @@ namespace {
 
 constexpr wchar_t kErrorTitle[] = L"禾岚物流网安装程序";
 constexpr wchar_t kWindowFailedMessage[] = L"无法创建安装程序窗口，安装程序将退出。";
+constexpr wchar_t kAnotherInstallationMessage[] =
+    L"另一个安装程序正在运行（可能在另一位用户的会话中）。\r\n\r\n请等它结束后再运行本程序。";
 
 // OLE for this thread, from start-up to the program's end. Also makes the
 // thread a single-threaded COM apartment, which the shortcut writer needs.
@@ -94,19 +96,23 @@ int RunWizard(HINSTANCE instance, int showCommand, Session& session) {
     return session.exitCode.value_or(quitCode);
 }
 
-// One installation at a time: a second copy never writes anything. Silent,
-// it ends with 1618, which deployment tools retry later; with a window, it
-// shows the first copy's window instead of its own. The mark is held until
-// the process ends, however it ends.
+// One installation at a time: a second copy never writes anything, and
+// nothing runs unguarded. Silent, it ends with 1618, which deployment tools
+// retry later; with a window, it shows the first copy's window instead of
+// its own, and where it finds none (a copy in another session, one without
+// a window, a name held by something else) it says so and ends with 1618.
+// The mark is held until the process ends, however it ends.
 std::optional<int> AnotherCopyRuns(const CommandLine& commandLine) {
     static win::SingleInstance instance;
     instance = win::AcquireSingleInstance();
-    if (instance.state == win::InstanceState::Failed)
-        win::Log(L"无法创建单实例标记，错误 " + win::ErrorCode(instance.error) + L"，继续运行");
-    if (instance.state != win::InstanceState::HeldElsewhere) return std::nullopt;
+    if (instance.state == win::InstanceState::Acquired) return std::nullopt;
+    const bool held = instance.state == win::InstanceState::HeldElsewhere;
+    if (!held)
+        win::Log(L"无法取得单实例标记（错误 " + win::ErrorCode(instance.error) +
+                 L"：该名称被别的对象占用或无法创建），当作另一个安装程序正在运行");
     // A removal's second phase is started by the first, which holds the mark
     // until this one reports: it is the same run.
-    if (!commandLine.removalCopy.empty()) {
+    if (held && !commandLine.removalCopy.empty()) {
         win::Log(L"删除的第二阶段：单实例标记由第一阶段持有，继续运行");
         return std::nullopt;
     }
@@ -114,9 +120,14 @@ std::optional<int> AnotherCopyRuns(const CommandLine& commandLine) {
         win::Log(L"另一个安装程序正在运行，什么也不写入，退出代码 1618");
         return kExitAnotherInstallation;
     }
-    const bool shown = win::BringFirstCopyToFront(ui::kMainWindowClass);
-    win::Log(shown ? L"另一个安装程序正在运行，已将其窗口显示在前面" : L"另一个安装程序正在运行（未找到其窗口），本程序退出");
-    return kExitSuccess;
+    if (held && win::BringFirstCopyToFront(ui::kMainWindowClass)) {
+        win::Log(L"另一个安装程序正在运行，已将其窗口显示在前面");
+        return kExitSuccess;
+    }
+    win::Log(L"另一个安装程序正在运行（未找到其窗口），告知用户，退出代码 1618");
+    MessageBoxW(nullptr, win::MessageBoxText(kAnotherInstallationMessage).c_str(), kErrorTitle,
+                MB_OK | MB_ICONINFORMATION);
+    return kExitAnotherInstallation;
 }
 
 // What start-up writes first: the program, the system, the command line,

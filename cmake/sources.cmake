@@ -169,6 +169,7 @@ set(HELAN_E2E_TESTS
     close_during_failing_install
     close_while_browsing
     full_disk
+    guard_without_window
     leftover_after_kill
     session_end
     silent_links

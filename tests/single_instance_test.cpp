@@ -42,6 +42,21 @@ TEST(SingleInstance, ASecondAcquisitionFindsTheMarkHeldUntilTheFirstLetsGo) {
     EXPECT_EQ(third.state, InstanceState::Acquired);
 }
 
+// Any program may hold the name with an object of another kind: nothing
+// then guards the installation, and the program must not take that for
+// being the only copy.
+TEST(SingleInstance, ANameHeldByAnotherKindOfObjectIsNoMark) {
+    const std::wstring name = TestName(L"squatted");
+    handles::UniqueHandle squatter(CreateEventW(nullptr, TRUE, FALSE, name.c_str()));
+    ASSERT_TRUE(squatter) << GetLastError();
+    win::SingleInstance instance = win::AcquireSingleInstance(name.c_str());
+    EXPECT_EQ(instance.state, InstanceState::Unavailable);
+    EXPECT_EQ(instance.error, static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_FALSE(instance.mutex);
+    squatter.reset();
+    EXPECT_EQ(win::AcquireSingleInstance(name.c_str()).state, InstanceState::Acquired);
+}
+
 TEST(SingleInstance, TwoProcessesNeverBothAcquireAndAKilledHolderReleasesIt) {
     const std::wstring name = TestName(L"processes");
     {

@@ -12,7 +12,7 @@ SingleInstance AcquireSingleInstance(const wchar_t* name) {
     DWORD error = GetLastError();
     if (!instance.mutex) {
         // It exists, made by an account whose object this one may not open.
-        instance.state = error == ERROR_ACCESS_DENIED ? InstanceState::HeldElsewhere : InstanceState::Failed;
+        instance.state = error == ERROR_ACCESS_DENIED ? InstanceState::HeldElsewhere : InstanceState::Unavailable;
         instance.error = error;
         return instance;
     }

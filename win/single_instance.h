@@ -18,11 +18,14 @@ constexpr wchar_t kInstallationMutexName[] = L"Global\\HelanSetup.Installation.{
 enum class InstanceState {
     Acquired,       // this is the only copy: go ahead
     HeldElsewhere,  // another copy runs (exit with 1618, or bring it to the front)
-    Failed,         // the mutex could not be made (`error`): go ahead, and log it
+    // The mark cannot be taken (`error`): another kind of object holds its
+    // name (ERROR_INVALID_HANDLE), or the system refused. Nothing then
+    // guards the installation, so this counts as another copy running.
+    Unavailable,
 };
 
 struct SingleInstance {
-    InstanceState state = InstanceState::Failed;
+    InstanceState state = InstanceState::Unavailable;
     DWORD error = ERROR_SUCCESS;
     handles::UniqueHandle mutex;  // held until the program ends
 };

@@ -5,6 +5,9 @@
 //       Takes the single-instance mark: exit code 0 when acquired (it then
 //       prints "acquired" and holds it until killed), 1618 when another copy
 //       holds it, 1 when it failed.
+//   safety_probe squat <name>
+//       Holds <name> with an event, as any program may: prints "held" and
+//       keeps it until killed.
 //   safety_probe pending <path>
 //       Starts writing <path> through the checked writer: prints the
 //       temporary file's path once some bytes are in it, then waits to be
@@ -38,6 +41,12 @@ int wmain(int argc, wchar_t** argv) {
         if (instance.state == win::InstanceState::HeldElsewhere) return ERROR_INSTALL_ALREADY_RUNNING;
         if (instance.state != win::InstanceState::Acquired) return 1;
         Say(L"acquired");
+        Sleep(INFINITE);
+    }
+    if (mode == L"squat") {
+        HANDLE event = CreateEventW(nullptr, TRUE, FALSE, argv[2]);
+        if (!event) return 1;
+        Say(L"held");
         Sleep(INFINITE);
     }
     if (mode == L"pending") {
