@@ -15,6 +15,8 @@
 #include "install/app_icon.h"
 #include "win/handles.h"
 #include "win/leftovers.h"
+#include "win/shell_library.h"
+#include "win/system_info.h"
 #include "win/shortcut_file.h"
 #include "text/text.h"
 #include "win/file_kind.h"
@@ -54,7 +56,24 @@ bool IsProductShortcut(std::string_view bytes) {
     if (FAILED(win::LoadShortcutFromBytes(bytes, &link))) return false;
     wchar_t arguments[INFOTIPSIZE] = {};
     if (FAILED(link->GetArguments(arguments, INFOTIPSIZE))) return false;
-    return arguments == PublicSiteAddress() || arguments == PortalLoginAddress();
+    if (arguments != PublicSiteAddress() && arguments != PortalLoginAddress()) return false;
+    // Our icon: the product's icon file, first image, holding the product
+    // icon's bytes (a shortcut of the user's to our address keeps its own).
+    wchar_t icon[MAX_PATH] = {};
+    int index = -1;
+    if (FAILED(link->GetIconLocation(icon, MAX_PATH, &index)) || index != 0) return false;
+    const std::wstring iconPath = icon;
+    if (!text::EqualIgnoringCase(win::NameOf(iconPath), product::kIconFile)) return false;
+    const std::string productIcon = AppIconFile();
+    if (productIcon.empty() || ReadUpTo(win::NativeFileSystemPath(iconPath), productIcon.size()) != productIcon)
+        return false;
+    // Our target: a program (the browser) named by a whole path.
+    PIDLIST_ABSOLUTE items = nullptr;
+    if (FAILED(link->GetIDList(&items)) || !items) return false;
+    handles::UniqueCoTaskMem owner(items);
+    wchar_t target[MAX_PATH] = {};
+    if (!shell::SHGetPathFromIDListW(items, target)) return false;
+    return IsAbsolutePath(target) && text::EqualIgnoringCase(win::ExtensionOf(win::NameOf(target)), L".exe");
 }
 
 void SweepLeftoverShortcuts(const std::wstring& folder) {

@@ -30,8 +30,10 @@ struct StartMenuResult {
     ShortcutResults shortcuts;
 };
 
-// Whether a shortcut's bytes are one of ours: a shortcut that opens one of
-// the two addresses.
+// Whether a shortcut's bytes are one of ours in every respect: it opens one
+// of the two addresses, shows the product's icon file (named so, first
+// image, holding the product icon's bytes), and starts a program (an .exe
+// named by a whole path), as the writer makes them.
 bool IsProductShortcut(std::string_view bytes);
 
 // Deletes the temporary shortcuts ("~HelanSetup-<pid>-<n>.lnk") of ours
