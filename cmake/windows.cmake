@@ -195,13 +195,13 @@ set_tests_properties(win.skin_font_test.en_US PROPERTIES TIMEOUT 300 ENVIRONMENT
 # Both write to the desktop of the one shared prefix, and the shortcut tests
 # compare its listing before and after a write: never side by side.
 set_tests_properties(win.installation_test win.shortcut_test PROPERTIES RESOURCE_LOCK wine-desktop)
-# The tests that run the program, or make its main window, in the shared
-# prefix: it holds one machine-wide mark and one log, and each finds its
-# window by class, so one at a time (four at once showed each of these
-# clashes).
+# The tests that run the program, make its main window or write its entry
+# in Apps & features, in the shared prefix: it holds one machine-wide mark,
+# one log and one entry, and each finds its window by class, so one at a
+# time (tests side by side showed each of these clashes).
 set_property(TEST win.accessible_test win.desktop_shell_test win.folder_chooser_test win.installation_test
              win.main_window_test win.painter_test win.resources_test win.startup_test win.unattended_test
-             APPEND PROPERTY RESOURCE_LOCK wine-program)
+             win.uninstall_registry_test APPEND PROPERTY RESOURCE_LOCK wine-program)
 
 # Benchmarks print figures; they are built, never run as tests.
 add_executable(shortcut_bench bench/shortcut_bench.cpp)
