@@ -81,7 +81,9 @@ Presence PresenceAt(const std::wstring& path) {
     BY_HANDLE_FILE_INFORMATION info;
     if (!file || !GetFileInformationByHandle(file.get(), &info)) return Presence::Unreadable;
     const bool folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if ((!folder && info.nNumberOfLinks > 1) || !IsNamedSo(file.get(), path)) return Presence::Link;
+    // A file with more than one name is judged by its content like any
+    // other: deleting our name leaves the others, and their data, alone.
+    if (!IsNamedSo(file.get(), path)) return Presence::Link;
     return folder ? Presence::Folder : Presence::File;
 }
 
@@ -127,6 +129,12 @@ IconReading ReadIconFile(const std::wstring& path, const std::string& productIco
     handles::UniqueFile file(CreateFileW(win::NativeFileSystemPath(path).c_str(), GENERIC_READ,
                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                          FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    // Held open by another program without sharing: not known to be
+    // someone else's, so not to be passed over as such (a retry may take it).
+    if (!file) {
+        reading.presence = Presence::Unreadable;
+        return reading;
+    }
     LARGE_INTEGER size{};
     if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart != static_cast<LONGLONG>(productIcon.size()))
         return reading;

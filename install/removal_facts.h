@@ -15,8 +15,9 @@
 namespace install {
 
 // What stands at `path`: a link is a reparse point, a folder along the way
-// that is one, a file with more than one name (a hard link), or a path the
-// system resolves elsewhere (a Unix symbolic link under Wine).
+// that is one, or a path the system resolves elsewhere (a Unix symbolic
+// link under Wine). A file with more than one name (a hard link) is a file:
+// deleting one of its names touches no other name's data.
 Presence PresenceAt(const std::wstring& path);
 
 // A shortcut as the shell reads it back: the target as Explorer resolves

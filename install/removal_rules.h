@@ -30,7 +30,7 @@ enum class Presence {
     Missing,
     File,
     Folder,
-    Link,        // a reparse point or a file with more than one name: never followed, never deleted
+    Link,        // a reparse point, or a name the system resolves elsewhere: never followed, never deleted
     Unreadable,  // there, but could not be read: neither ours nor someone else's for certain
 };
 

@@ -127,7 +127,8 @@ TEST_F(RemovalFacts, ShortcutsReadBackDecideWhatIsOurs) {
         {"our address, an icon on a server", serverIcon, kSite, Verdict::NotOurs, Verdict::Remove},
         {"not a shortcut", text, kSite, Verdict::NotOurs, Verdict::NotOurs},
         {"a folder by that name", folder, kSite, Verdict::NotOurs, Verdict::NotOurs},
-        {"a second name of ours", hardLink, kSite, Verdict::Link, Verdict::Link},
+        // Its other name, and its data, stay whatever this one becomes.
+        {"a second name of ours", hardLink, kSite, Verdict::Remove, Verdict::Remove},
         {"gone", Place(L"gone"), kSite, Verdict::Absent, Verdict::Absent},
         {"ours, held open without sharing", held, kSite, Verdict::Unreadable, Verdict::Unreadable},
     };
@@ -181,9 +182,17 @@ TEST_F(RemovalFacts, FoldersAndIconsDecideWhatMayGo) {
 
     EXPECT_STREQ(Name(install::JudgeIconFile(ourIcon(), install::ReadIconFile(ourIcon(), icon_))), "Remove");
     EXPECT_STREQ(Name(install::JudgeIconFile(otherIcon(), install::ReadIconFile(otherIcon(), icon_))), "NotOurs");
+    // A second name of our icon is ours too: deleting it leaves the other.
     const std::wstring linked = root_ + L"Empty\\" + install::product::kIconFile;
     ASSERT_TRUE(CreateHardLinkW(linked.c_str(), ourIcon().c_str(), nullptr));
-    EXPECT_STREQ(Name(install::JudgeIconFile(linked, install::ReadIconFile(linked, icon_))), "Link");
+    EXPECT_STREQ(Name(install::JudgeIconFile(linked, install::ReadIconFile(linked, icon_))), "Remove");
+    // Held open without sharing, it cannot be read: a failure to retry,
+    // never "not ours".
+    {
+        handles::UniqueFile holder(CreateFileW(ourIcon().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(holder) << GetLastError();
+        EXPECT_STREQ(Name(install::JudgeIconFile(ourIcon(), install::ReadIconFile(ourIcon(), icon_))), "Unreadable");
+    }
 
     // The user's desktop, however it is spelled, even recorded as made.
     PWSTR desktop = nullptr;

@@ -113,6 +113,21 @@ $U_QUICK" "what is left while a shortcut is held ($mode)"
     u_remove_all
 done
 
+# Our icon held open without sharing: it cannot be read, so it is a failure
+# to retry (1603, the entry and the record kept), never "not ours" with 0.
+e2e_expect_exit '/S /D=C:\Apps\Helan' 0
+u_hold hold 'C:\Apps\Helan\禾岚物流网.ico'
+e2e_expect_exit '/UNINSTALL /S' 1603
+u_log | grep -q '禾岚物流网.ico：' || fail "the log does not name the held icon"
+[ -f "$(e2e_drive_c)/Apps/Helan/禾岚物流网.ico" ] || fail "the held icon is gone"
+"${HELAN_WINE_CMD[@]}" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\HelanSetup' >/dev/null 2>&1 ||
+    fail "the entry went while our icon stays"
+echo "ok: the held icon fails the removal, which keeps its entry"
+u_release
+e2e_expect_exit '/UNINSTALL /S' 0
+[ -e "$(e2e_drive_c)/Apps/Helan" ] && fail "the install folder stayed after the retry"
+echo "ok: the retry removes it all"
+
 # Shortcuts that open our addresses with the product icon (as an earlier
 # version wrote them, no record), whose icons stand in foreign places.
 system32="$(e2e_drive_c)/windows/system32"
