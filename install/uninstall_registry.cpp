@@ -1,6 +1,10 @@
 #include "install/uninstall_registry.h"
 
+#include <string>
+#include <vector>
+
 #include "win/handles.h"
+#include "win/proc_address.h"
 
 namespace install {
 namespace {
@@ -42,6 +46,49 @@ LSTATUS SetValue(HKEY key, const EntryValue& v) {
     return RegSetValueExW(key, v.name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(v.text.c_str()), bytes);
 }
 
+// Subkeys deeper than this are another program's doing, not ours to walk.
+constexpr int kMaxDepth = 32;
+
+bool IsLinkKey(HKEY key) {
+    DWORD type = REG_NONE;
+    return RegQueryValueExW(key, L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
+           type == REG_LINK;
+}
+
+// Deletes `name` under `parent` with everything below it, each key through
+// the handle it was opened with and never through a link: a subkey that is
+// a symbolic link goes itself, and the key it names stays as it is.
+LSTATUS DeleteTreeWithoutLinks(HKEY parent, const wchar_t* name, int depth) {
+    using NtDeleteKeyFn = LONG(NTAPI*)(HANDLE);
+    static const auto ntDeleteKey = ProcAddress<NtDeleteKeyFn>(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey");
+    if (!ntDeleteKey) return ERROR_PROC_NOT_FOUND;
+    handles::UniqueKey key;
+    LSTATUS status = RegOpenKeyExW(parent, name, REG_OPTION_OPEN_LINK,
+                                   DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_WOW64_64KEY, key.put());
+    if (status != ERROR_SUCCESS) return status;
+    if (!IsLinkKey(key.get())) {
+        if (depth >= kMaxDepth) return ERROR_CANTWRITE;
+        std::vector<std::wstring> subkeys;
+        for (DWORD index = 0;; ++index) {
+            wchar_t subkey[256];  // the longest key name the registry allows, and its zero
+            DWORD length = ARRAYSIZE(subkey);
+            status = RegEnumKeyExW(key.get(), index, subkey, &length, nullptr, nullptr, nullptr, nullptr);
+            if (status == ERROR_NO_MORE_ITEMS) break;
+            if (status != ERROR_SUCCESS) return status;
+            subkeys.emplace_back(subkey, length);
+        }
+        for (const std::wstring& subkey : subkeys) {
+            status = DeleteTreeWithoutLinks(key.get(), subkey.c_str(), depth + 1);
+            if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) return status;
+        }
+    }
+    using ToWin32Fn = ULONG(NTAPI*)(LONG);
+    static const auto toWin32 = ProcAddress<ToWin32Fn>(GetModuleHandleW(L"ntdll.dll"), "RtlNtStatusToDosError");
+    const LONG nt = ntDeleteKey(key.get());
+    if (nt == 0) return ERROR_SUCCESS;
+    return toWin32 ? static_cast<LSTATUS>(toWin32(nt)) : ERROR_ACCESS_DENIED;
+}
+
 }  // namespace
 
 HRESULT WriteUninstallEntry(RecordScope scope, const std::vector<EntryValue>& values) {
@@ -55,7 +102,8 @@ HRESULT WriteUninstallEntry(RecordScope scope, const std::vector<EntryValue>& va
 }
 
 HRESULT DeleteUninstallEntry(RecordScope scope) {
-    LSTATUS status = RegDeleteKeyExW(RootOf(scope), kUninstallKey, KEY_WOW64_64KEY, 0);
+    // Any program of the user may have added a subkey: the whole tree goes.
+    LSTATUS status = DeleteTreeWithoutLinks(RootOf(scope), kUninstallKey, 0);
     if (status == ERROR_FILE_NOT_FOUND) return S_FALSE;
     return status == ERROR_SUCCESS ? S_OK : FromStatus(status);
 }

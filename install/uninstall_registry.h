@@ -20,7 +20,9 @@ namespace install {
 // or the first failing call's error.
 HRESULT WriteUninstallEntry(RecordScope scope, const std::vector<EntryValue>& values);
 
-// Deletes the entry: S_OK when it went, S_FALSE when there was none.
+// Deletes the entry with whatever another program added below it (its
+// subkeys too, never following a registry link: a link goes itself): S_OK
+// when it went, S_FALSE when there was none.
 HRESULT DeleteUninstallEntry(RecordScope scope);
 
 // A text value of the entry; nothing when the entry or the value is missing

@@ -4,6 +4,7 @@
 #include "install/uninstall_registry.h"
 
 #include <windows.h>
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,74 @@ TEST(UninstallRegistry, ListedAfterWritingUpdatedInPlaceGoneAfterDeleting) {
         EXPECT_EQ(install::DeleteUninstallEntry(scope), S_FALSE) << "nothing left to delete";
         EXPECT_FALSE(install::ReadUninstallEntryText(scope, L"DisplayName"));
     }
+}
+
+// Any program of the user may add subkeys under the entry, a registry link
+// among them: removal deletes the whole entry, and the link itself, never
+// the key the link names.
+TEST(UninstallRegistry, DeletedWithSubkeysAndNeverThroughALink) {
+    const std::wstring victimName = L"Software\\HelanUninstallVictim-" + std::to_wstring(GetCurrentProcessId());
+    const std::vector<EntryValue> values = Values(L"1.0.0.0");
+    ASSERT_EQ(install::WriteUninstallEntry(RecordScope::CurrentUser, values), S_OK);
+    const std::wstring entry = install::kUninstallKey;
+    handles::UniqueKey child;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (entry + L"\\Added\\Deeper").c_str(), 0, nullptr, 0,
+                              KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, child.put(), nullptr),
+              ERROR_SUCCESS);
+    child.reset();
+    handles::UniqueKey victim;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, victimName.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, victim.put(),
+                              nullptr),
+              ERROR_SUCCESS);
+    const wchar_t kept[] = L"kept";
+    ASSERT_EQ(RegSetValueExW(victim.get(), L"Value", 0, REG_SZ, reinterpret_cast<const BYTE*>(kept), sizeof kept),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExW(victim.get(), L"Below", 0, nullptr, 0, KEY_SET_VALUE, nullptr, child.put(), nullptr),
+              ERROR_SUCCESS);
+    child.reset();
+    victim.reset();
+    // The link: \Registry\User\<SID>\<victim>, where HKCU's keys live.
+    bool linked = false;
+    {
+        wchar_t sid[256] = L"";
+        handles::UniqueHandle token;
+        alignas(TOKEN_USER) unsigned char buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+        DWORD size = 0;
+        LPWSTR sidText = nullptr;
+        if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put()) &&
+            GetTokenInformation(token.get(), TokenUser, buffer, sizeof buffer, &size) &&
+            ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &sidText)) {
+            wcsncpy(sid, sidText, 255);
+            LocalFree(sidText);
+        }
+        const std::wstring target = std::wstring(L"\\Registry\\User\\") + sid + L"\\" + victimName;
+        handles::UniqueKey link;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, (entry + L"\\Link").c_str(), 0, nullptr,
+                            REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE, KEY_ALL_ACCESS | KEY_CREATE_LINK | KEY_WOW64_64KEY,
+                            nullptr, link.put(), nullptr) == ERROR_SUCCESS) {
+            linked = RegSetValueExW(link.get(), L"SymbolicLinkValue", 0, REG_LINK,
+                                    reinterpret_cast<const BYTE*>(target.c_str()),
+                                    static_cast<DWORD>(target.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
+        }
+    }
+    EXPECT_EQ(install::DeleteUninstallEntry(RecordScope::CurrentUser), S_OK);
+    EXPECT_FALSE(install::ReadUninstallEntryText(RecordScope::CurrentUser, L"DisplayName"));
+    handles::UniqueKey gone;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, entry.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, gone.put()),
+              ERROR_FILE_NOT_FOUND);
+    // The key the link named, with its value and subkey, is untouched.
+    handles::UniqueKey after;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (victimName + L"\\Below").c_str(), 0, KEY_READ, after.put()),
+              ERROR_SUCCESS);
+    after.reset();
+    wchar_t read[16] = L"";
+    DWORD bytes = sizeof read;
+    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, victimName.c_str(), L"Value", RRF_RT_REG_SZ, nullptr, read, &bytes),
+              ERROR_SUCCESS);
+    EXPECT_STREQ(read, L"kept");
+    RegDeleteTreeW(HKEY_CURRENT_USER, victimName.c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, victimName.c_str());
+    if (!linked) GTEST_SKIP() << "this system made no registry link: only the subkeys were tried";
 }
 
 // The 64-bit view, where a 64-bit Settings reads, not the 32-bit one.
