@@ -134,7 +134,7 @@ std::wstring UsageText() {
     // Read in a message box with a proportional font: no columns, one
     // switch a paragraph.
     return L"安装：HelanSetup.exe [/S] [/ALLUSERS] [/STARTMENU] [/LOG=文件] [/D=安装目录]\r\n"
-           L"删除：HelanSetup.exe /UNINSTALL [/S] [/LOG=文件]\r\n"
+           L"删除：HelanSetup.exe /UNINSTALL [/S] [/LOG=文件] [/D=安装目录]\r\n"
            L"\r\n"
            L"/S：静默安装，不显示任何窗口；不带 /D= 时为快速安装。也可写作 /SILENT、/VERYSILENT、/quiet。\r\n"
            L"/D=目录：自定义安装目录，须是完整路径，不加引号，放在最后，可含空格。\r\n"
@@ -144,5 +144,5 @@ std::wstring UsageText() {
            L"/UNINSTALL：删除安装所建立的快捷方式、开始菜单文件夹和图标文件。\r\n"
            L"/? 或 /HELP：显示本说明。\r\n"
            L"\r\n"
-           L"退出代码：0 成功，87 参数错误，1602 用户取消，1603 安装或删除失败。";
+           L"退出代码：0 成功，87 参数错误，1602 用户取消，1603 安装或删除失败，1618 另一个安装程序正在运行。";
 }

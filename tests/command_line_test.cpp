@@ -157,4 +157,21 @@ TEST(ParseCommandLine, TheFirstFaultIsTheOneReported) {
     EXPECT_NE(read.error.find(L"/ONE"), std::wstring::npos) << Narrow(read.error);
 }
 
+// The usage box names every exit code a deployment tool may see, and the
+// removal's line every switch the removal takes.
+TEST(UsageText, NamesEveryExitCodeAndTheRemovalsSwitches) {
+    const std::wstring usage = UsageText();
+    for (int code : {kExitSuccess, kExitInvalidParameter, kExitUserCancelled, kExitFailure, kExitAnotherInstallation}) {
+        SCOPED_TRACE(code);
+        EXPECT_NE(usage.find(std::to_wstring(code) + L" "), std::wstring::npos) << Narrow(usage);
+    }
+    const size_t removal = usage.find(L"/UNINSTALL");
+    ASSERT_NE(removal, std::wstring::npos);
+    const std::wstring line = usage.substr(removal, usage.find(L"\r\n", removal) - removal);
+    for (const wchar_t* option : {L"[/S]", L"[/LOG=", L"[/D="}) {
+        SCOPED_TRACE(Narrow(option));
+        EXPECT_NE(line.find(option), std::wstring::npos) << Narrow(line);
+    }
+}
+
 }  // namespace
