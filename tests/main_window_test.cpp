@@ -702,6 +702,15 @@ TEST_F(MainWindowTest, TheWindowCannotBeMaximisedOrResized) {
     GetWindowRect(hwnd, &after);
     EXPECT_FALSE(IsZoomed(hwnd));
     EXPECT_TRUE(EqualRect(&before, &after));
+    // Another program sizes it (xdotool windowsize, a window manager): it
+    // keeps its size, and may still move.
+    SetWindowPos(hwnd, nullptr, before.left + 5, before.top + 7, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    GetWindowRect(hwnd, &after);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    EXPECT_EQ(after.left, before.left + 5);
+    EXPECT_EQ(after.top, before.top + 7);
 }
 
 TEST_F(MainWindowTest, MinimiseButtonMinimises) {

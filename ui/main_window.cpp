@@ -124,6 +124,16 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_PAINT: OnPaint(s); return 0;
         case WM_PRINTCLIENT: PrintClient(s, reinterpret_cast<HDC>(wp), lp); return 0;
         case WM_NCHITTEST: return HitTestWindow(s, lp);
+        case WM_WINDOWPOSCHANGING: {
+            // Fixed size: whoever asks for another (a window manager,
+            // another program) gets the skin's size at the current scale.
+            auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
+            if (!(pos->flags & SWP_NOSIZE) && s.painter.DeviceWidth() > 0 && s.painter.DeviceHeight() > 0) {
+                pos->cx = s.painter.DeviceWidth();
+                pos->cy = s.painter.DeviceHeight();
+            }
+            break;
+        }
         case WM_COMMAND: return FolderBoxCommand(s, wp);
         case WM_CTLCOLOREDIT: return FolderBoxColours(s, reinterpret_cast<HDC>(wp));
         case WM_GETOBJECT:
