@@ -162,13 +162,20 @@ int RunProgram(HINSTANCE instance, int showCommand) {
     // A failure is not reported.
     const OleForThread ole;
     MakeProgramFolderCurrent();
-    // A removal's second phase goes on with the first one's log.
-    win::OpenProgramLog(logPath, !commandLine.removalCopy.empty());
+    // A removal's second phase goes on with the first one's log; anything
+    // else that says it is one starts its own, and ends there.
+    const bool secondPhase = IsGenuineSecondPhase(commandLine);
+    win::OpenProgramLog(logPath, secondPhase);
     LogStart(rawCommandLine, ole.result(), session);
+    if (!commandLine.removalCopy.empty() && !secondPhase) {
+        win::Log(L"/REMOVALCOPY=：不是已安装的卸载程序副本为本程序启动的删除第二阶段，什么也不做，退出代码 87");
+        session.exitCode = kExitInvalidParameter;
+    }
 
     // Help and a wrong command line only say something; anything else may
     // write, and waits for no other copy.
-    if (commandLine.error.empty() && !commandLine.help) session.exitCode = AnotherCopyRuns(commandLine);
+    if (!session.exitCode && commandLine.error.empty() && !commandLine.help)
+        session.exitCode = AnotherCopyRuns(commandLine);
     if (!session.exitCode) RunWithoutWizard(session);
     if (!session.exitCode) session.exitCode = RunWizard(instance, showCommand, session);
     win::Log(L"程序结束，退出代码 " + text::FromInt(*session.exitCode));

@@ -229,6 +229,16 @@ std::optional<int> RunCommand(Session& session) {
 
 }  // namespace
 
+bool IsGenuineSecondPhase(const CommandLine& commandLine) {
+    if (commandLine.removalCopy.empty() || !commandLine.uninstall) return false;
+    std::vector<std::wstring> copies;
+    for (install::RecordScope scope : {install::RecordScope::CurrentUser, install::RecordScope::AllUsers}) {
+        const std::wstring folder = install::CopyFolderFor(scope);
+        if (!folder.empty()) copies.push_back(folder + install::product::kInstallerCopy);
+    }
+    return install::FirstPhase::IsGenuine(commandLine.removalCopy, copies);
+}
+
 std::optional<int> RunWithoutWizard(Session& session) {
     std::optional<int> exitCode = RunCommand(session);
     if (exitCode) session.exitCode = exitCode;

@@ -13,3 +13,9 @@
 // wizard is to run. A silent run shows no window of any kind: whatever it
 // has to say goes to the log.
 std::optional<int> RunWithoutWizard(Session& session);
+
+// Whether the command line is a removal's second phase started by the
+// installed copy's first phase, which waits for it (install::FirstPhase::
+// IsGenuine). Only such a run goes on with the first phase's log and
+// under its mark; any other /REMOVALCOPY= ends with 87 and touches nothing.
+bool IsGenuineSecondPhase(const CommandLine& commandLine);

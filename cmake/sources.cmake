@@ -168,6 +168,7 @@ set(HELAN_E2E_TESTS
     allusers_finish_boxes
     close_during_failing_install
     close_while_browsing
+    forged_second_phase
     full_disk
     guard_without_window
     leftover_after_kill
@@ -218,6 +219,7 @@ set(HELAN_E2E_X86_TESTS
     command_line_interactive
     dll_planting
     finish_boxes
+    forged_second_phase
     full_disk
     install_custom_new_folder
     install_no_browser

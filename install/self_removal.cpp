@@ -10,6 +10,7 @@
 #include "install/product_files.h"
 #include "install/shell_folder_identity.h"
 #include "text/text.h"
+#include "win/proc_address.h"
 
 namespace install {
 namespace {
@@ -137,7 +138,17 @@ std::optional<DWORD> RunRemovalFromTemporaryCopy(const std::wstring& switches) {
     return ERROR_INSTALL_FAILURE;
 }
 
-std::optional<FirstPhase> FirstPhase::FromSwitchValue(std::wstring_view value) {
+namespace {
+
+struct SwitchHandles {
+    DWORD id;
+    HANDLE process;
+    HANDLE pipe;
+};
+
+// The handles the switch's value names, once each is what the first phase
+// gives: its process (by its ID too) and a pipe. Nothing is taken or closed.
+std::optional<SwitchHandles> ParseSwitchValue(std::wstring_view value) {
     const size_t first = value.find(L','), second = value.find(L',', first + 1);
     if (first == std::wstring_view::npos || second == std::wstring_view::npos) return std::nullopt;
     std::uint64_t id = 0, process = 0, pipe = 0;
@@ -146,10 +157,64 @@ std::optional<FirstPhase> FirstPhase::FromSwitchValue(std::wstring_view value) {
         return std::nullopt;
     HANDLE processHandle = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(process));
     HANDLE pipeHandle = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(pipe));
-    // Both must be what the first phase gave: its process, and a pipe.
     if (!process || !pipe || GetProcessId(processHandle) != id || GetFileType(pipeHandle) != FILE_TYPE_PIPE)
         return std::nullopt;
-    return FirstPhase(processHandle, pipeHandle);
+    return SwitchHandles{static_cast<DWORD>(id), processHandle, pipeHandle};
+}
+
+// The process that started this one, as the system recorded it.
+DWORD ParentProcessId() {
+    using QueryFn = LONG(NTAPI*)(HANDLE, int, PVOID, ULONG, PULONG);
+    static const auto query = ProcAddress<QueryFn>(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess");
+    struct BasicInformation {
+        LONG exitStatus;
+        PVOID peb;
+        ULONG_PTR affinity;
+        LONG basePriority;
+        ULONG_PTR uniqueProcessId;
+        ULONG_PTR inheritedFromUniqueProcessId;
+    } info{};
+    if (!query || query(GetCurrentProcess(), 0 /* ProcessBasicInformation */, &info, sizeof info, nullptr) != 0)
+        return 0;
+    return static_cast<DWORD>(info.inheritedFromUniqueProcessId);
+}
+
+std::wstring ImageOf(HANDLE process) {
+    std::wstring path(32768, L'\0');
+    DWORD length = static_cast<DWORD>(path.size());
+    if (!QueryFullProcessImageNameW(process, 0, path.data(), &length)) return {};
+    path.resize(length);
+    return path;
+}
+
+// This program runs from "<Windows>\Temp\HelanSetup-<n>\", a temporary
+// copy's folder (the same folder by identity, however it is spelled).
+bool RunsFromTemporaryCopy() {
+    const std::wstring self = RunningProgram();
+    const std::wstring folder = WithoutFinalSeparator(std::wstring(FolderOf(self)));
+    const std::wstring_view name = FileNameOf(folder);
+    if (self.empty() || name.substr(0, std::wstring_view(kTemporaryCopyPrefix).size()) != kTemporaryCopyPrefix)
+        return false;
+    std::optional<FileId> parent = LocalFileIdOf(std::wstring(FolderOf(folder)));
+    std::optional<FileId> temp = LocalFileIdOf(TempFolder());
+    return parent && temp && *parent == *temp;
+}
+
+}  // namespace
+
+std::optional<FirstPhase> FirstPhase::FromSwitchValue(std::wstring_view value) {
+    std::optional<SwitchHandles> handles = ParseSwitchValue(value);
+    if (!handles) return std::nullopt;
+    return FirstPhase(handles->process, handles->pipe);
+}
+
+bool FirstPhase::IsGenuine(std::wstring_view value, const std::vector<std::wstring>& installedCopies) {
+    std::optional<SwitchHandles> handles = ParseSwitchValue(value);
+    if (!handles || ParentProcessId() != handles->id || !RunsFromTemporaryCopy()) return false;
+    const std::wstring image = ImageOf(handles->process);
+    for (const std::wstring& copy : installedCopies)
+        if (!image.empty() && !copy.empty() && SamePathText(image, copy)) return true;
+    return false;
 }
 
 bool FirstPhase::Report(DWORD exitCode) {
@@ -169,14 +234,9 @@ bool ScheduleDeletionAtReboot(const std::wstring& path) {
 }
 
 bool ScheduleOwnDeletion() {
+    if (!RunsFromTemporaryCopy()) return false;
     const std::wstring self = RunningProgram();
     const std::wstring folder = WithoutFinalSeparator(std::wstring(FolderOf(self)));
-    const std::wstring_view name = FileNameOf(folder);
-    if (self.empty() || name.substr(0, std::wstring_view(kTemporaryCopyPrefix).size()) != kTemporaryCopyPrefix)
-        return false;
-    std::optional<FileId> parent = LocalFileIdOf(std::wstring(FolderOf(folder)));
-    std::optional<FileId> temp = LocalFileIdOf(TempFolder());
-    if (!parent || !temp || !(*parent == *temp)) return false;
     return ScheduleDeletionAtReboot(self) && ScheduleDeletionAtReboot(folder);
 }
 

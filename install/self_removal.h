@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "win/handles.h"
 
@@ -49,6 +50,14 @@ public:
     // phase's process (by its ID too) and a pipe, as the first phase gave
     // them. Bad values never close or write anything.
     static std::optional<FirstPhase> FromSwitchValue(std::wstring_view value);
+
+    // Whether the switch's value names a first phase this process may trust,
+    // checked without taking its handles: it names the process that started
+    // this one, that process runs the installed copy of the program (one of
+    // `installedCopies`), and this process runs from a temporary copy's
+    // folder in the Windows folder's Temp. Anything else (a program that
+    // starts the program with handles of its own) is no second phase.
+    static bool IsGenuine(std::wstring_view value, const std::vector<std::wstring>& installedCopies);
 
     // Hands the removal's exit code to the first phase, which then ends.
     bool Report(DWORD exitCode);

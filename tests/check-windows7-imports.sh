@@ -44,7 +44,7 @@ kernel32.dll:
     __C_specific_handler lstrcpynW
     CreatePipe CreateProcessW DeleteProcThreadAttributeList GetDriveTypeW GetFileAttributesExW GetLocalTime
     GetProcessId InitializeProcThreadAttributeList LocalFree QueryDosDeviceW SetHandleInformation
-    UpdateProcThreadAttribute GetEnvironmentVariableW IsWow64Process
+    UpdateProcThreadAttribute GetEnvironmentVariableW IsWow64Process QueryFullProcessImageNameW
 msvcrt.dll:
     ___lc_codepage_func ___mb_cur_max_func fwprintf fputwc localeconv strerror
     __iob_func __p__commode __p__fmode __p__wcmdln __set_app_type __setusermatherr __wgetmainargs __winitenv

@@ -133,9 +133,12 @@ e2e_release_desktop() {
 # (behind its quoted name) and checks its whole exit code. exit_code.exe
 # starts it with Wine's current locale, waits for it and turns each
 # {U+XXXX} into that UTF-16 unit (Wine's own exit status keeps 8 bits).
+# The program is the build's, or the Windows path U_SETUP_WIN names (a copy
+# of it elsewhere).
 e2e_expect_exit() {
-    local out status=0
-    out=$("${HELAN_WINE_CMD[@]}" "$E2E_BUILD/exit_code.exe" run "\"Z:$(tr / '\\' <<<"$E2E_EXE")\" $1" |
+    local out status=0 program
+    program=${U_SETUP_WIN:-Z:$(tr / '\\' <<<"$E2E_EXE")}
+    out=$("${HELAN_WINE_CMD[@]}" "$E2E_BUILD/exit_code.exe" run "\"$program\" $1" |
         tr -d '\r') || status=$?
     [[ $out == exit=* ]] && [ "$status" -eq 0 ] || fail "no exit code for '$1' (the probe ended with $status): $out"
     check_eq "${out#exit=}" "$2" "exit code of '$1'"

@@ -8,6 +8,12 @@
 //   safety_probe squat <name>
 //       Holds <name> with an event, as any program may: prints "held" and
 //       keeps it until killed.
+//   safety_probe forge <program>
+//       Plays a program that forges a removal's second phase: starts
+//       <program> /REMOVALCOPY=<its own id>,<its own process handle>,<a pipe>
+//       /UNINSTALL /S with those handles inheritable, as the installed
+//       copy's first phase would, and prints "exit=<code>" and what came
+//       down the pipe ("report=<code>" or "report=none").
 //   safety_probe pending <path>
 //       Starts writing <path> through the checked writer: prints the
 //       temporary file's path once some bytes are in it, then waits to be
@@ -48,6 +54,32 @@ int wmain(int argc, wchar_t** argv) {
         if (!event) return 1;
         Say(L"held");
         Sleep(INFINITE);
+    }
+    if (mode == L"forge") {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        HANDLE readEnd = nullptr, writeEnd = nullptr, self = nullptr;
+        if (!CreatePipe(&readEnd, &writeEnd, &inherit, sizeof(DWORD)) ||
+            !SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0) ||
+            !DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self,
+                             SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, TRUE, 0))
+            return 1;
+        std::wstring line = L"\"" + std::wstring(argv[2]) + L"\" /REMOVALCOPY=" + std::to_wstring(GetCurrentProcessId()) +
+                            L"," + std::to_wstring(reinterpret_cast<ULONG_PTR>(self)) + L"," +
+                            std::to_wstring(reinterpret_cast<ULONG_PTR>(writeEnd)) + L" /UNINSTALL /S";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(argv[2], line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+            return 1;
+        CloseHandle(writeEnd);
+        DWORD report = 0, read = 0;
+        const bool reported = ReadFile(readEnd, &report, sizeof report, &read, nullptr) && read == sizeof report;
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        Say(L"exit=" + std::to_wstring(code));
+        Say(reported ? L"report=" + std::to_wstring(report) : std::wstring(L"report=none"));
+        return 0;
     }
     if (mode == L"pending") {
         win::PendingFile file;
