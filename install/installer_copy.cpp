@@ -8,6 +8,7 @@
 #include "install/shell_folder_identity.h"
 #include "text/text.h"
 #include "win/handles.h"
+#include "win/safe_file.h"
 #include "install/folders.h"
 
 namespace install {
@@ -89,14 +90,15 @@ std::vector<std::wstring> Trusted() { return TrustedPrincipals(ReadSecurityFacts
 
 HRESULT LastError() { return HRESULT_FROM_WIN32(GetLastError()); }
 
-HRESULT WriteAll(HANDLE file, const void* data, DWORD size) {
-    DWORD written = 0;
-    if (!WriteFile(file, data, size, &written, nullptr)) return LastError();
-    return written == size ? S_OK : HRESULT_FROM_WIN32(ERROR_WRITE_FAULT);
+// A refusal of the checked writer as an HRESULT, for the callers here.
+HRESULT FromFileResult(const win::FileResult& result) {
+    return HRESULT_FROM_WIN32(result.error != ERROR_SUCCESS ? result.error : ERROR_WRITE_FAULT);
 }
 
-// Streams `source` into the new file `target`.
-HRESULT CopyBytes(const std::wstring& source, HANDLE target) {
+using Sink = win::PendingFile;
+
+// Streams `source` into `out`.
+HRESULT CopyBytes(const std::wstring& source, Sink& out) {
     handles::UniqueFile in(CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!in) return LastError();
@@ -105,41 +107,38 @@ HRESULT CopyBytes(const std::wstring& source, HANDLE target) {
         DWORD read = 0;
         if (!ReadFile(in.get(), buffer.data(), kChunk, &read, nullptr)) return LastError();
         if (read == 0) return S_OK;
-        if (HRESULT hr = WriteAll(target, buffer.data(), read); FAILED(hr)) return hr;
+        if (win::FileResult written = out.Write(buffer.data(), read); !written) return FromFileResult(written);
     }
 }
 
-// Puts `fresh` in the place of `target`. A target that cannot be replaced
-// because it runs is renamed first and goes at the next start of Windows.
-HRESULT Replace(const std::wstring& fresh, const std::wstring& target) {
-    if (MoveFileExW(fresh.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return S_OK;
-    const DWORD error = GetLastError(), attributes = GetFileAttributesW(target.c_str());
-    // Only a plain file that is in use is put aside: never a folder or a link.
-    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attributes == INVALID_FILE_ATTRIBUTES ||
-        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
-        return HRESULT_FROM_WIN32(error);
+// A plain file at `target` that the checked writer could not replace,
+// because it runs (the copy that a removal started from): renamed aside, to
+// go at the next start of Windows. Never a folder or a link.
+bool PutAside(const std::wstring& target) {
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+        return false;
     const std::wstring aside = target + L"." + text::FromInt(GetTickCount()) + L".old";
-    if (!MoveFileExW(target.c_str(), aside.c_str(), 0)) return LastError();
-    MoveFileExW(aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    return MoveFileExW(fresh.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) ? S_OK : LastError();
+    if (!MoveFileExW(target.c_str(), aside.c_str(), 0)) return false;
+    if (!DeleteFileW(aside.c_str())) MoveFileExW(aside.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    return true;
 }
 
-// Writes `target` through a new file beside it, from `fill`: the target is
-// either the old file or the whole new one, never half of it.
+// Writes `target` whole or not at all, through the checked writer (a new
+// temporary file beside it, never through a link at any name, gone if the
+// program is ended first), from `fill`.
 template <typename Fill>
 HRESULT WriteWhole(const std::wstring& target, Fill fill) {
-    const std::wstring fresh = target + L".new";
-    HRESULT hr = S_OK;
-    {
-        handles::UniqueFile out(
-            CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!out) return LastError();
-        hr = fill(out.get());
-        if (SUCCEEDED(hr) && !FlushFileBuffers(out.get())) hr = LastError();
+    for (int attempt = 0;; ++attempt) {
+        Sink file;
+        if (win::FileResult made = file.Create(target); !made) return FromFileResult(made);
+        if (HRESULT hr = fill(file); FAILED(hr)) return hr;
+        const win::FileResult committed = file.Commit();
+        if (committed) return S_OK;
+        const bool inUse = committed.refusal == win::FileRefusal::RenameFailed &&
+                           (committed.error == ERROR_ACCESS_DENIED || committed.error == ERROR_SHARING_VIOLATION);
+        if (attempt > 0 || !inUse || !PutAside(target)) return FromFileResult(committed);
     }
-    if (SUCCEEDED(hr)) hr = Replace(fresh, target);
-    if (FAILED(hr)) DeleteFileW(fresh.c_str());
-    return hr;
 }
 
 }  // namespace
@@ -217,8 +216,9 @@ PlacedCopy PlaceInstallerCopy(RecordScope scope, const std::wstring& program) {
 HRESULT WriteRecordFile(const std::wstring& folder, const InstallRecord& record) {
     const std::string bytes = RecordFileBytes(RecordText(record));
     if (bytes.size() > kMaxRecordBytes) return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
-    return WriteWhole(folder + product::kRecordFile, [&bytes](HANDLE out) {
-        return WriteAll(out, bytes.data(), static_cast<DWORD>(bytes.size()));
+    return WriteWhole(folder + product::kRecordFile, [&bytes](Sink& out) {
+        win::FileResult written = out.Write(bytes.data(), bytes.size());
+        return written ? S_OK : FromFileResult(written);
     });
 }
 
@@ -242,7 +242,7 @@ std::optional<InstallRecord> ReadRecordFile(const std::wstring& folder, RecordPr
 }
 
 HRESULT WriteCopyOfFile(const std::wstring& source, const std::wstring& target) {
-    return WriteWhole(target, [&source](HANDLE out) { return CopyBytes(source, out); });
+    return WriteWhole(target, [&source](Sink& out) { return CopyBytes(source, out); });
 }
 
 std::wstring RunningProgram() {

@@ -297,4 +297,48 @@ TEST(InstallerCopy, RecordFileWholeOrNothing) {
     EXPECT_NE(install::WriteRecordFile(folder, record), S_OK) << "written over a folder";
 }
 
+// The two most trusted files go through the checked writer: a link planted
+// at either name, or at the name beside it that an earlier writer used
+// (".new"), is never written through. The name gets a file of its own, and
+// the files the links point at keep their bytes.
+TEST(InstallerCopy, NeverWritesThroughALinkAtTheCopyOrTheRecord) {
+    planted::ScratchFolder scratch(L"helan-copy-links-" + Tag());
+    const std::wstring folder = scratch.path() + L"\\";
+    const std::wstring victims = folder + L"victims\\";
+    ASSERT_TRUE(CreateDirectoryW(victims.c_str(), nullptr));
+    const std::wstring copy = folder + install::product::kInstallerCopy;
+    const std::wstring record = folder + install::product::kRecordFile;
+    struct Planted {
+        std::wstring link, victim;
+    };
+    const Planted links[] = {
+        {copy, victims + L"copy.txt"},
+        {copy + L".new", victims + L"copy-new.txt"},
+        {record, victims + L"record.txt"},
+        {record + L".new", victims + L"record-new.txt"},
+    };
+    for (const Planted& p : links) {
+        ASSERT_TRUE(WriteBytes(p.victim, "the victim's"));
+        if (!planted::PlantSymlink(p.link, p.victim)) GTEST_SKIP() << "no symbolic link can be planted here";
+    }
+    const char* probeUnix = std::getenv("HELAN_SELF_REMOVAL_PROBE");
+    ASSERT_NE(probeUnix, nullptr) << "HELAN_SELF_REMOVAL_PROBE is not set";
+    std::wstring program = L"Z:" + std::wstring(probeUnix, probeUnix + std::strlen(probeUnix));
+    for (wchar_t& c : program) c = c == L'/' ? L'\\' : c;
+    EXPECT_EQ(install::WriteCopyOfFile(program, copy), S_OK);
+    install::InstallRecord written;
+    written.scope = RecordScope::CurrentUser;
+    written.installFolder = L"D:\\禾岚物流网\\";
+    EXPECT_EQ(install::WriteRecordFile(folder, written), S_OK);
+    for (const Planted& p : links) {
+        SCOPED_TRACE(planted::Narrow(p.link));
+        EXPECT_EQ(ReadBytes(p.victim), "the victim's");
+    }
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(program)) << "the copy is not the program";
+    EXPECT_EQ(planted::LinkCount(copy), 1u);
+    std::optional<install::InstallRecord> read = install::ReadRecordFile(folder);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(*read == written);
+}
+
 }  // namespace
