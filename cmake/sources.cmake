@@ -201,6 +201,7 @@ set(HELAN_E2E_TESTS
     install_quick
     install_replaces
     program_lifecycle
+    removal_killed
     removal_takes_only_ours
     silent_failures
     silent_install
@@ -226,6 +227,7 @@ set(HELAN_E2E_X86_TESTS
     install_quick
     install_replaces
     leftover_after_kill
+    removal_killed
     removal_takes_only_ours
     silent_failures
     silent_install

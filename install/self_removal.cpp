@@ -108,6 +108,10 @@ std::optional<DWORD> RunRemovalFromTemporaryCopy(const std::wstring& switches) {
     // file that starts is the one written.
     handles::UniqueFile held;
     bool started = SUCCEEDED(WriteCopyOfFile(RunningProgram(), program));
+    // Goes at the next start of Windows from the moment it exists, however
+    // the second phase ends (killed while it asks, say); it schedules the
+    // same again when it ends itself.
+    if (started) started = ScheduleDeletionAtReboot(program) && ScheduleDeletionAtReboot(folder);
     if (started) {
         held.reset(CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
         started = held && CreatePipe(readEnd.put(), writeEnd.put(), &inherit, sizeof(DWORD)) &&
