@@ -203,6 +203,7 @@ set(HELAN_E2E_TESTS
     program_lifecycle
     removal_killed
     removal_takes_only_ours
+    removal_without_record
     silent_failures
     silent_install
     skin_close_button
@@ -229,6 +230,7 @@ set(HELAN_E2E_X86_TESTS
     leftover_after_kill
     removal_killed
     removal_takes_only_ours
+    removal_without_record
     silent_failures
     silent_install
     silent_links

@@ -239,6 +239,32 @@ void RemoveEntries(Removal& removal) {
     }
 }
 
+// The folders the copy of `scope` lives in, innermost first: its own, the
+// Uninstall folder, the product's folder in the Windows folder. The
+// program made them by these names whatever the record says (or when there
+// is no record to read); each goes only when empty.
+namespace {
+
+std::vector<std::wstring> CopyFoldersOf(RecordScope scope) {
+    std::wstring own = CopyFolderFor(scope);
+    if (own.empty()) return {};
+    // "<Windows>\禾岚物流网\Uninstall\<owner>\": each folder above ends at its "\".
+    const std::wstring uninstall(FolderOf(std::wstring_view(own).substr(0, own.size() - 1)));
+    const std::wstring product(FolderOf(std::wstring_view(uninstall).substr(0, uninstall.size() - 1)));
+    return {own, uninstall, product};
+}
+
+void RemoveCopyFolders(Removal& removal) {
+    for (RecordScope scope : kRecordScopes)
+        for (const std::wstring& folder : CopyFoldersOf(scope))
+            if (RemoveDirectoryW(folder.c_str())) {
+                win::Log(L"已删除 " + folder);
+                removal.removed.push_back(folder);
+            }
+}
+
+}  // namespace
+
 void RemoveCopiesAndRecords(Removal& removal, const ShellFolders& shellFolders, const std::wstring& keep) {
     bool held = false;
     for (RecordScope scope : kRecordScopes) {
@@ -259,6 +285,7 @@ void RemoveCopiesAndRecords(Removal& removal, const ShellFolders& shellFolders, 
         }
     }
     RemoveRecordFolders(removal, shellFolders);
+    RemoveCopyFolders(removal);
     if (held) ScheduleListingsDeletion(removal, shellFolders);
 }
 
@@ -283,6 +310,10 @@ void ScheduleListingsDeletion(const Removal& removal, const ShellFolders& shellF
                 !shellFolders.IsShellFolder(step.path) && !RemoveDirectoryW(step.path.c_str()))
                 MoveFileExW(step.path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     }
+    for (RecordScope scope : kRecordScopes)
+        for (const std::wstring& folder : CopyFoldersOf(scope))
+            if (GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES && !RemoveDirectoryW(folder.c_str()))
+                MoveFileExW(folder.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
 }
 
 }  // namespace install
