@@ -23,6 +23,14 @@ af_value() {
     af_query "$1" | sed -n "s/^ *$2 *REG_SZ *//p"
 }
 
+# af_installed_copy: the Windows path of the copy the user's entry starts.
+af_installed_copy() {
+    local copy
+    copy=$(af_value HKCU UninstallString)
+    copy=${copy#\"}
+    echo "${copy%%\"*}"
+}
+
 # af_wait_gone UNIX_PATH: waits (a minute at most) until nothing stands
 # there: the second phase of a removal deletes the installed copy after the
 # first phase has ended.

@@ -12,9 +12,7 @@ source "$(dirname "$0")/apps_and_features_lib.sh"
 
 e2e_expect_exit '/S' 0
 installed=$(u_ours)
-copy=$(af_value HKCU UninstallString)
-copy=${copy#\"}
-copy=${copy%%\"*}
+copy=$(af_installed_copy)
 [[ $copy == 'C:\windows\禾岚物流网\Uninstall\'*'\HelanSetup.exe' ]] || fail "no installed copy: $copy"
 temp_copy="$(e2e_drive_c)/windows/Temp/HelanSetup-4242"
 mkdir -p "$temp_copy"

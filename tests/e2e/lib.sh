@@ -195,25 +195,36 @@ e2e_key() {
     xdotool windowfocus --sync "$E2E_WINDOW" key --clearmodifiers "$@"
 }
 
-# e2e_keys_until WHAT CHECK KEY...: sends the keys to the window that has the
-# keyboard, again each second, until the command CHECK holds. Only for keys
-# whose repetition does no harm.
-e2e_keys_until() {
-    local what=$1 check=$2 deadline next=0 now
-    shift 2
+# e2e_send_until WHAT 'SENT' SEND CHECK...: runs SEND (input that can be
+# sent again without harm) and again each second until the command CHECK
+# holds; fails naming WHAT after E2E_DEADLINE, saying what was SENT.
+e2e_send_until() {
+    local what=$1 sent=$2 send=$3 deadline next=0 now
+    shift 3
     deadline=$(($(date +%s%N) + E2E_DEADLINE * 1000000000))
-    until "$check"; do
+    until "$@"; do
         now=$(date +%s%N)
         if [ "$now" -gt "$deadline" ]; then
             e2e_screenshot "timeout" >&2
-            fail "waited ${E2E_DEADLINE} s for $what (the keys sent every second; window: $(e2e_state))"
+            fail "waited ${E2E_DEADLINE} s for $what ($sent every second; window: $(e2e_state))"
         fi
         if [ "$now" -ge "$next" ]; then
-            xdotool key --clearmodifiers "$@"
+            "$send"
             next=$((now + 1000000000))
         fi
         sleep 0.1
     done
+}
+
+# e2e_keys_until WHAT CHECK KEY...: sends the keys to the window that has the
+# keyboard, again each second, until the command CHECK holds. Only for keys
+# whose repetition does no harm.
+e2e_keys_until() {
+    local what=$1 check=$2
+    shift 2
+    E2E_KEYS=("$@")
+    e2e_send_keys() { xdotool key --clearmodifiers "${E2E_KEYS[@]}"; }
+    e2e_send_until "$what" "the keys sent" e2e_send_keys "$check"
 }
 
 # e2e_dialog_key XID KEY...: keys for a message box of the program (the X
@@ -237,22 +248,14 @@ e2e_park() { xdotool mousemove --sync $((E2E_X + $(e2e_sx 20))) $((E2E_Y + $(e2e
 # while a dialog of ours was still ending) must not stall the test: each
 # second without the effect, the pointer moves again, one pixel aside.
 e2e_point_until() {
-    local what=$1 x=$2 y=$3 deadline next=0 nudge=0 now
+    local what=$1
+    E2E_POINT=("$2" "$3" 0)
     shift 3
-    deadline=$(($(date +%s%N) + E2E_DEADLINE * 1000000000))
-    until "$@"; do
-        now=$(date +%s%N)
-        if [ "$now" -gt "$deadline" ]; then
-            e2e_screenshot "timeout" >&2
-            fail "waited ${E2E_DEADLINE} s for $what (the pointer moved there every second; window: $(e2e_state))"
-        fi
-        if [ "$now" -ge "$next" ]; then
-            xdotool mousemove --sync $((E2E_X + x + nudge)) $((E2E_Y + y))
-            nudge=$((1 - nudge))
-            next=$((now + 1000000000))
-        fi
-        sleep 0.1
-    done
+    e2e_send_motion() {
+        xdotool mousemove --sync $((E2E_X + E2E_POINT[0] + E2E_POINT[2])) $((E2E_Y + E2E_POINT[1]))
+        E2E_POINT[2]=$((1 - E2E_POINT[2]))
+    }
+    e2e_send_until "$what" "the pointer moved there" e2e_send_motion "$@"
 }
 
 # e2e_grab: the window's pixels as they are on the screen now, for
@@ -332,25 +335,13 @@ e2e_some_page_drawn() { [[ $(e2e_page_drawn) == [1-4] ]]; }
 
 # e2e_expect_page_drawn N: the wizard's pixels show page N now (after a wait
 # that proves the program handled what came before, and drew it).
-e2e_expect_page_drawn() {
-    local shown
-    shown=$(e2e_page_drawn)
-    [ "$shown" == "$1" ] || { e2e_screenshot "unexpected-page"; fail "expected page $1 drawn, shown: $shown"; }
-    echo "ok: page $1 drawn"
-}
+e2e_expect_page_drawn() { e2e_expect_page_by e2e_page_drawn "$1" drawn; }
 # e2e_wait_page_drawn N [SECONDS]: waits until the pixels show page N (a
 # picture test, once e2e_wait_page has seen the page).
+e2e_page_drawn_is() { [ "$(e2e_page_drawn)" == "$1" ]; }
 e2e_wait_page_drawn() {
-    local want=$1 limit=${2:-$E2E_DEADLINE} deadline shown
-    deadline=$(($(date +%s%N) + limit * 1000000000))
-    while shown=$(e2e_page_drawn); [ "$shown" != "$want" ]; do
-        if [ "$(date +%s%N)" -gt "$deadline" ]; then
-            e2e_screenshot "unexpected-page"
-            fail "waited ${limit} s for page $want to be drawn, shown: $shown"
-        fi
-        sleep 0.05
-    done
-    echo "ok: page $want drawn"
+    e2e_wait_for "${2:-$E2E_DEADLINE}" "page $1 to be drawn" e2e_page_drawn_is "$1"
+    echo "ok: page $1 drawn"
 }
 
 # What a screen reader finds of the main window now, one line (see
@@ -382,11 +373,13 @@ e2e_page() {
 
 # e2e_expect_page N: the wizard shows page N now. Only after a wait that
 # proves the program handled what came before (a page, e2e_sync).
-e2e_expect_page() {
+e2e_expect_page() { e2e_expect_page_by e2e_page "$1" shown; }
+# e2e_expect_page_by RECOGNISER N WORD: RECOGNISER tells page N now.
+e2e_expect_page_by() {
     local shown
-    shown=$(e2e_page)
-    [ "$shown" == "$1" ] || { e2e_screenshot "unexpected-page"; fail "expected page $1, shown: $shown"; }
-    echo "ok: page $1 shown"
+    shown=$("$1")
+    [ "$shown" == "$2" ] || { e2e_screenshot "unexpected-page"; fail "expected page $2 $3, $3: $shown"; }
+    echo "ok: page $2 $3"
 }
 
 # e2e_read_wait WHAT PAGE SECONDS [ready]: read_window.exe waits, inside

@@ -9,9 +9,7 @@ source "$(dirname "$0")/apps_and_features_lib.sh"
 
 e2e_expect_exit '/S' 0
 installed=$(u_ours)
-copy=$(af_value HKCU UninstallString)
-copy=${copy#\"}
-copy=${copy%%\"*}
+copy=$(af_installed_copy)
 "${U_PROBE[@]}" run "\"$copy\" /UNINSTALL" >"$E2E_OUT/run.out" &
 run=$!
 E2E_PIDS+=("$run")

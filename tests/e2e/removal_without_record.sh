@@ -15,9 +15,7 @@ for how in cut deleted; do
         [ -n "$record" ] || fail "no record after /S"
         if [ "$how" == cut ]; then truncate -s 40 "$record"; else rm "$record"; fi
         if [ "$from" == copy ]; then
-            copy=$(af_value HKCU UninstallString)
-            copy=${copy#\"}
-            U_SETUP_WIN=${copy%%\"*} e2e_expect_exit '/UNINSTALL /S' 0
+            U_SETUP_WIN=$(af_installed_copy) e2e_expect_exit '/UNINSTALL /S' 0
         else
             e2e_expect_exit '/UNINSTALL /S' 0
         fi
