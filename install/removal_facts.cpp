@@ -136,7 +136,7 @@ IconReading ReadIconFile(const std::wstring& path, const std::string& productIco
         return reading;
     }
     LARGE_INTEGER size{};
-    if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart != static_cast<LONGLONG>(productIcon.size()))
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart != static_cast<LONGLONG>(productIcon.size()))
         return reading;
     std::string bytes(productIcon.size(), '\0');
     DWORD read = 0;

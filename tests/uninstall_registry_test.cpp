@@ -4,7 +4,6 @@
 #include "install/uninstall_registry.h"
 
 #include <windows.h>
-#include <sddl.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "win/handles.h"
+#include "win/system_info.h"
 
 namespace {
 
@@ -189,17 +189,7 @@ TEST(UninstallRegistry, DeletedWithSubkeysAndNeverThroughALink) {
     // The link: \Registry\User\<SID>\<victim>, where HKCU's keys live.
     bool linked = false;
     {
-        wchar_t sid[256] = L"";
-        handles::UniqueHandle token;
-        alignas(TOKEN_USER) unsigned char buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
-        DWORD size = 0;
-        LPWSTR sidText = nullptr;
-        if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put()) &&
-            GetTokenInformation(token.get(), TokenUser, buffer, sizeof buffer, &size) &&
-            ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &sidText)) {
-            wcsncpy(sid, sidText, 255);
-            LocalFree(sidText);
-        }
+        const std::wstring sid = win::ProcessAccount();
         const std::wstring target = std::wstring(L"\\Registry\\User\\") + sid + L"\\" + victimName;
         handles::UniqueKey link;
         if (RegCreateKeyExW(HKEY_CURRENT_USER, (entry + L"\\Link").c_str(), 0, nullptr,
