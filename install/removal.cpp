@@ -55,15 +55,17 @@ std::vector<std::wstring> FoldersOfScopes(win::SpecialFolder which) {
 
 class Remover {
 public:
-    Remover(Removal& result, const ShellFolders& shellFolders)
-        : result_(result), shellFolders_(shellFolders), productIcon_(AppIconFile()) {}
+    // `logKept`: whether what stays is logged with its reason; a second
+    // look at the same folders logs only what changes.
+    Remover(Removal& result, const ShellFolders& shellFolders, bool logKept = true)
+        : result_(result), shellFolders_(shellFolders), productIcon_(AppIconFile()), logKept_(logKept) {}
 
     // Acts on a verdict: deletes what is ours, counts what could not be read
     // as ours left behind (never as someone else's), logs the rest.
     void Apply(const RemovalStep& step, Verdict verdict) {
         if (verdict == Verdict::Remove) return Delete(step);
         if (verdict == Verdict::Unreadable) return Fail(step.path, VerdictText(verdict));
-        if (verdict != Verdict::Absent) win::Log(text::Concat(step.path, L"：", VerdictText(verdict)));
+        if (verdict != Verdict::Absent && logKept_) win::Log(text::Concat(step.path, L"：", VerdictText(verdict)));
     }
 
     void RecordedStep(const RemovalStep& step, const InstallRecord& record) {
@@ -135,6 +137,7 @@ private:
     Removal& result_;
     const ShellFolders& shellFolders_;
     const std::string productIcon_;
+    const bool logKept_;
 };
 
 void RemoveByRecords(Remover& remover, const std::vector<InstallRecord>& records) {
@@ -201,13 +204,20 @@ void SweepLeftovers() {
 Removal RemoveInstallation(const std::vector<std::wstring>& knownFolders, const ShellFolders& shellFolders) {
     Removal result;
     SweepLeftovers();
+    const std::wstring windows = win::GetShellFolder(win::SpecialFolder::Windows);
+    const InstallPlaces places{windows.empty() ? windows : win::WithFinalBackslash(windows),
+                               FoldersOfScopes(win::SpecialFolder::Desktop),
+                               FoldersOfScopes(win::SpecialFolder::Programs)};
     for (RecordScope scope : kRecordScopes) {
         const std::wstring folder = CopyFolderFor(scope);
         RecordProblems problems;
         std::optional<InstallRecord> record = folder.empty() ? std::nullopt : ReadRecordFile(folder, &problems);
         if (!record) continue;
-        win::Log(text::Concat(L"安装记录：", folder, product::kRecordFile, L"，略过 ",
-                              text::FromInt(problems.droppedLines + problems.unknownLines), L" 行"));
+        const std::vector<std::wstring> dropped = KeepOnlyInstallPlaces(*record, places);
+        for (const std::wstring& path : dropped) win::Log(L"安装记录中的 " + path + L" 不是安装会建的位置，略过");
+        const long long passedOver =
+            problems.droppedLines + problems.unknownLines + static_cast<long long>(dropped.size());
+        win::Log(text::Concat(L"安装记录：", folder, product::kRecordFile, L"，略过 ", text::FromInt(passedOver), L" 行"));
         result.records.push_back(std::move(*record));
     }
     Remover remover(result, shellFolders);
@@ -224,7 +234,9 @@ Removal RemoveInstallation(const std::vector<std::wstring>& knownFolders, const 
 }
 
 void RemoveRecordFolders(Removal& removal, const ShellFolders& shellFolders) {
-    Remover remover(removal, shellFolders);
+    // The first look logged why each folder stayed; the copy and the record
+    // have gone since.
+    Remover remover(removal, shellFolders, false);
     for (const InstallRecord& record : removal.records)
         for (const RemovalStep& step : PlanFromRecord(record))
             if (step.kind == RemovalStep::Kind::Folder) remover.RecordedStep(step, record);

@@ -101,6 +101,71 @@ Verdict JudgeFolder(std::wstring_view path, bool haveRecord, bool recordedAsCrea
     return reading.empty ? Verdict::Remove : Verdict::NotEmpty;
 }
 
+namespace {
+
+// Whether `path` is `folder` (ending in "\") or lies in it.
+bool IsAtOrIn(std::wstring_view path, std::wstring_view folder) {
+    return win::EndsWithBackslash(folder) && path.size() >= folder.size() &&
+           SamePathText(path.substr(0, folder.size()), folder);
+}
+
+// Removes from `list` what `allowed` refuses, adding it to `dropped`.
+template <typename T, typename PathOf, typename Allowed>
+void DropRefused(std::vector<T>& list, PathOf pathOf, Allowed allowed, std::vector<std::wstring>& dropped) {
+    std::vector<T> kept;
+    for (T& item : list) {
+        if (allowed(pathOf(item))) kept.push_back(std::move(item));
+        else dropped.emplace_back(pathOf(item));
+    }
+    list = std::move(kept);
+}
+
+}  // namespace
+
+std::vector<std::wstring> KeepOnlyInstallPlaces(InstallRecord& record, const InstallPlaces& places) {
+    std::vector<std::wstring> dropped;
+    const std::wstring& windows = places.windowsFolder;
+    const std::wstring productInWindows = windows.empty() ? std::wstring() : windows + product::kFolderSlash;
+    // Inside the Windows folder, the product's folder only. Without a
+    // Windows folder to compare with, nothing is refused for lying in it.
+    auto outsideWindows = [&](std::wstring_view path) {
+        return !IsAtOrIn(path, windows) || IsAtOrIn(path, productInWindows);
+    };
+    std::vector<std::wstring> startMenuFolders;
+    for (const std::wstring& programs : places.programsFolders)
+        if (win::EndsWithBackslash(programs)) startMenuFolders.push_back(programs + product::kFolderSlash);
+
+    DropRefused(
+        record.shortcuts, [](const RecordedShortcut& s) -> const std::wstring& { return s.path; },
+        [&](std::wstring_view path) {
+            const std::wstring_view folder = FolderOf(path);
+            auto isOneOf = [folder](const std::vector<std::wstring>& folders) {
+                for (const std::wstring& f : folders)
+                    if (SamePathText(f, folder)) return true;
+                return false;
+            };
+            return outsideWindows(path) && (isOneOf(places.desktops) || isOneOf(startMenuFolders));
+        },
+        dropped);
+    // An icon file may lie anywhere an installation was made: only one of
+    // our name that holds the product icon's bytes goes (JudgeIconFile).
+
+    // The places the record names, which its folders must hold.
+    std::vector<std::wstring> named = startMenuFolders;
+    if (!record.installFolder.empty()) named.push_back(record.installFolder);
+    for (const std::wstring& icon : record.iconFiles) named.emplace_back(FolderOf(icon));
+    auto holdsNamedPlace = [&](std::wstring_view folder) {
+        if (!productInWindows.empty() && IsAtOrIn(folder, productInWindows)) return true;
+        for (const std::wstring& place : named)
+            if (IsAtOrIn(place, folder)) return true;
+        return false;
+    };
+    DropRefused(
+        record.createdFolders, [](const std::wstring& p) -> const std::wstring& { return p; },
+        [&](std::wstring_view folder) { return outsideWindows(folder) && holdsNamedPlace(folder); }, dropped);
+    return dropped;
+}
+
 std::vector<RemovalStep> PlanFromRecord(const InstallRecord& record) {
     std::vector<RemovalStep> steps;
     for (const RecordedShortcut& shortcut : record.shortcuts)

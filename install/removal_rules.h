@@ -101,6 +101,28 @@ struct FolderReading {
 // shell folder, a link, a root, a network or device path.
 Verdict JudgeFolder(std::wstring_view path, bool haveRecord, bool recordedAsCreated, const FolderReading& reading);
 
+// Where this machine's installations put things, as removal finds them
+// now: what a record line may name.
+struct InstallPlaces {
+    std::wstring windowsFolder;                 // ending in "\"
+    std::vector<std::wstring> desktops;         // each ending in "\"
+    std::vector<std::wstring> programsFolders;  // each a Start menu's programs folder, ending in "\"
+};
+
+// The record with every line dropped that names what no installation
+// could have made, whoever wrote the file; the dropped paths, for the log:
+// - inside the Windows folder (and for the Windows folder itself), no
+//   shortcut or folder but the product's folder and what lies in it;
+// - a shortcut only on a desktop or in the product's folder of a Start
+//   menu;
+// - a folder only when it is, or holds, a place the record names: its
+//   install folder, the folder of a recorded icon (an earlier
+//   installation's), the product's Start-menu folder, or a folder in the
+//   product's folder (the copy's).
+// Known folders of Windows or a profile stay whatever the record says:
+// JudgeFolder refuses them by the file system's identity.
+std::vector<std::wstring> KeepOnlyInstallPlaces(InstallRecord& record, const InstallPlaces& places);
+
 // One step of a removal, in the order the steps must run.
 struct RemovalStep {
     enum class Kind { Shortcut, IconFile, Folder };

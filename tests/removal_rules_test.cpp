@@ -248,4 +248,78 @@ TEST(RemovalRules, StepsEmptyEachFolderBeforeItIsLookedAt) {
               "F:D:\\X\\Y\\\n");
 }
 
+// A record's lines are checked against where installations put things: a
+// tampered record cannot send removal into the Windows folder, to a folder
+// that holds no place of the installation, or to a shortcut elsewhere.
+TEST(RemovalRules, RecordLinesNameOnlyWhatAnInstallationCouldMake) {
+    const std::wstring w = L"C:\\Windows\\";
+    const std::wstring product = w + L"禾岚物流网\\";
+    const std::wstring programs = L"C:\\Users\\u\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\";
+    const std::wstring menu = programs + L"禾岚物流网\\";
+    const install::InstallPlaces places{w, {kDesktop, L"C:\\Users\\Public\\Desktop\\"}, {programs}};
+    struct Case {
+        std::wstring path;
+        bool kept;
+    };
+    const Case folders[] = {
+        {L"D:\\Apps\\", true},  // made above the install folder
+        {L"D:\\Apps\\禾岚物流网\\", true},
+        {L"d:\\apps\\禾岚物流网\\", true},
+        {L"E:\\Old\\", true},  // an earlier installation's, named by its icon
+        {product, true},
+        {product + L"Uninstall\\", true},
+        {product + L"Uninstall\\S-1-5-21-1\\", true},
+        {menu, true},
+        {w, false},
+        {L"C:\\Windows\\Logs\\", false},
+        {L"c:\\WINDOWS\\Tasks\\", false},
+        {L"C:\\Windows\\System32\\Tasks\\", false},
+        {L"C:\\Windows\\System32\\spool\\PRINTERS\\", false},
+        {L"C:\\Program Files\\Common Files\\Microsoft Shared\\TextConv\\", false},
+        {L"C:\\Users\\u\\AppData\\Roaming\\Microsoft\\Windows\\Themes\\", false},
+        {L"D:\\Apps\\Other\\", false},      // beside the install folder, not above it
+        {L"D:\\Apps\\禾岚物流网\\x\\", false}, // inside it: an installation makes nothing there
+        {L"D:\\App\\", false},              // a prefix of the text, not a parent
+    };
+    const Case shortcuts[] = {
+        {kDesktop + L"禾岚物流网.lnk", true},
+        {L"C:\\Users\\Public\\Desktop\\禾岚物流云管理.lnk", true},
+        {menu + L"禾岚物流网.lnk", true},
+        {L"C:\\Users\\u\\Documents\\禾岚物流网.lnk", false},
+        {product + L"禾岚物流网.lnk", false},
+        {programs + L"禾岚物流网.lnk", false},  // the programs folder itself, not the product's
+        {kDesktop + L"sub\\禾岚物流网.lnk", false},
+    };
+    install::InstallRecord record;
+    record.installFolder = L"D:\\Apps\\禾岚物流网\\";
+    record.iconFiles = {L"D:\\Apps\\禾岚物流网\\禾岚物流网.ico", L"E:\\Old\\禾岚物流网.ico",
+                        L"C:\\Windows\\Logs\\禾岚物流网.ico"};
+    for (const Case& c : folders) record.createdFolders.push_back(c.path);
+    for (const Case& c : shortcuts) record.shortcuts.push_back({c.path, L"C:\\b\\browser.exe", kSite});
+    const install::InstallRecord before = record;
+
+    const std::vector<std::wstring> dropped = install::KeepOnlyInstallPlaces(record, places);
+
+    std::string kept, wanted, droppedText, wantedDropped, droppedShortcuts;
+    for (const std::wstring& folder : record.createdFolders) kept += Shown(folder);
+    for (const install::RecordedShortcut& s : record.shortcuts) kept += Shown(s.path);
+    for (const std::wstring& path : dropped) droppedText += Shown(path);
+    // Kept: the folders, then the shortcuts; dropped: the shortcuts first.
+    for (const Case& c : folders) (c.kept ? wanted : wantedDropped) += Shown(c.path);
+    for (const Case& c : shortcuts) (c.kept ? wanted : droppedShortcuts) += Shown(c.path);
+    wantedDropped = droppedShortcuts + wantedDropped;
+    EXPECT_EQ(kept, wanted);
+    EXPECT_EQ(droppedText, wantedDropped);
+    // An icon goes by its bytes wherever it lies; the rest of the record is as it was.
+    EXPECT_EQ(record.iconFiles, before.iconFiles);
+    EXPECT_EQ(record.installFolder, before.installFolder);
+
+    // Without a Windows folder to compare with, only the other rules hold.
+    install::InstallRecord noWindows;
+    noWindows.installFolder = product;
+    noWindows.createdFolders = {product, L"C:\\Windows\\Logs\\"};
+    EXPECT_EQ(install::KeepOnlyInstallPlaces(noWindows, {L"", {}, {}}), std::vector<std::wstring>{L"C:\\Windows\\Logs\\"});
+    EXPECT_EQ(noWindows.createdFolders, std::vector<std::wstring>{product});
+}
+
 }  // namespace

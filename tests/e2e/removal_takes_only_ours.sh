@@ -7,7 +7,12 @@
 # - a shell folder, named through "..", through a drive letter that stands
 #   for the profile, or through its 8.3 short name, is never deleted: not
 #   when an installation went into it, and not by the search without a
-#   record when it holds nothing but our icon.
+#   record when it holds nothing but our icon;
+# - a folder an installation made that holds a file of the user's stays,
+#   logged once;
+# - a record given lines that name empty folders of the system and a copy
+#   of our shortcut in Documents: removal drops those lines, and everything
+#   they name stays.
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 source "$(dirname "$0")/unattended_lib.sh"
@@ -21,6 +26,51 @@ u_remove_all
 [ -d "$(e2e_drive_c)/Tools" ] || fail "C:\\Tools, there before the installation, was deleted"
 check_eq "$(ls -A "$(e2e_drive_c)/Tools")" "" "what is left in C:\\Tools"
 rmdir "$(e2e_drive_c)/Tools"
+
+# A folder an installation made that holds a file of the user's stays, and
+# the log says why once.
+e2e_expect_exit '/S /D=C:\Apps\Kept' 0
+printf 'mine' >"$(e2e_drive_c)/Apps/Kept/notes.txt"
+e2e_expect_exit '/UNINSTALL /S' 0
+check_eq "$(cat "$(e2e_drive_c)/Apps/Kept/notes.txt")" mine "the user's file in the install folder"
+check_eq "$(u_log | grep -cF 'C:\Apps\Kept\：文件夹不为空，保留')" 1 "times the log gives the kept folder's verdict"
+rm -rf "$(e2e_drive_c)/Apps"
+
+# A tampered record: lines added before its "End" name empty folders of
+# the system (in the Windows folder and out of it) and a copy of our own
+# shortcut in Documents, with our target and address.
+e2e_expect_exit '/S' 0
+record=$(af_copies | grep -F record.txt)
+[ -n "$record" ] || fail "no record after /S"
+docs="$(e2e_drive_c)/users/$U_USER/Documents"
+cp "$U_DESKTOP/禾岚物流网.lnk" "$docs/禾岚物流网.lnk"
+tampered=(windows/Logs windows/Tasks windows/Help windows/system32/Tasks windows/system32/spool/printers
+    "Program Files/Common Files/Microsoft Shared/TextConv" "users/$U_USER/AppData/Roaming/Microsoft/Windows/Themes")
+made=()
+for folder in "${tampered[@]}"; do
+    if [ ! -e "$(e2e_drive_c)/$folder" ]; then mkdir -p "$(e2e_drive_c)/$folder"; made+=("$folder"); fi
+    [ -z "$(ls -A "$(e2e_drive_c)/$folder")" ] || fail "C:/$folder is not empty: the case needs an empty folder"
+done
+{
+    iconv -f UTF-16 -t UTF-8 "$record" | tr -d '\r' | grep -vx End
+    for folder in "${tampered[@]}"; do printf 'Folder=%s\\\n' "$(u_win_path "$(e2e_drive_c)/$folder")"; done
+    shortcut=$(iconv -f UTF-16 -t UTF-8 "$record" | tr -d '\r' | grep -F "Shortcut=${U_DESKTOP_WIN}禾岚物流网.lnk")
+    [ -n "$shortcut" ] || fail "the record names no desktop shortcut"
+    printf '%s\n' "${shortcut/"$U_DESKTOP_WIN"/"C:\\users\\$U_USER\\Documents\\"}"
+    echo End
+} | sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16LE >"$E2E_OUT/record"
+{ printf '\xff\xfe'; cat "$E2E_OUT/record"; } >"$record"
+e2e_expect_exit '/UNINSTALL /S' 0
+for folder in "${tampered[@]}"; do
+    [ -d "$(e2e_drive_c)/$folder" ] || fail "C:/$folder, named by a tampered record, was deleted"
+done
+[ -f "$docs/禾岚物流网.lnk" ] || fail "the shortcut in Documents, named by a tampered record, was deleted"
+u_log | grep -qF "${U_DESKTOP_WIN%Desktop\\}Documents\\禾岚物流网.lnk 不是安装会建的位置，略过" ||
+    fail "the log does not name the dropped shortcut line"
+check_eq "$(u_ours | grep -vF "$docs/")" "" "what is left of ours after removal by the tampered record"
+rm -f "$docs/禾岚物流网.lnk"
+for folder in "${made[@]}"; do rmdir "$(e2e_drive_c)/$folder"; done
+echo "ok: a tampered record deletes nothing it could not have made"
 
 # A foreign shortcut of our name, in place of ours, with an icon of our name.
 foreign() {
