@@ -103,13 +103,13 @@ bool Wizard::ListInAppsAndFeatures(const install::Outcome& outcome) {
 bool Wizard::AddWritten(const std::wstring& folder, const install::ShortcutResults& results) {
     bool added = false;
     if (results.site == install::ShortcutResult::Written) {
-        install::RecordShortcut(lastOutcome_, folder + install::product::kSiteShortcut, session_.browserPath,
-                                install::PublicSiteAddress());
+        install::RecordShortcut(lastOutcome_, folder + install::product::kSiteShortcut, session_.browser.program,
+                                ShortcutArgumentsFor(session_.browser, install::PublicSiteAddress()));
         added = true;
     }
     if (results.portal == install::ShortcutResult::Written) {
-        install::RecordShortcut(lastOutcome_, folder + install::product::kPortalShortcut, session_.browserPath,
-                                install::PortalLoginAddress());
+        install::RecordShortcut(lastOutcome_, folder + install::product::kPortalShortcut, session_.browser.program,
+                                ShortcutArgumentsFor(session_.browser, install::PortalLoginAddress()));
         added = true;
     }
     return added;
@@ -122,7 +122,7 @@ bool Wizard::RestoreDesktopShortcuts() {
     const std::wstring desktop =
         win::GetShellFolder(win::SpecialFolder::Desktop, install::ScopeOf(session_.places));
     return AddWritten(win::WithFinalBackslash(desktop),
-                      install::RestoreMissingShortcuts(desktop, session_.installFolder, session_.browserPath));
+                      install::RestoreMissingShortcuts(desktop, session_.installFolder, session_.browser));
 }
 
 // 创建开始菜单: the same two shortcuts in the Start menu of the same scope.
@@ -130,7 +130,7 @@ bool Wizard::CreateStartMenu() {
     win::Log(L"完成页：创建开始菜单");
     const install::StartMenuResult result = install::CreateStartMenuShortcuts(
         win::GetShellFolder(win::SpecialFolder::Programs, install::ScopeOf(session_.places)),
-        session_.installFolder, session_.browserPath);
+        session_.installFolder, session_.browser);
     // Only folders made now go into the record: one that was there may hold
     // someone else's things.
     lastOutcome_.createdFolders.insert(lastOutcome_.createdFolders.end(), result.createdFolders.begin(),
@@ -141,14 +141,15 @@ bool Wizard::CreateStartMenu() {
 // 立即运行: the public site in the default browser, as the desktop's user.
 void Wizard::RunNow() {
     win::Log(L"完成页：立即运行");
-    std::optional<std::wstring> folder = WorkingDirectoryFor(session_.browserPath);
+    std::optional<std::wstring> folder = WorkingDirectoryFor(session_.browser.program);
     if (!folder) {
         win::Log(L"未找到默认浏览器，不打开网站");
         return;
     }
     // The browser never runs with the installer's rights: when the desktop's
     // shell cannot start it, the user opens the site from the shortcut.
-    if (win::StartAsDesktopUser(session_.browserPath, install::PublicSiteAddress(), *folder) ==
+    if (win::StartAsDesktopUser(session_.browser.program,
+                                ShortcutArgumentsFor(session_.browser, install::PublicSiteAddress()), *folder) ==
         win::StartedBy::Nothing)
         Tell(kNotStartedMessage, MB_ICONINFORMATION);
 }
@@ -165,7 +166,7 @@ void Wizard::RunInstallation(int custom) {
     std::wstring typed = kind == install::InstallKind::Custom ? ui::InstallFolderText() : std::wstring();
     installing_ = true;
     const install::Outcome outcome =
-        install::Install(kind, typed, session_.browserPath, progress, session_.places);
+        install::Install(kind, typed, session_.browser, progress, session_.places);
     installing_ = false;
     writeFilesNow_ = nullptr;
     if (HWND window = ui::MainWindow()) ShutdownBlockReasonDestroy(window);

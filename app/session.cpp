@@ -17,4 +17,4 @@ Session StartSession(const CommandLine& commandLine) {
     return session;
 }
 
-void ResolveDefaultBrowser(Session& session) { session.browserPath = DefaultBrowserPath(); }
+void ResolveDefaultBrowser(Session& session) { session.browser = DefaultBrowser(); }

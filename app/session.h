@@ -8,13 +8,14 @@
 
 #include "app/command_line.h"
 #include "app/install_scope.h"
+#include "install/browser_command.h"
 #include "install/installation.h"
 
 struct Session {
     CommandLine commandLine;
-    // The default browser's executable, found once the main window exists
-    // (or before a silent installation); "exe" when the lookup fails.
-    std::wstring browserPath;
+    // The default browser, found once the main window exists (or before a
+    // silent installation); none (not Found()) when the lookup fails.
+    Browser browser;
     // The folder of the current installation, set when an installation
     // starts; empty until then.
     std::wstring installFolder;
@@ -34,6 +35,6 @@ struct Session {
 // (DecideInstallScope); a Start-menu folder with /STARTMENU.
 Session StartSession(const CommandLine& commandLine);
 
-// Stores in session.browserPath the default browser's executable ("exe"
-// when there is none that a shortcut could start).
+// Stores in session.browser the default browser (none when there is none
+// that a shortcut could start).
 void ResolveDefaultBrowser(Session& session);

@@ -196,7 +196,7 @@ int RunSilentInstallation(Session& session) {
     SilentProgress progress;
     const std::wstring& folder = session.commandLine.installFolder;
     const install::InstallKind kind = folder.empty() ? install::InstallKind::Quick : install::InstallKind::Custom;
-    install::Outcome outcome = install::Install(kind, folder, session.browserPath, progress, session.places);
+    install::Outcome outcome = install::Install(kind, folder, session.browser, progress, session.places);
     session.installFolder = outcome.started ? outcome.folder : std::wstring();
     std::wstring why;
     int exitCode = InstallExitCode(outcome, session.places.startMenu, &why);

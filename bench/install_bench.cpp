@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     OleInitialize(nullptr);
     Session session;
-    session.browserPath = L"C:\\windows\\system32\\winebrowser.exe";
+    session.browser.program = L"C:\\windows\\system32\\winebrowser.exe";
     Wizard wizard(session);
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);

@@ -8,6 +8,10 @@
 #include "win/handles.h"
 #include "install/browser_command.h"
 #include "install/folder_rules.h"
+#include "install/installer_copy.h"
+#include "install/path_safety.h"
+#include "install/product_files.h"
+#include "install/shell_folder_identity.h"
 #include "text/text.h"
 #include "win/associations.h"
 #include "win/log.h"
@@ -23,15 +27,39 @@ std::wstring ForLog(const std::wstring& value) {
                                : value;
 }
 
+// A bare program name Windows finds in the System32 folder, as a 64-bit
+// program reads it (the path a shortcut keeps is the one Explorer starts).
+std::wstring InSystemFolder(const std::wstring& program) {
+    if (program.find(L'\\') != std::wstring::npos || !NeedsOwnArguments(program)) return program;
+    return win::ExpandEnvironment(L"%SystemRoot%\\System32\\") + program;
+}
+
+// Whether `path` starts this installer: the running program's file (by
+// its identity, whatever the spelling or a hard link), or the copy Apps &
+// features starts, by its name. A shortcut to it would start a setup.
+bool NamesThisInstaller(const std::wstring& path) {
+    if (text::EqualIgnoringCase(install::FileNameOf(path), install::product::kInstallerCopy)) return true;
+    const std::optional<install::FileId> program = install::LocalFileIdOf(install::RunningProgram());
+    const std::optional<std::wstring> full = install::FullPathOf(path);
+    return program && full && install::LocalFileIdOf(*full) == program;
+}
+
 // The browser that the default value of HKEY_CLASSES_ROOT\<subKey> starts,
-// or "" when it names none that a shortcut can start.
-std::wstring CommandBrowserPath(const std::wstring& subKey) {
+// or nothing when it names none that a shortcut can start.
+std::optional<Browser> CommandBrowser(const std::wstring& subKey) {
     std::wstring command = ReadRegistryText(HKEY_CLASSES_ROOT, subKey.c_str(), L"");
     win::Log(text::Concat(L"浏览器命令（HKEY_CLASSES_ROOT\\", subKey, L"）：", ForLog(command)));
-    std::wstring path = BrowserPathFromCommand(command);
-    bool usable = IsUsableBrowserPath(path);
-    win::Log(text::Concat(L"浏览器路径：", ForLog(path), usable ? L"" : L"（不可用：不是完整路径、不存在或太长）"));
-    return usable ? path : std::wstring();
+    Browser browser = BrowserFromCommand(command);
+    browser.program = InSystemFolder(browser.program);
+    const bool usable = IsUsableBrowserPath(browser.program);
+    const bool installer = usable && NamesThisInstaller(browser.program);
+    win::Log(text::Concat(L"浏览器路径：", ForLog(browser.program),
+                          installer ? L"（不可用：是本安装程序）"
+                          : usable  ? L""
+                                    : L"（不可用：不是完整路径、不存在或太长）"));
+    if (!usable || installer) return std::nullopt;
+    if (!browser.arguments.empty()) win::Log(L"浏览器自己的参数：" + ForLog(browser.arguments));
+    return browser;
 }
 
 bool IsText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
@@ -74,27 +102,25 @@ bool IsUsableBrowserPath(const std::wstring& path) {
     return win::IsRegularFile(win::NativeFileSystemPath(path));
 }
 
-std::wstring DefaultBrowserPath() {
+Browser DefaultBrowser() {
     // The user's choice, as Windows applies it...
     const std::wstring progId = win::UrlSchemeProgId(L"http");
     std::optional<std::wstring> progIdKey = ProgIdOpenCommandKey(progId);
     if (!progId.empty() && !progIdKey) win::Log(L"ProgId 不能作为注册表项名（含“\\”、零或太长），不读取");
     if (progIdKey) {
-        std::wstring path = CommandBrowserPath(*progIdKey);
-        if (!path.empty()) {
+        if (std::optional<Browser> browser = CommandBrowser(*progIdKey)) {
             win::Log(text::Concat(L"浏览器来源：用户选择的 ProgId ", progId));
-            return path;
+            return *browser;
         }
     }
     // ...or, where Windows has none or it names nothing a shortcut can start,
     // the machine's http command, which is all Windows 7 and earlier have.
     // (The ProgId "http" names that same key: it is not read twice.)
     const bool httpRead = progIdKey && text::EqualIgnoringCase(*progIdKey, kHttpOpenCommandKey);
-    std::wstring path = httpRead ? std::wstring() : CommandBrowserPath(kHttpOpenCommandKey);
-    if (!path.empty()) {
+    if (std::optional<Browser> browser = httpRead ? std::nullopt : CommandBrowser(kHttpOpenCommandKey)) {
         win::Log(L"浏览器来源：HKEY_CLASSES_ROOT\\http\\shell\\open\\command");
-        return path;
+        return *browser;
     }
     win::Log(L"浏览器来源：无，未找到可用的默认浏览器");
-    return std::wstring(kNoBrowserPath);
+    return Browser{};
 }

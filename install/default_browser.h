@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "install/browser_command.h"
+
 // The text of a registry value: `valueName` ("" for the key's default value)
 // of `subKey` under `root`, opened with read access. REG_SZ is taken as
 // stored, REG_EXPAND_SZ with its environment references expanded; the text
@@ -22,12 +24,13 @@ std::wstring ReadRegistryText(HKEY root, const wchar_t* subKey, const wchar_t* v
 // "\\server\share\..."), shorter than MAX_PATH, naming an existing file.
 bool IsUsableBrowserPath(const std::wstring& path);
 
-// The browser's executable, cut from the open command of the user's http
-// ProgId as Windows applies it (the default value of
+// The browser, cut from the open command of the user's http ProgId as
+// Windows applies it (the default value of
 // HKEY_CLASSES_ROOT\<ProgId>\shell\open\command). Where there is no
 // ProgId, it has no such command or the command names no usable path: cut
 // from the default value of HKEY_CLASSES_ROOT\http\shell\open\command.
-// "exe" (no browser) when neither gives a usable path. Logs which source gave
-// it. Needs OLE (or COM) initialised on the calling thread for the user's
-// choice.
-std::wstring DefaultBrowserPath();
+// No browser (Browser{}) when neither gives a usable path; a command that
+// starts this installer gives none either. A bare rundll32.exe or cmd.exe is
+// the System32 folder's. Logs which source gave it. Needs OLE (or COM)
+// initialised on the calling thread for the user's choice.
+Browser DefaultBrowser();

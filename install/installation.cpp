@@ -33,10 +33,10 @@ Outcome::Refusal RefusalFor(FolderRefusal refusal) {
 }
 
 // One shortcut of the installation, recorded when it was written.
-bool RequestShortcut(const std::wstring& folder, const wchar_t* file, const std::wstring& browserPath,
-                     const std::wstring& arguments, const std::wstring& iconLocation, Outcome& outcome) {
-    const std::wstring written = WriteProductShortcut(folder, file, browserPath, arguments, iconLocation);
-    if (!written.empty()) RecordShortcut(outcome, written, browserPath, arguments);
+bool RequestShortcut(const std::wstring& folder, const wchar_t* file, const Browser& browser,
+                     const std::wstring& address, const std::wstring& iconLocation, Outcome& outcome) {
+    const std::wstring written = WriteProductShortcut(folder, file, browser, address, iconLocation);
+    if (!written.empty()) RecordShortcut(outcome, written, browser.program, ShortcutArgumentsFor(browser, address));
     return !written.empty();
 }
 
@@ -90,18 +90,18 @@ bool RollBack(const std::vector<std::wstring>& created) {
 }
 
 // Both shortcuts on the desktop of the installation's scope.
-void WriteDesktop(Outcome& outcome, const ShortcutPlaces& places, const std::wstring& browserPath,
+void WriteDesktop(Outcome& outcome, const ShortcutPlaces& places, const Browser& browser,
                   const std::wstring& iconLocation) {
     const win::FolderScope scope = ScopeOf(places);
     const std::wstring desktop = win::GetShellFolder(win::SpecialFolder::Desktop, scope);
     win::Log(text::Concat(places.allUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
     SweepLeftoverShortcuts(desktop);
     const auto site = [&] {
-        return RequestShortcut(desktop, product::kSiteShortcut, browserPath, PublicSiteAddress(), iconLocation,
+        return RequestShortcut(desktop, product::kSiteShortcut, browser, PublicSiteAddress(), iconLocation,
                                outcome);
     };
     const auto portal = [&] {
-        return RequestShortcut(desktop, product::kPortalShortcut, browserPath, PortalLoginAddress(), iconLocation,
+        return RequestShortcut(desktop, product::kPortalShortcut, browser, PortalLoginAddress(), iconLocation,
                                outcome);
     };
     bool siteWritten = site();
@@ -119,7 +119,7 @@ void WriteDesktop(Outcome& outcome, const ShortcutPlaces& places, const std::wst
 }
 
 // The Start-menu folder of `scope` and both shortcuts in it.
-void WriteStartMenu(Outcome& outcome, win::FolderScope scope, const std::wstring& browserPath,
+void WriteStartMenu(Outcome& outcome, win::FolderScope scope, const Browser& browser,
                     const std::wstring& iconLocation) {
     const StartMenuFolder menu = MakeStartMenuFolder(win::GetShellFolder(win::SpecialFolder::Programs, scope));
     // Only folders this run made are recorded: one that was there (an
@@ -130,14 +130,14 @@ void WriteStartMenu(Outcome& outcome, win::FolderScope scope, const std::wstring
     if (!menu.ready) return;
     SweepLeftoverShortcuts(menu.path);
     outcome.made.startMenuSiteShortcut =
-        RequestShortcut(menu.path, product::kSiteShortcut, browserPath, PublicSiteAddress(), iconLocation, outcome);
+        RequestShortcut(menu.path, product::kSiteShortcut, browser, PublicSiteAddress(), iconLocation, outcome);
     outcome.made.startMenuPortalShortcut =
-        RequestShortcut(menu.path, product::kPortalShortcut, browserPath, PortalLoginAddress(), iconLocation, outcome);
+        RequestShortcut(menu.path, product::kPortalShortcut, browser, PortalLoginAddress(), iconLocation, outcome);
 }
 
 // The icon, then the shortcuts that point at it; without the icon nothing
 // else, and what this attempt made is rolled back.
-void WriteProductFiles(Outcome& outcome, const std::vector<std::wstring>& created, const std::wstring& browserPath,
+void WriteProductFiles(Outcome& outcome, const std::vector<std::wstring>& created, const Browser& browser,
                        const ShortcutPlaces& places) {
     const std::wstring iconPath = outcome.folder + product::kIconFile;
     if (outcome.made.folder) {
@@ -158,8 +158,8 @@ void WriteProductFiles(Outcome& outcome, const std::vector<std::wstring>& create
 
     // No shortcut may point at an icon that is not there.
     if (outcome.made.icon) {
-        WriteDesktop(outcome, places, browserPath, iconLocation);
-        if (places.startMenu) WriteStartMenu(outcome, ScopeOf(places), browserPath, iconLocation);
+        WriteDesktop(outcome, places, browser, iconLocation);
+        if (places.startMenu) WriteStartMenu(outcome, ScopeOf(places), browser, iconLocation);
     } else {
         win::Log(L"没有图标文件，不写快捷方式");
     }
@@ -184,11 +184,11 @@ bool WriteWholeFile(const std::wstring& path, const void* data, size_t size) {
     return static_cast<bool>(result);
 }
 
-Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::wstring& browserPath,
+Outcome Install(InstallKind kind, const std::wstring& typedFolder, const Browser& browser,
                 ProgressSink& sink, const ShortcutPlaces& places) {
     Outcome outcome;
     std::vector<std::wstring> created;  // the folders this installation made
-    outcome.browserFound = browserPath.find(L'\\') != std::wstring::npos;
+    outcome.browserFound = browser.Found();
     if (kind == InstallKind::Quick) {
         // The Windows folder cannot be missing; if it were, the product
         // folder would be relative: make nothing then.
@@ -215,7 +215,7 @@ Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::ws
     bool filesWritten = false;
     const std::function<void()> writeFiles = [&] {
         if (std::exchange(filesWritten, true)) return;
-        WriteProductFiles(outcome, created, browserPath, places);
+        WriteProductFiles(outcome, created, browser, places);
     };
     // Pending before the progress page shows: showing it lets Windows
     // deliver a session's end, whose handler must be able to write them.

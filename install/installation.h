@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "install/browser_command.h"
 #include "install/folder_rules.h"
 #include "install/folders.h"
 #include "install/outcome.h"
@@ -38,9 +39,9 @@ public:
 
 // A quick installation into the Windows folder's "禾岚物流网\", or a custom
 // one into `typedFolder` (as the user typed it). The shortcuts start
-// `browserPath`, which holds no "\" when there is no browser, and go where
+// `browser` (none when it is not Found()), and go where
 // `places` says.
-Outcome Install(InstallKind kind, const std::wstring& typedFolder, const std::wstring& browserPath,
+Outcome Install(InstallKind kind, const std::wstring& typedFolder, const Browser& browser,
                 ProgressSink& sink, const ShortcutPlaces& places = {});
 
 // Adds a written shortcut to the outcome's list (one row per path, the

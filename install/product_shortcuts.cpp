@@ -108,8 +108,8 @@ namespace {
 // The icon location the shortcuts carry, or nothing when they may not be
 // written: a shortcut without its browser starts nothing, and none may point
 // at an icon that is not there.
-std::optional<std::wstring> IconLocationOrRefusal(const std::wstring& installFolder, const std::wstring& browserPath) {
-    if (browserPath.find(L'\\') == std::wstring::npos) {
+std::optional<std::wstring> IconLocationOrRefusal(const std::wstring& installFolder, const Browser& browser) {
+    if (!browser.Found()) {
         win::Log(L"未找到默认浏览器，不写快捷方式");
         return std::nullopt;
     }
@@ -124,21 +124,22 @@ std::optional<std::wstring> IconLocationOrRefusal(const std::wstring& installFol
     return iconPath + L",0";
 }
 
-ShortcutResult Write(const std::wstring& folder, const ProductShortcut& shortcut, const std::wstring& browserPath,
+ShortcutResult Write(const std::wstring& folder, const ProductShortcut& shortcut, const Browser& browser,
                      const std::wstring& iconLocation) {
-    return WriteProductShortcut(folder, shortcut.file, browserPath, shortcut.address, iconLocation).empty()
+    return WriteProductShortcut(folder, shortcut.file, browser, shortcut.address, iconLocation).empty()
                ? ShortcutResult::NotWritten
                : ShortcutResult::Written;
 }
 
 }  // namespace
 
-std::wstring WriteProductShortcut(const std::wstring& folder, const wchar_t* file, const std::wstring& browserPath,
+std::wstring WriteProductShortcut(const std::wstring& folder, const wchar_t* file, const Browser& browser,
                                   const std::wstring& address, const std::wstring& iconLocation) {
     std::wstring name = file;
-    bool written = CreateShortcutIn(folder, name, browserPath, address, iconLocation, kNormalWindow, std::nullopt,
+    const std::wstring arguments = ShortcutArgumentsFor(browser, address);
+    bool written = CreateShortcutIn(folder, name, browser.program, arguments, iconLocation, kNormalWindow, std::nullopt,
                                     std::nullopt);
-    win::Log(text::Concat(L"快捷方式 ", name, L" -> ", browserPath, L" ", address, L"：",
+    win::Log(text::Concat(L"快捷方式 ", name, L" -> ", browser.program, L" ", arguments, L"：",
                           written ? L"已写入" : L"未写入"));
     return written ? name : std::wstring();
 }
@@ -157,7 +158,7 @@ StartMenuFolder MakeStartMenuFolder(const std::wstring& programsFolder) {
 }
 
 StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, const std::wstring& installFolder,
-                                         const std::wstring& browserPath) {
+                                         const Browser& browser) {
     StartMenuResult result;
     const std::wstring programs = win::WithFinalBackslash(programsFolder);
     if (!IsAbsolutePath(programs)) {
@@ -165,7 +166,7 @@ StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, con
         return result;
     }
     result.folder = programs + product::kFolderSlash;
-    std::optional<std::wstring> iconLocation = IconLocationOrRefusal(installFolder, browserPath);
+    std::optional<std::wstring> iconLocation = IconLocationOrRefusal(installFolder, browser);
     if (!iconLocation) return result;
     StartMenuFolder menu = MakeStartMenuFolder(programs);
     result.folderReady = menu.ready;
@@ -173,14 +174,14 @@ StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, con
     if (!result.folderReady) return result;
     SweepLeftoverShortcuts(result.folder);
     result.shortcuts.site =
-        Write(result.folder, {product::kSiteShortcut, PublicSiteAddress()}, browserPath, *iconLocation);
+        Write(result.folder, {product::kSiteShortcut, PublicSiteAddress()}, browser, *iconLocation);
     result.shortcuts.portal =
-        Write(result.folder, {product::kPortalShortcut, PortalLoginAddress()}, browserPath, *iconLocation);
+        Write(result.folder, {product::kPortalShortcut, PortalLoginAddress()}, browser, *iconLocation);
     return result;
 }
 
 ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::wstring& installFolder,
-                                        const std::wstring& browserPath) {
+                                        const Browser& browser) {
     ShortcutResults results;
     const std::wstring home = win::WithFinalBackslash(folder);
     const ProductShortcut shortcuts[] = {{product::kSiteShortcut, PublicSiteAddress()},
@@ -199,11 +200,11 @@ ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::w
         win::Log(text::Concat(home, L" 中的快捷方式都在，不必重写"));
         return results;
     }
-    std::optional<std::wstring> iconLocation = IconLocationOrRefusal(installFolder, browserPath);
+    std::optional<std::wstring> iconLocation = IconLocationOrRefusal(installFolder, browser);
     if (!iconLocation) return results;
     SweepLeftoverShortcuts(home);
     for (int i = 0; i < 2; ++i)
-        if (missing[i]) *slots[i] = Write(home, shortcuts[i], browserPath, *iconLocation);
+        if (missing[i]) *slots[i] = Write(home, shortcuts[i], browser, *iconLocation);
     return results;
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "install/browser_command.h"
+
 namespace install {
 
 // What became of one shortcut.
@@ -46,10 +48,10 @@ void SweepLeftoverShortcuts(const std::wstring& folder);
 bool IconIsWhole(const std::wstring& installFolder);
 
 // Writes the shortcut `file` (a ".lnk" name) into `folder`: it starts
-// `browserPath` with `address`, in the browser's folder, with the icon at
+// `browser` opening `address`, in the browser's folder, with the icon at
 // `iconLocation`, in a normal window. Logs the result. The shortcut's path
 // when it was written and reads back right, else "".
-std::wstring WriteProductShortcut(const std::wstring& folder, const wchar_t* file, const std::wstring& browserPath,
+std::wstring WriteProductShortcut(const std::wstring& folder, const wchar_t* file, const Browser& browser,
                                   const std::wstring& address, const std::wstring& iconLocation);
 
 // The folder 禾岚物流网 in a Start menu's programs folder, made with any
@@ -66,15 +68,15 @@ StartMenuFolder MakeStartMenuFolder(const std::wstring& programsFolder);
 // Makes the folder 禾岚物流网 in `programsFolder` (a Start menu's programs
 // folder, absolute) and writes both shortcuts into it, replacing any there.
 // Nothing is written when the folder cannot be made (a file of that name is
-// left alone), when `browserPath` holds no "\" (no browser), or when the
+// left alone), when there is no `browser` (not Found()), or when the
 // installation's icon file is not whole in `installFolder` (IconIsWhole).
 StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, const std::wstring& installFolder,
-                                         const std::wstring& browserPath);
+                                         const Browser& browser);
 
 // Writes again each of the two shortcuts that `folder` (such as the desktop)
 // no longer holds; anything standing at a shortcut's name stays as it is.
 // Nothing is written without a browser or without the icon file, as above.
 ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::wstring& installFolder,
-                                        const std::wstring& browserPath);
+                                        const Browser& browser);
 
 }  // namespace install

@@ -109,6 +109,47 @@ TEST(BrowserPathFromCommand, CommandLengthLimit) {
     EXPECT_EQ(BrowserPathFromCommand(repeated), L"exe");
 }
 
+// A program that opens an address only with its own arguments keeps them,
+// with the address in its place; a browser takes the address alone, and a
+// host with nothing to do but the address is no browser.
+TEST(BrowserFromCommand, HostsKeepTheirOwnArguments) {
+    const std::wstring site = L"http://www.helan.example/";
+    struct HostCase {
+        const wchar_t* command;
+        const wchar_t* program;
+        const wchar_t* arguments;  // as a shortcut carries them to `site`
+    };
+    const HostCase cases[] = {
+        {LR"(rundll32.exe url.dll,FileProtocolHandler %1)", L"rundll32.exe",
+         L"url.dll,FileProtocolHandler http://www.helan.example/"},
+        {LR"("C:\Windows\System32\rundll32.exe" "C:\Windows\System32\url.dll",FileProtocolHandler %l)",
+         LR"(C:\Windows\System32\rundll32.exe)", LR"("C:\Windows\System32\url.dll",FileProtocolHandler http://www.helan.example/)"},
+        {LR"("cmd.exe" /c start "" "%1")", L"cmd.exe", LR"(/c start "" "http://www.helan.example/")"},
+        {LR"(C:\WINDOWS\SYSTEM32\CMD.EXE /c start "" %L  )", LR"(C:\WINDOWS\SYSTEM32\CMD.EXE)",
+         LR"(/c start "" http://www.helan.example/)"},
+        // No place for the address: it goes last; "%*" is nothing.
+        {LR"(rundll32.exe url.dll,FileProtocolHandler %*)", L"rundll32.exe",
+         L"url.dll,FileProtocolHandler  http://www.helan.example/"},
+        // Nothing but the address: no browser.
+        {LR"(rundll32.exe %1)", L"exe", L""},
+        {LR"("C:\Windows\System32\cmd.exe" "%1")", L"exe", L""},
+        {LR"(cmd.exe)", L"exe", L""},
+        // A browser, whatever its arguments: the address alone, as ever.
+        {LR"("C:\Program Files\Mozilla Firefox\firefox.exe" -osint -url "%1")",
+         LR"(C:\Program Files\Mozilla Firefox\firefox.exe)", L"http://www.helan.example/"},
+        {LR"(C:\B\notcmd.exe /c start "" "%1")", LR"(C:\B\notcmd.exe)", L"http://www.helan.example/"},
+        {LR"(C:\B\cmd.exe.exe /c %1)", LR"(C:\B\cmd.exe.exe)", L"http://www.helan.example/"},
+    };
+    for (const HostCase& c : cases) {
+        SCOPED_TRACE("command: [" + Narrow(c.command) + "]");
+        const Browser browser = BrowserFromCommand(c.command);
+        EXPECT_EQ(browser.program, c.program);
+        EXPECT_EQ(browser.Found(), std::wstring_view(c.program).find(L'\\') != std::wstring_view::npos);
+        if (std::wstring_view(c.program) != L"exe") EXPECT_EQ(ShortcutArgumentsFor(browser, site), c.arguments);
+        else EXPECT_EQ(browser, Browser{});
+    }
+}
+
 // The ProgId comes from the user's settings: whatever it holds, the read
 // stays on HKEY_CLASSES_ROOT\<one key>\shell\open\command.
 TEST(ProgIdOpenCommandKey, OneKeyNameOrNothing) {

@@ -5,7 +5,9 @@
 #include "install/default_browser.h"
 
 #include "app/session.h"
+#include "tests/support/wide.h"
 #include "win/associations.h"
+#include "win/file_kind.h"
 #include "win/handles.h"
 #include "win/log.h"
 
@@ -183,9 +185,9 @@ TEST(ResolveDefaultBrowser, GivesWineBrowserInAFreshPrefix) {
     EXPECT_EQ(ReadRegistryText(HKEY_CLASSES_ROOT, L"http\\shell\\open\\command", L""),
               LR"("C:\windows\system32\winebrowser.exe" "%1")");
     Session session;
-    session.browserPath = L"previous";
+    session.browser.program = L"previous";
     ResolveDefaultBrowser(session);
-    EXPECT_EQ(session.browserPath, LR"(C:\windows\system32\winebrowser.exe)");
+    EXPECT_EQ(session.browser.program, LR"(C:\windows\system32\winebrowser.exe)");
 }
 
 // The http open command of this prefix, replaced for one test and put back.
@@ -225,11 +227,54 @@ TEST_F(HttpCommand, OnlyAnExistingAbsoluteBrowserCounts) {
         SCOPED_TRACE(c.command);
         Set(c.type, c.command);
         Session session;
-        session.browserPath = L"previous";
+        session.browser.program = L"previous";
         ResolveDefaultBrowser(session);
-        EXPECT_EQ(session.browserPath, c.want);
+        EXPECT_EQ(session.browser.program, c.want);
     }
     RemoveDirectoryW(folderExe.c_str());
+}
+
+// A host that needs its own arguments keeps them, and a bare name of one is
+// the System32 folder's; a command that starts this installer (the running
+// program by any name, or the installed copy's name) gives no browser.
+TEST_F(HttpCommand, HostsKeepTheirArgumentsAndTheInstallerIsNoBrowser) {
+    wchar_t self[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    wchar_t temp[MAX_PATH];
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    const std::wstring folder = std::wstring(temp) + L"helan-installer-" + std::to_wstring(GetCurrentProcessId());
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    const std::wstring copy = folder + L"\\HelanSetup.exe";
+    ASSERT_TRUE(CopyFileW(self, copy.c_str(), FALSE));
+    // The running program by another spelling: its 8.3 name.
+    wchar_t shortName[MAX_PATH];
+    const DWORD shortLength = GetShortPathNameW(self, shortName, MAX_PATH);
+    struct Case {
+        std::wstring command;
+        std::wstring program;
+        std::wstring arguments;
+    };
+    std::vector<Case> cases = {
+        {LR"(rundll32.exe url.dll,FileProtocolHandler %1)", LR"(C:\windows\System32\rundll32.exe)",
+         L"url.dll,FileProtocolHandler %1"},
+        {LR"("C:\windows\system32\cmd.exe" /c start "" "%1")", LR"(C:\windows\system32\cmd.exe)",
+         LR"(/c start "" "%1")"},
+        {LR"(rundll32.exe "%1")", L"exe", L""},
+        {L"\"" + std::wstring(self) + L"\" \"%1\"", L"exe", L""},
+        {L"\"" + copy + L"\" \"%1\"", L"exe", L""},
+    };
+    if (shortLength > 0 && shortLength < MAX_PATH && !win::SamePathText(shortName, self))
+        cases.push_back({L"\"" + std::wstring(shortName) + L"\" %1", L"exe", L""});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Set(REG_SZ, c.command);
+        Session session;
+        ResolveDefaultBrowser(session);
+        EXPECT_TRUE(win::SamePathText(session.browser.program, c.program)) << Narrow(session.browser.program);
+        EXPECT_EQ(session.browser.arguments, c.arguments);
+    }
+    DeleteFileW(copy.c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 constexpr wchar_t kUserChoiceKey[] =
@@ -425,9 +470,9 @@ TEST_F(UserChoice, BrowserComesFromTheChoiceOrTheHttpCommand) {
                 break;
         }
         Session session;
-        session.browserPath = L"previous";
+        session.browser.program = L"previous";
         ResolveDefaultBrowser(session);
-        EXPECT_EQ(session.browserPath, c.want);
+        EXPECT_EQ(session.browser.program, c.want);
         for (const std::wstring& progId : progIds_)
             RegDeleteTreeW(HKEY_LOCAL_MACHINE, (kClassesKey + progId).c_str());
     }

@@ -200,7 +200,7 @@ TEST(Addresses, FormedFromTheBuildsHosts) {
 TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     Session session;
-    session.browserPath = L"C:\\windows\\system32\\winebrowser.exe";
+    session.browser.program = L"C:\\windows\\system32\\winebrowser.exe";
     Wizard wizard(session);
     HWND hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
     ASSERT_NE(hwnd, nullptr);
@@ -307,7 +307,7 @@ TEST(Install, FilesCanBeWrittenTheMomentTheProgressPageShows) {
         void FilesPending(const std::function<void()>* pending) override { writeNow = pending; }
         void Finished(const install::Outcome&) override {}
     } sink;
-    const install::Outcome outcome = install::Install(install::InstallKind::Custom, temp.path() + L"Ends\\", L"exe", sink);
+    const install::Outcome outcome = install::Install(install::InstallKind::Custom, temp.path() + L"Ends\\", Browser{}, sink);
     EXPECT_TRUE(sink.couldWrite);
     EXPECT_TRUE(sink.iconWhenAnswered);
     EXPECT_TRUE(outcome.made.icon);
@@ -319,7 +319,7 @@ class Installation : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-        session_.browserPath = L"C:\\windows\\system32\\winebrowser.exe";
+        session_.browser.program = L"C:\\windows\\system32\\winebrowser.exe";
         hwnd_ = ui::CreateMainWindow(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
         ASSERT_NE(hwnd_, nullptr);
     }
@@ -470,7 +470,7 @@ TEST(RunInstallation, FinishPageNamesTheShortcutsThatCouldNotBeWritten) {
     };
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     Session session;
-    session.browserPath = L"C:\\windows\\system32\\winebrowser.exe";
+    session.browser.program = L"C:\\windows\\system32\\winebrowser.exe";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<handles::UniqueFile> held;

@@ -196,7 +196,7 @@ TEST_F(ProductShortcuts, StartMenuFolderHoldsBothShortcuts) {
     bool first = true;
     for (const std::wstring& programs : {folder_, folder_.substr(0, folder_.size() - 1), folder_}) {
         SCOPED_TRACE(L"programs folder " + programs);
-        install::StartMenuResult result = install::CreateStartMenuShortcuts(programs, installFolder_, kBrowser);
+        install::StartMenuResult result = install::CreateStartMenuShortcuts(programs, installFolder_, Browser{kBrowser});
         EXPECT_EQ(result.folder, menu);
         EXPECT_TRUE(result.folderReady);
         // Only the run that made the folder names it for the record.
@@ -240,7 +240,7 @@ TEST_F(ProductShortcuts, StartMenuRefusalsLeaveEverythingAsItWas) {
             ASSERT_TRUE(WriteBytes(menu, "the user's file"));
         }
         const std::wstring before = NamesIn(folder_);
-        install::StartMenuResult result = install::CreateStartMenuShortcuts(c.programs, c.installFolder, c.browser);
+        install::StartMenuResult result = install::CreateStartMenuShortcuts(c.programs, c.installFolder, Browser{c.browser});
         EXPECT_FALSE(result.folderReady);
         EXPECT_TRUE(result.createdFolders.empty());
         EXPECT_STREQ(Name(result.shortcuts.site), "NotWritten");
@@ -261,7 +261,7 @@ TEST_F(ProductShortcuts, StartMenuShortcutHeldOpen) {
     handles::UniqueFile held(
         CreateFileW((menu + kSite).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held) << GetLastError();
-    install::StartMenuResult result = install::CreateStartMenuShortcuts(folder_, installFolder_, kBrowser);
+    install::StartMenuResult result = install::CreateStartMenuShortcuts(folder_, installFolder_, Browser{kBrowser});
     held.reset();
     EXPECT_TRUE(result.folderReady);
     EXPECT_STREQ(Name(result.shortcuts.site), "NotWritten");
@@ -302,7 +302,7 @@ TEST_F(ProductShortcuts, MissingShortcutsAreWrittenAgainAndNothingElse) {
         };
         prepare(c.site, kSite);
         prepare(c.portal, kPortal);
-        install::ShortcutResults results = install::RestoreMissingShortcuts(folder_, installFolder_, c.browser);
+        install::ShortcutResults results = install::RestoreMissingShortcuts(folder_, installFolder_, Browser{c.browser});
         EXPECT_STREQ(Name(results.site), c.siteWant);
         EXPECT_STREQ(Name(results.portal), c.portalWant);
         auto check = [&](Before before, const wchar_t* file, const char* want) {
@@ -324,7 +324,7 @@ TEST_F(ProductShortcuts, MissingShortcutsAreWrittenAgainAndNothingElse) {
     for (const std::wstring& install : {root_ + L"\\elsewhere\\", cutIconFolder_, otherIconFolder_}) {
         SCOPED_TRACE(install);
         ResetFolder();
-        install::ShortcutResults results = install::RestoreMissingShortcuts(folder_, install, kBrowser);
+        install::ShortcutResults results = install::RestoreMissingShortcuts(folder_, install, Browser{kBrowser});
         EXPECT_STREQ(Name(results.site), "NotWritten");
         EXPECT_STREQ(Name(results.portal), "NotWritten");
         EXPECT_EQ(NamesIn(folder_), L"");

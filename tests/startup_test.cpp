@@ -134,7 +134,7 @@ TEST(OnMainWindowCreated, FindsTheDefaultBrowser) {
     Session session;
     Wizard wizard(session);
     wizard.OnMainWindowCreated();  // no main window here: only the browser lookup shows
-    EXPECT_EQ(session.browserPath, LR"(C:\windows\system32\winebrowser.exe)");
+    EXPECT_EQ(session.browser.program, LR"(C:\windows\system32\winebrowser.exe)");
 }
 
 TEST(MakeProgramFolderCurrent, MovesToTheProgramsFolder) {
