@@ -9,7 +9,10 @@
 //   mark follows, and no such ".exe" comes earlier; it cuts no surrogate
 //   pair at either end;
 // - the no-path answer means no such ".exe" has anything in front of it;
-// - a command longer than 32,767 units gives the no-path answer.
+// - a command longer than 32,767 units gives the no-path answer;
+// - BrowserFromCommand gives the same program, or none; it keeps arguments
+//   only for a program that needs its own, and a shortcut's arguments then
+//   hold the address.
 #include <cstddef>
 #include <cstdint>
 
@@ -46,6 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               Literal(path.substr(0, 200)));
     };
     const bool noPath = path == kNoBrowserPath;
+    const Browser browser = BrowserFromCommand(command);
+    if (!(browser == Browser{}) && browser.program != path) fail("BrowserFromCommand gave another program");
+    if (!browser.arguments.empty() && !NeedsOwnArguments(browser.program)) fail("a browser kept its arguments");
+    if (ShortcutArgumentsFor(browser, L"http://a.example/").find(L"http://a.example/") == std::wstring::npos)
+        fail("the shortcut's arguments lack the address");
     if (command.size() > 32767) {
         if (!noPath) fail("a command longer than Windows runs gave a path");
         return 0;
