@@ -358,6 +358,13 @@ TEST_F(SafeFileTest, TheLogIsNeverWrittenThroughALinkAndFallsBackToAFreshName) {
         planted::RemoveTree(folder.path());
         CreateDirectoryW(folder.path().c_str(), nullptr);
     }
+    // A folder given as the log, by a name without an extension: the fresh
+    // log beside it is still a .log.
+    const std::wstring logs = folder / L"Logs";
+    ASSERT_TRUE(CreateDirectoryW(logs.c_str(), nullptr));
+    win::OpenedLog opened = win::OpenLogFile(logs, folder / L"default.log");
+    EXPECT_EQ(opened.path, folder / (L"Logs-" + std::to_wstring(GetCurrentProcessId()) + L".log"));
+    ExpectVictimsUntouched();
 }
 
 TEST_F(SafeFileTest, ALogThatCannotBeWrittenAnywhereNearGoesToTheDefaultLog) {

@@ -126,10 +126,13 @@ FileResult OpenLogAt(const std::wstring& plain, bool onlyNew, handles::UniqueFil
     return {};
 }
 
-// A fresh log beside `plain`, made new.
+// A fresh log beside `plain`, made new: a name that ends in no extension
+// (such as a folder's, /LOG=C:\Logs) gets ".log", so that the log still
+// opens as one.
 bool OpenFreshLogBeside(const std::wstring& plain, OpenedLog* log) {
     const std::wstring folder(FolderOf(plain));
-    const std::wstring_view name = NameOf(plain);
+    std::wstring name(NameOf(plain));
+    if (ExtensionOf(name).empty()) name += L".log";
     for (unsigned long attempt = 1; attempt <= kFreshLogAttempts; ++attempt) {
         std::wstring candidate = folder + FreshName(name, GetCurrentProcessId(), attempt);
         if (!PlainFilePath(candidate)) return false;  // too long for a fresh name
