@@ -94,6 +94,11 @@ Browser BrowserFromCommand(std::wstring_view command) {
     Browser browser{program.path, {}};
     if (!NeedsOwnArguments(program.path)) return browser;
     browser.arguments = std::wstring(Trimmed(command.substr(program.argumentsAt)));
+    // A control character (a tab, a line end) cannot be kept in the record
+    // of what the shortcut holds, nor is it one argument or another: no
+    // browser rather than a shortcut removal could not recognise.
+    for (wchar_t c : browser.arguments)
+        if (c < 0x20) return Browser{};
     // Nothing but the address, quoted or not: the program opens nothing.
     bool placed = false;
     const std::wstring without = Filled(browser.arguments, L"", &placed);

@@ -46,7 +46,8 @@ bool NeedsOwnArguments(std::wstring_view program);
 // The browser `command` starts: the program BrowserPathFromCommand reads
 // and, for one that NeedsOwnArguments, the arguments that follow it. Such a
 // program whose arguments hold nothing but the address ("rundll32.exe %1")
-// opens nothing: no browser.
+// opens nothing, and one whose arguments hold a control character (a tab
+// inside them, a line end) cannot be recorded: no browser either.
 Browser BrowserFromCommand(std::wstring_view command);
 
 // The arguments a shortcut to `browser` opens `address` with: the address

@@ -134,6 +134,11 @@ TEST(BrowserFromCommand, HostsKeepTheirOwnArguments) {
         {LR"(rundll32.exe %1)", L"exe", L""},
         {LR"("C:\Windows\System32\cmd.exe" "%1")", L"exe", L""},
         {LR"(cmd.exe)", L"exe", L""},
+        // A tab or a line end inside the arguments: no browser. Around them, blanks.
+        {L"rundll32.exe url.dll,FileProtocolHandler\t%1", L"exe", L""},
+        {L"rundll32.exe url.dll,FileProtocolHandler %1\r\n", L"exe", L""},
+        {L"rundll32.exe\turl.dll,FileProtocolHandler %1\t", L"rundll32.exe",
+         L"url.dll,FileProtocolHandler http://www.helan.example/"},
         // A browser, whatever its arguments: the address alone, as ever.
         {LR"("C:\Program Files\Mozilla Firefox\firefox.exe" -osint -url "%1")",
          LR"(C:\Program Files\Mozilla Firefox\firefox.exe)", L"http://www.helan.example/"},
