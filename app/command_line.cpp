@@ -12,16 +12,16 @@ namespace {
 // character contains, so the text is walked unit by unit.
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
 
-wchar_t UpperAscii(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
 bool StartsWithIgnoringCase(std::wstring_view text, std::wstring_view prefix) {
     return text.size() >= prefix.size() && text::EqualIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
-std::wstring UpperAscii(std::wstring_view text) {
-    std::wstring upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](wchar_t c) { return UpperAscii(c); });
-    return upper;
+// A switch's name as the program compares it: A-Z folded.
+std::wstring Folded(std::wstring_view text) {
+    std::wstring folded(text);
+    std::transform(folded.begin(), folded.end(), folded.begin(), text::FoldAscii);
+    return folded;
 }
 
 constexpr std::wstring_view kFolderSwitch = L"/D=";
@@ -59,30 +59,30 @@ public:
         size_t equals = word.find(L'=');
         std::wstring_view nameText = std::wstring_view(word).substr(1);
         if (equals != std::wstring::npos) nameText = nameText.substr(0, equals - 1);
-        const std::wstring name = UpperAscii(nameText);
-        if (name == L"LOG") {
+        const std::wstring name = Folded(nameText);
+        if (name == L"log") {
             if (equals == std::wstring::npos || equals + 1 == word.size()) return Fail(L"/LOG= 后面没有文件名");
             result_.logPath = word.substr(equals + 1);
             return;
         }
-        if (name == L"REMOVALCOPY") {
+        if (name == L"removalcopy") {
             if (equals == std::wstring::npos || equals + 1 == word.size()) return Fail(L"/REMOVALCOPY= 后面没有值");
             result_.removalCopy = word.substr(equals + 1);
             return;
         }
         bool* flag = FlagNamed(name);
         if (!flag) return Fail(L"未知的参数：" + word);
-        if (equals != std::wstring::npos) return Fail(L"参数 /" + name + L" 不带值：" + word);
+        if (equals != std::wstring::npos) return Fail(text::Concat(L"参数 /", nameText, L" 不带值：", word));
         *flag = true;
     }
 
 private:
     bool* FlagNamed(const std::wstring& name) {
-        if (name == L"S" || name == L"SILENT" || name == L"VERYSILENT" || name == L"QUIET") return &result_.silent;
-        if (name == L"ALLUSERS") return &result_.allUsers;
-        if (name == L"STARTMENU") return &result_.startMenu;
-        if (name == L"UNINSTALL") return &result_.uninstall;
-        if (name == L"?" || name == L"HELP") return &result_.help;
+        if (name == L"s" || name == L"silent" || name == L"verysilent" || name == L"quiet") return &result_.silent;
+        if (name == L"allusers") return &result_.allUsers;
+        if (name == L"startmenu") return &result_.startMenu;
+        if (name == L"uninstall") return &result_.uninstall;
+        if (name == L"?" || name == L"help") return &result_.help;
         return nullptr;
     }
 

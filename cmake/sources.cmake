@@ -16,6 +16,7 @@ set(HELAN_PORTABLE_SOURCES
     install/path_safety.cpp
     install/removal_rules.cpp
     install/uninstall_entry.cpp
+    product/paths.cpp
     win/wow64_paths.cpp
     text/text.cpp
     ui/keyboard.cpp
@@ -106,6 +107,7 @@ set(HELAN_NATIVE_TESTS
     tests/message_text_test.cpp
     tests/path_rules_test.cpp
     tests/path_safety_test.cpp
+    tests/paths_test.cpp
     tests/placement_test.cpp
     tests/png_decoder_test.cpp
     tests/program_folder_test.cpp

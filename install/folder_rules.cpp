@@ -1,9 +1,9 @@
 #include "install/folder_rules.h"
 
+#include "product/paths.h"
 #include "text/text.h"
 #include "win/file_names.h"
 
-#include <algorithm>
 
 namespace install {
 namespace {
@@ -16,11 +16,9 @@ constexpr size_t kNone = std::wstring_view::npos;
 // without the "\\?\" prefix.
 constexpr size_t kMaxPath = 260;
 
-bool IsAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-
 bool IsNetworkPath(std::wstring_view s) { return s.substr(0, 2) == kBackslashPair; }
 
-bool IsDrivePath(std::wstring_view s) { return s.size() >= 3 && IsAsciiLetter(s[0]) && s[1] == L':' && s[2] == L'\\'; }
+bool IsDrivePath(std::wstring_view s) { return s.size() >= 3 && paths::IsDriveLetter(s[0]) && s[1] == L':' && s[2] == L'\\'; }
 
 // The length of the root ("X:\" or "\\server\share\"); 0 for a relative path.
 size_t RootLength(std::wstring_view s) {
@@ -32,23 +30,6 @@ size_t RootLength(std::wstring_view s) {
     size_t share = s.find(L'\\', server + 1);
     if (share == server + 1 || server + 1 == s.size()) return 0;
     return share == kNone ? s.size() : share + 1;
-}
-
-bool IsForbidden(wchar_t c) {
-    return c < 0x20 || c == L'<' || c == L'>' || c == L'|' || c == L'"' || c == L'?' || c == L'*' || c == L':';
-}
-
-wchar_t UpperAscii(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
-
-// Device names Windows keeps for itself in every folder, whatever follows
-// the first dot (and spaces before it).
-bool IsDeviceName(std::wstring_view name) {
-    std::wstring base(name.substr(0, std::min(name.find(L'.'), name.size())));
-    while (!base.empty() && base.back() == L' ') base.pop_back();
-    std::transform(base.begin(), base.end(), base.begin(), UpperAscii);
-    if (base == L"CON" || base == L"PRN" || base == L"AUX" || base == L"NUL") return true;
-    return base.size() == 4 && (base.compare(0, 3, L"COM") == 0 || base.compare(0, 3, L"LPT") == 0) &&
-           base[3] >= L'1' && base[3] <= L'9';
 }
 
 }  // namespace
@@ -94,11 +75,11 @@ FolderRefusal RefusalOf(std::wstring_view folder, std::wstring_view fileName) {
     const bool drive = IsDrivePath(folder);
     for (size_t i = 0; i < folder.size(); ++i) {
         bool driveColon = i == 1 && drive;
-        if (IsForbidden(folder[i]) && !driveColon) return FolderRefusal::ForbiddenCharacter;
+        if (paths::IsForbiddenInName(folder[i]) && !driveColon) return FolderRefusal::ForbiddenCharacter;
     }
     for (const std::wstring& path : FoldersAlong(folder)) {
         std::wstring_view name = std::wstring_view(path).substr(path.rfind(L'\\') + 1);
-        if (name.back() == L' ' || name.back() == L'.' || IsDeviceName(name)) return FolderRefusal::ReservedName;
+        if (name.back() == L' ' || name.back() == L'.' || paths::IsDeviceName(name)) return FolderRefusal::ReservedName;
     }
     return FolderRefusal::None;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "product/paths.h"
+
 namespace install {
 
 enum class PathKind {
@@ -28,16 +30,9 @@ PathKind ClassifyPath(std::wstring_view path);
 // The longest path the wide functions take, in UTF-16 units.
 inline constexpr size_t kMaxPathLength = 32767;
 
-// The last name of `path` ("" for a path ending in "\").
-std::wstring_view FileNameOf(std::wstring_view path);
-
-// `path` without its last name, ending in "\" ("" when it has no "\").
-std::wstring_view FolderOf(std::wstring_view path);
-
-// Path texts compared as Windows compares names on a drive, for the letters
-// where case is plain: A-Z and a-z are one letter; every other unit must be
-// equal. Two spellings that differ otherwise are told apart by the file
-// system's identity of the folder, not here.
-bool SamePathText(std::wstring_view a, std::wstring_view b);
+// A path's folder and last name, and path texts compared: product/paths.h.
+using paths::FolderOf;
+using paths::SamePathText;
+inline std::wstring_view FileNameOf(std::wstring_view path) { return paths::NameOf(path); }
 
 }  // namespace install

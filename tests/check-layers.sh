@@ -3,6 +3,7 @@
 #   app/                  start-up, the session, the wizard: the composition root
 #   install/   ui/        the installation's steps | the skin and the window
 #   win/                  thin owners and helpers over Windows, the log
+#   product/              the product's facts and the one path unit (portable)
 #   text/                 UTF-16 text operations
 # Inside a folder, the units (x.h with x.cpp) include each other without a
 # circle. Prints the includes between each pair of folders; fails on any that
@@ -66,14 +67,14 @@ cd "${1:-$here/..}"
 
 rank() {
     case $1 in
-        text) echo 1 ;; win) echo 2 ;; install | ui) echo 3 ;; app) echo 4 ;; *) echo 0 ;;
+        text) echo 1 ;; product) echo 2 ;; win) echo 3 ;; install | ui) echo 4 ;; app) echo 5 ;; *) echo 0 ;;
     esac
 }
 
 include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*"'
 declare -A counts=()
 bad=0
-for from in app install ui win text; do
+for from in app install ui win product text; do
     [ -d "$from" ] || continue
     edges=$(mktemp)
     while IFS=: read -r file _ line; do

@@ -149,7 +149,7 @@ TEST(RefusalOf, WhatWindowsRefusesBeforeAnythingIsMade) {
         {L"\\\\server\\share\\x\\", FolderRefusal::None},
         {L"C:\\a\\\\b\\", FolderRefusal::None},            // doubled backslash: read as one
         {L"C:\\.hidden\\", FolderRefusal::None},
-        {L"C:\\CONSOLE\\COM10\\LPT0\\NULL\\", FolderRefusal::None},
+        {L"C:\\CONSOLE\\COM10\\NULL\\", FolderRefusal::None},
         {L"C:\\x\\" HIGH L"\\" LOW L"\\" PAIR L"\\", FolderRefusal::None},  // Windows takes any surrogate
         {L"C:\\Jörg 䶮" PAIR L"\\", FolderRefusal::None},
         {fits, FolderRefusal::None},
@@ -175,6 +175,11 @@ TEST(RefusalOf, WhatWindowsRefusesBeforeAnythingIsMade) {
         {L"C:\\com9\\y\\", FolderRefusal::ReservedName},
         {L"C:\\LPT1\\", FolderRefusal::ReservedName},
         {L"C:\\lpt9.x\\", FolderRefusal::ReservedName},
+        // Windows opens a device for these too, as removal and the writer know.
+        {L"C:\\LPT0\\", FolderRefusal::ReservedName},
+        {L"C:\\COM0\\", FolderRefusal::ReservedName},
+        {L"C:\\CONIN$\\", FolderRefusal::ReservedName},
+        {L"C:\\COM\x00B9\\", FolderRefusal::ReservedName},
         {L"C:\\a \\", FolderRefusal::ReservedName},         // ends in a space
         {L"C:\\a.\\", FolderRefusal::ReservedName},         // ends in a dot
         {L"C:\\a\\..\\", FolderRefusal::ReservedName},

@@ -8,8 +8,6 @@ namespace {
 
 constexpr size_t kNone = std::wstring_view::npos;
 
-inline wchar_t FoldAscii(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
-
 inline bool SameFolded(wchar_t a, wchar_t b) { return FoldAscii(a) == FoldAscii(b); }
 
 // A match must neither begin nor end inside a surrogate pair.

@@ -1,8 +1,8 @@
 #include "win/file_names.h"
 
 #include <algorithm>
-#include <initializer_list>
 
+#include "product/paths.h"
 #include "text/text.h"
 
 namespace win {
@@ -12,40 +12,17 @@ constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
 constexpr std::wstring_view kLongUncPrefix = L"\\\\?\\UNC\\";
 constexpr std::wstring_view kTemporaryPrefix = L"~HelanSetup-";
 
-wchar_t LowerAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
-
-bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-
 bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
-    return text.size() >= prefix.size() && EqualsAsciiNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-// Names that Win32 opens as a device in any folder, with any extension and
-// with spaces before the dot ("nul .txt").
-bool IsDeviceName(std::wstring_view piece) {
-    std::wstring_view base = piece.substr(0, piece.find(L'.'));
-    while (!base.empty() && base.back() == L' ') base.remove_suffix(1);
-    for (std::wstring_view device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
-        if (EqualsAsciiNoCase(base, device)) return true;
-    if (base.size() != 4) return false;
-    bool numbered = StartsWithNoCase(base, L"COM") || StartsWithNoCase(base, L"LPT");
-    wchar_t n = base[3];
-    // Windows counts the superscript digits ¹ ² ³ as well.
-    return numbered && ((n >= L'0' && n <= L'9') || n == L'\x00B9' || n == L'\x00B2' || n == L'\x00B3');
-}
-
-bool IsForbiddenInName(wchar_t c) {
-    // "/" too: where it is no separator ("\\?\"), no name may hold it.
-    return c < 0x20 || c == L'/' || c == L'<' || c == L'>' || c == L':' || c == L'"' || c == L'|' || c == L'?' || c == L'*';
+    return text.size() >= prefix.size() && paths::SamePathText(text.substr(0, prefix.size()), prefix);
 }
 
 // One folder or file name between separators, as Windows keeps it unchanged.
+// "/" too: where it is no separator ("\\?\"), no name may hold it.
 bool IsPlainPiece(std::wstring_view piece) {
-    if (piece.empty() || piece.size() > kMaxNameLength || piece == L"." || piece == L"..") return false;
-    if (piece.back() == L'.' || piece.back() == L' ') return false;
+    if (paths::IsAlteredName(piece) || piece.size() > kMaxNameLength) return false;
     for (wchar_t c : piece)
-        if (IsForbiddenInName(c)) return false;
-    return !IsDeviceName(piece);
+        if (paths::IsForbiddenInName(c) || c == L'/') return false;
+    return !paths::IsDeviceName(piece);
 }
 
 // Checks the pieces of `rest` (after the root), of which there must be at
@@ -77,13 +54,6 @@ std::optional<unsigned long> LeadingNumber(std::wstring_view text, size_t* lengt
 
 }  // namespace
 
-bool EqualsAsciiNoCase(std::wstring_view a, std::wstring_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
-}
-
 std::optional<std::wstring> PlainFilePath(std::wstring_view path) {
     std::wstring p(path);
     bool literal = StartsWithNoCase(p, kLongPrefix);  // "\\?\": no "/" is a separator there
@@ -98,7 +68,7 @@ std::optional<std::wstring> PlainFilePath(std::wstring_view path) {
         if (p.size() < 3 || p[1] != L':') return std::nullopt;  // a volume or an object, not a drive
     }
     if (p.size() > kMaxWrittenPath) return std::nullopt;
-    if (p.size() >= 3 && IsDriveLetter(p[0]) && p[1] == L':' && p[2] == L'\\')
+    if (p.size() >= 3 && paths::IsDriveLetter(p[0]) && p[1] == L':' && p[2] == L'\\')
         return ArePlainPieces(std::wstring_view(p).substr(3), 1) ? std::optional<std::wstring>(p) : std::nullopt;
     // "\\server\share\name": the server and the share are pieces too, so
     // "\\.\" and "\\?\" (devices and objects) never pass.
@@ -107,26 +77,11 @@ std::optional<std::wstring> PlainFilePath(std::wstring_view path) {
     return std::nullopt;
 }
 
-std::wstring_view FolderOf(std::wstring_view plainPath) {
-    size_t last = plainPath.rfind(L'\\');
-    return last == std::wstring_view::npos ? std::wstring_view() : plainPath.substr(0, last + 1);
-}
-
-std::wstring_view NameOf(std::wstring_view plainPath) {
-    size_t last = plainPath.rfind(L'\\');
-    return last == std::wstring_view::npos ? plainPath : plainPath.substr(last + 1);
-}
-
-std::wstring_view ExtensionOf(std::wstring_view name) {
-    size_t dot = name.rfind(L'.');
-    return dot == std::wstring_view::npos ? std::wstring_view() : name.substr(dot);
-}
-
 std::wstring PlainFromFinalPath(std::wstring_view finalPath) {
     if (StartsWithNoCase(finalPath, kLongUncPrefix))
         return L"\\\\" + std::wstring(finalPath.substr(kLongUncPrefix.size()));
     std::wstring_view rest = finalPath.substr(std::min(finalPath.size(), kLongPrefix.size()));
-    if (StartsWithNoCase(finalPath, kLongPrefix) && rest.size() >= 2 && IsDriveLetter(rest[0]) && rest[1] == L':')
+    if (StartsWithNoCase(finalPath, kLongPrefix) && rest.size() >= 2 && paths::IsDriveLetter(rest[0]) && rest[1] == L':')
         return std::wstring(rest);
     return std::wstring(finalPath);
 }
@@ -155,7 +110,7 @@ std::optional<unsigned long> TemporaryNamePid(std::wstring_view name, std::wstri
     if (!pid || length >= name.size() || name[length] != L'-') return std::nullopt;
     name.remove_prefix(length + 1);
     if (!LeadingNumber(name, &length)) return std::nullopt;
-    return EqualsAsciiNoCase(name.substr(length), extension) ? pid : std::nullopt;
+    return paths::SamePathText(name.substr(length), extension) ? pid : std::nullopt;
 }
 
 std::wstring FreshName(std::wstring_view name, unsigned long pid, unsigned long attempt) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "product/paths.h"
+
 namespace win {
 
 // The longest path the writer takes, in UTF-16 units: Windows' limit less
@@ -27,12 +29,12 @@ constexpr size_t kMaxNameLength = 255;
 // file's name.
 std::optional<std::wstring> PlainFilePath(std::wstring_view path);
 
-// The folder of a plain path, with its final "\" ("C:\a\b.txt" -> "C:\a\",
-// "C:\b.txt" -> "C:\"), and its name ("b.txt").
-std::wstring_view FolderOf(std::wstring_view plainPath);
-std::wstring_view NameOf(std::wstring_view plainPath);
-// The name's extension with its dot (".lnk"), or empty.
-std::wstring_view ExtensionOf(std::wstring_view name);
+// A path's folder, name and extension, and its final "\": product/paths.h.
+using paths::EndsWithBackslash;
+using paths::ExtensionOf;
+using paths::FolderOf;
+using paths::NameOf;
+using paths::WithFinalBackslash;
 
 // GetFinalPathNameByHandleW's answer (VOLUME_NAME_DOS) in plain form:
 // "\\?\C:\a" -> "C:\a", "\\?\UNC\s\h\a" -> "\\s\h\a". Anything else (a
@@ -48,22 +50,6 @@ std::wstring NtPathOf(std::wstring_view plainPath);
 // any length: "C:\a" -> "\\?\C:\a", "\\s\h\a" -> "\\?\UNC\s\h\a". Safe for plain
 // paths only, in which Windows would have changed nothing.
 std::wstring LongPathOf(std::wstring_view plainPath);
-
-// ASCII letters compared without case: how the writer matches its own
-// prefixes and extensions (Windows compares every letter so; the Windows
-// side compares whole paths with CompareStringOrdinal).
-bool EqualsAsciiNoCase(std::wstring_view a, std::wstring_view b);
-
-// Whether the last unit of `path` is "\"; false for the empty text.
-inline bool EndsWithBackslash(std::wstring_view path) { return !path.empty() && path.back() == L'\\'; }
-
-// `path` with a final "\" (one is added unless it ends in one already). The
-// empty text, which stands for a folder that is not known, stays empty: it
-// must not turn into the root of the current drive.
-inline std::wstring WithFinalBackslash(std::wstring path) {
-    if (!path.empty() && !EndsWithBackslash(path)) path += L'\\';
-    return path;
-}
 
 // The temporary file that a file is written to before it takes its name:
 // "~HelanSetup-<pid>-<n><extension>" in the same folder. The shell loads a

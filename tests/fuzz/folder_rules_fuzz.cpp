@@ -77,10 +77,11 @@ bool IsReservedName(std::wstring name) {
     while (!name.empty() && name.back() == L' ') name.pop_back();
     for (wchar_t& c : name)
         if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - 32);
-    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL"})
+    for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
         if (name == device) return true;
-    return name.size() == 4 && (name.rfind(L"COM", 0) == 0 || name.rfind(L"LPT", 0) == 0) && name[3] >= L'1' &&
-           name[3] <= L'9';
+    const bool digit = (name.size() == 4 && name[3] >= L'0' && name[3] <= L'9') ||
+                       (name.size() == 4 && (name[3] == 0xB9 || name[3] == 0xB2 || name[3] == 0xB3));
+    return digit && (name.rfind(L"COM", 0) == 0 || name.rfind(L"LPT", 0) == 0);
 }
 
 install::FolderRefusal ReferenceRefusal(std::wstring_view folder, std::wstring_view fileName) {

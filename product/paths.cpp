@@ -1,0 +1,62 @@
+#include "product/paths.h"
+
+#include "text/text.h"
+
+namespace paths {
+
+bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+
+bool SamePathText(std::wstring_view a, std::wstring_view b) { return text::EqualIgnoringCase(a, b); }
+
+bool IsDeviceName(std::wstring_view name) {
+    std::wstring_view base = name.substr(0, name.find(L'.'));
+    while (!base.empty() && base.back() == L' ') base.remove_suffix(1);
+    for (std::wstring_view device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"})
+        if (SamePathText(base, device)) return true;
+    if (base.size() != 4) return false;
+    const std::wstring_view stem = base.substr(0, 3);
+    const wchar_t n = base[3];
+    // Windows counts the superscript digits ¹ ² ³ as well.
+    const bool digit = (n >= L'0' && n <= L'9') || n == L'\x00B9' || n == L'\x00B2' || n == L'\x00B3';
+    return digit && (SamePathText(stem, L"COM") || SamePathText(stem, L"LPT"));
+}
+
+bool IsForbiddenInName(wchar_t c) {
+    return c < 0x20 || c == L'<' || c == L'>' || c == L':' || c == L'"' || c == L'|' || c == L'?' || c == L'*';
+}
+
+bool IsAlteredName(std::wstring_view name) {
+    return name.empty() || name == L"." || name == L".." || name.back() == L'.' || name.back() == L' ';
+}
+
+bool IsAtOrIn(std::wstring_view path, std::wstring_view folder) {
+    return EndsWithBackslash(folder) && path.size() >= folder.size() &&
+           SamePathText(path.substr(0, folder.size()), folder);
+}
+
+std::wstring_view FolderOf(std::wstring_view path) {
+    const size_t slash = path.rfind(L'\\');
+    return slash == std::wstring_view::npos ? std::wstring_view() : path.substr(0, slash + 1);
+}
+
+std::wstring_view NameOf(std::wstring_view path) {
+    const size_t slash = path.rfind(L'\\');
+    return slash == std::wstring_view::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring_view ExtensionOf(std::wstring_view name) {
+    const size_t dot = name.rfind(L'.');
+    return dot == std::wstring_view::npos ? std::wstring_view() : name.substr(dot);
+}
+
+std::wstring WithFinalBackslash(std::wstring path) {
+    if (!path.empty() && !EndsWithBackslash(path)) path += L'\\';
+    return path;
+}
+
+std::wstring WithoutFinalBackslash(std::wstring path) {
+    if (path.size() > 3 && EndsWithBackslash(path)) path.pop_back();
+    return path;
+}
+
+}  // namespace paths

@@ -1,0 +1,59 @@
+// Every question about a path's text, answered once: the names Windows
+// keeps for devices, the characters no name may hold, drive letters, case,
+// a path's folder, name and extension, and its final separator. The custom
+// page's folder rule, the checked writer and removal all ask here, so a name
+// one of them refuses is refused by all. Portable: no Windows calls, UTF-16
+// texts (wchar_t holds one UTF-16 unit on Windows, one code point natively).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace paths {
+
+// A device Windows opens for this name in any folder: CON, PRN, AUX, NUL,
+// CONIN$, CONOUT$, and COM or LPT followed by one digit 0-9 or a
+// superscript ¹ ² ³, in any case, with any extension and any spaces before
+// it ("nul .txt", "COM¹.log").
+bool IsDeviceName(std::wstring_view name);
+
+// A character no name on a Windows drive may hold: the controls below
+// U+0020 and < > : " | ? *. ("/" and "\" separate names; each caller says
+// how it takes them.)
+bool IsForbiddenInName(wchar_t c);
+
+// A name Windows would store under another spelling or not at all: empty,
+// "." or "..", ending in a dot or a space.
+bool IsAlteredName(std::wstring_view name);
+
+bool IsDriveLetter(wchar_t c);
+
+// Path texts compared as Windows compares names on a drive, for the letters
+// where case is plain: A-Z and a-z are one letter; every other unit must be
+// equal. Two spellings that differ otherwise are told apart by the file
+// system's identity of what they name, not here.
+bool SamePathText(std::wstring_view a, std::wstring_view b);
+
+// Whether `path` is `folder` (ending in "\") or lies in it, by SamePathText.
+bool IsAtOrIn(std::wstring_view path, std::wstring_view folder);
+
+// The folder of `path` with its final "\" ("C:\a\b.txt" -> "C:\a\"), "" when
+// it holds no "\"; its last name ("b.txt"; "" for a path ending in "\");
+// the name's extension with its dot (".txt"), or "".
+std::wstring_view FolderOf(std::wstring_view path);
+std::wstring_view NameOf(std::wstring_view path);
+std::wstring_view ExtensionOf(std::wstring_view name);
+
+// Whether the last unit of `path` is "\"; false for the empty text.
+inline bool EndsWithBackslash(std::wstring_view path) { return !path.empty() && path.back() == L'\\'; }
+
+// `path` with a final "\" (one is added unless it ends in one already). The
+// empty text, which stands for a folder that is not known, stays empty: it
+// must not turn into the root of the current drive.
+std::wstring WithFinalBackslash(std::wstring path);
+
+// `path` without its final "\", except a drive's root ("C:\") and anything
+// as short, which keep it: "C:" alone names the drive's current folder.
+std::wstring WithoutFinalBackslash(std::wstring path);
+
+}  // namespace paths
