@@ -19,6 +19,7 @@ set(HELAN_PORTABLE_SOURCES
     product/paths.cpp
     win/wow64_paths.cpp
     text/text.cpp
+    ui/contrast.cpp
     ui/keyboard.cpp
     ui/placement.cpp
     text/utf8.cpp
@@ -97,6 +98,7 @@ set_source_files_properties(res/skin.rc PROPERTIES OBJECT_DEPENDS
 set(HELAN_NATIVE_TESTS
     tests/browser_command_test.cpp
     tests/command_line_test.cpp
+    tests/contrast_test.cpp
     tests/file_names_test.cpp
     tests/folder_rules_test.cpp
     tests/folder_trust_test.cpp

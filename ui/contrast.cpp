@@ -1,0 +1,49 @@
+#include "ui/contrast.h"
+
+#include <cmath>
+
+namespace ui::contrast {
+namespace {
+
+constexpr double kReadable = 4.5;  // text against its face
+constexpr double kVisible = 3.0;   // disabled words against the page
+
+double Channel(unsigned value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(Colour c) {
+    return 0.2126 * Channel((c >> 16) & 0xFF) + 0.7152 * Channel((c >> 8) & 0xFF) + 0.0722 * Channel(c & 0xFF);
+}
+
+// The theme's pair, or its face with black or white words when the pair
+// cannot be read.
+Ink Readable(Colour face, Colour text) {
+    if (ContrastRatio(face, text) >= kReadable) return {face, text};
+    const Colour black = 0x000000, white = 0xFFFFFF;
+    return {face, ContrastRatio(face, black) >= ContrastRatio(face, white) ? black : white};
+}
+
+}  // namespace
+
+double ContrastRatio(Colour a, Colour b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    const double lighter = la > lb ? la : lb, darker = la > lb ? lb : la;
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+Look LookFor(bool highContrast, const SystemColours& system) {
+    Look look;
+    if (!highContrast) return look;
+    look.skin = false;
+    look.page = Readable(system.window, system.windowText);
+    look.button = Readable(system.buttonFace, system.buttonText);
+    look.active = Readable(system.highlight, system.highlightText);
+    look.disabled = ContrastRatio(system.window, system.grayText) >= kVisible ? system.grayText : look.page.text;
+    look.barFill = ContrastRatio(system.window, system.highlight) >= kVisible ? system.highlight : look.page.text;
+    look.barTrack = system.window;
+    return look;
+}
+
+}  // namespace ui::contrast
