@@ -231,6 +231,10 @@ target_link_options(lnk_info PRIVATE -municode)
 # end-to-end tests (which notice a page shows).
 add_executable(read_window tests/tools/read_window.cpp)
 target_link_libraries(read_window PRIVATE uuid oleacc ole32 oleaut32)
+# Records what the main window tells screen readers (WinEvents and the
+# accessible objects they name), for the end-to-end tests.
+add_executable(event_listener tests/tools/event_listener.cpp)
+target_link_libraries(event_listener PRIVATE uuid oleacc ole32 oleaut32)
 # Types Chinese text into the focused window for the end-to-end tests.
 add_executable(type_text tests/tools/type_text.cpp)
 target_link_options(type_text PRIVATE -municode)
