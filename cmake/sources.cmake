@@ -197,9 +197,7 @@ set(HELAN_E2E_TESTS
     keyboard_enter_left_down
     page_recognition
     install_custom_bad_folders
-    install_custom_default
-    install_custom_gbk
-    install_custom_new_folder
+    install_custom_folders
     install_custom_refused
     install_no_browser
     install_quick
@@ -227,7 +225,7 @@ set(HELAN_E2E_X86_TESTS
     finish_boxes
     forged_second_phase
     full_disk
-    install_custom_new_folder
+    install_custom_folders
     install_no_browser
     install_quick
     install_replaces

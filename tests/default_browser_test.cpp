@@ -5,6 +5,7 @@
 #include "install/default_browser.h"
 
 #include "app/session.h"
+#include "tests/support/files.h"
 #include "tests/support/wide.h"
 #include "win/associations.h"
 #include "win/file_kind.h"
@@ -57,17 +58,6 @@ std::string Bytes(const std::wstring& s) {
 // A text with its terminating zero, as RegSetValueExW wants a REG_SZ.
 std::string Sz(const std::wstring& s) { return Bytes(s + L'\0'); }
 
-std::string ReadFileBytes(const std::wstring& path) {
-    // The program holds its log with delete access (a log it made goes if
-    // it cannot be checked): a reader must share delete.
-    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr));
-    std::string content;
-    char buffer[4096];
-    DWORD read = 0;
-    while (file && ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) content.append(buffer, read);
-    return content;
-}
 
 TEST_F(RegistryText, TakesTextValuesAndNothingElse) {
     const std::wstring longText = L"C:\\" + std::wstring(6000, L'a') + L"\\b.exe";
@@ -112,9 +102,8 @@ TEST_F(RegistryText, TakesTextValuesAndNothingElse) {
 // What is wrong with a value that another program wrote carelessly is in
 // the log, for support staff; a sound value adds nothing there.
 TEST_F(RegistryText, TheLogSaysWhatWasWrongWithAValue) {
-    wchar_t temp[MAX_PATH];
-    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
-    const std::wstring log = std::wstring(temp) + L"helan-registry-" + std::to_wstring(GetCurrentProcessId()) + L".log";
+    const files::TempFolder temp(L"helan-registry");
+    const std::wstring log = temp / L"helan-registry.log";
     Set(L"sound", REG_SZ, Sz(L"C:\\B\\b.exe"));
     Set(L"odd", REG_SZ, Sz(L"C:\\B\\b.exe") + "x");
     // Cut in the middle of its last character: neither whole nor terminated.
@@ -123,13 +112,12 @@ TEST_F(RegistryText, TheLogSaysWhatWasWrongWithAValue) {
     Set(L"cut", REG_SZ, Bytes(L"C:\\B\\b.exe").substr(0, 19));
     win::OpenLog(log);
     Read(L"sound");
-    const std::string sound = ReadFileBytes(log);
+    const std::string sound = files::ReadBytes(log);
     Read(L"odd");
-    const std::string odd = ReadFileBytes(log);
+    const std::string odd = files::ReadBytes(log);
     Read(L"cut");
     win::CloseLog();
-    const std::string all = ReadFileBytes(log);
-    DeleteFileW(log.c_str());
+    const std::string all = files::ReadBytes(log);
     EXPECT_EQ(sound, "\xEF\xBB\xBF");
     EXPECT_NE(odd.find(u8"\\odd 的长度是奇数字节（23），最后一个字节不算"), std::string::npos) << odd;
     EXPECT_EQ(odd.find(u8"没有结尾的零"), std::string::npos) << odd;
@@ -207,9 +195,8 @@ protected:
 // Only a browser that a shortcut can really start counts; anything else is
 // "no browser", so that no shortcut is written to point nowhere.
 TEST_F(HttpCommand, OnlyAnExistingAbsoluteBrowserCounts) {
-    wchar_t folder[MAX_PATH];
-    ASSERT_GT(GetTempPathW(MAX_PATH, folder), 0u);
-    const std::wstring folderExe = std::wstring(folder) + L"helan-folder-" + std::to_wstring(GetCurrentProcessId()) + L".exe";
+    const files::TempFolder temp(L"helan-folder");
+    const std::wstring folderExe = temp / L"browser.exe";
     ASSERT_TRUE(CreateDirectoryW(folderExe.c_str(), nullptr));
     const std::wstring wine = LR"(C:\windows\system32\winebrowser.exe)";
     struct Case { DWORD type; std::wstring command; std::wstring want; };
@@ -231,7 +218,6 @@ TEST_F(HttpCommand, OnlyAnExistingAbsoluteBrowserCounts) {
         ResolveDefaultBrowser(session);
         EXPECT_EQ(session.browser.program, c.want);
     }
-    RemoveDirectoryW(folderExe.c_str());
 }
 
 // A host that needs its own arguments keeps them, and a bare name of one is
@@ -240,11 +226,8 @@ TEST_F(HttpCommand, OnlyAnExistingAbsoluteBrowserCounts) {
 TEST_F(HttpCommand, HostsKeepTheirArgumentsAndTheInstallerIsNoBrowser) {
     wchar_t self[MAX_PATH];
     ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
-    wchar_t temp[MAX_PATH];
-    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
-    const std::wstring folder = std::wstring(temp) + L"helan-installer-" + std::to_wstring(GetCurrentProcessId());
-    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
-    const std::wstring copy = folder + L"\\HelanSetup.exe";
+    const files::TempFolder folder(L"helan-installer");
+    const std::wstring copy = folder / L"HelanSetup.exe";
     ASSERT_TRUE(CopyFileW(self, copy.c_str(), FALSE));
     // The running program by another spelling: its 8.3 name.
     wchar_t shortName[MAX_PATH];
@@ -273,8 +256,6 @@ TEST_F(HttpCommand, HostsKeepTheirArgumentsAndTheInstallerIsNoBrowser) {
         EXPECT_TRUE(win::SamePathText(session.browser.program, c.program)) << Narrow(session.browser.program);
         EXPECT_EQ(session.browser.arguments, c.arguments);
     }
-    DeleteFileW(copy.c_str());
-    RemoveDirectoryW(folder.c_str());
 }
 
 constexpr wchar_t kUserChoiceKey[] =
@@ -282,12 +263,6 @@ constexpr wchar_t kUserChoiceKey[] =
 // Wine 8 does not merge HKEY_CURRENT_USER\Software\Classes into
 // HKEY_CLASSES_ROOT: the ProgIds are written where HKEY_CLASSES_ROOT reads.
 constexpr wchar_t kClassesKey[] = L"Software\\Classes\\";
-
-std::wstring TempFolder() {
-    wchar_t folder[MAX_PATH] = {};
-    DWORD length = GetTempPathW(MAX_PATH, folder);
-    return length > 0 && length < MAX_PATH ? std::wstring(folder, length) : std::wstring();
-}
 
 // The user's http choice, the ProgIds it may name and the http command of
 // this prefix, set for one test; everything written is deleted and the
@@ -315,10 +290,6 @@ protected:
         } else {
             RegDeleteTreeW(HKEY_CURRENT_USER, kUserChoiceKey);
         }
-        for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
-            DeleteFileW(it->c_str());
-            RemoveDirectoryW(it->c_str());
-        }
         if (oleStarted_) OleUninitialize();
     }
 
@@ -345,17 +316,15 @@ protected:
                                   static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t))),
                   ERROR_SUCCESS);
     }
-    // A folder or an empty file of this test, deleted afterwards.
+    // A folder or an empty file of this test (in temp_, which goes afterwards).
     std::wstring MakeFolder(const std::wstring& path) {
         EXPECT_TRUE(CreateDirectoryW(path.c_str(), nullptr)) << path << ": " << GetLastError();
-        files_.push_back(path);
         return path;
     }
     std::wstring MakeFile(const std::wstring& path) {
         handles::UniqueFile file(
             CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         EXPECT_TRUE(file) << path << ": " << GetLastError();
-        files_.push_back(path);
         return path;
     }
 
@@ -365,7 +334,7 @@ protected:
     bool hadUserChoice_ = false;
     std::wstring previousProgId_;
     std::vector<std::wstring> progIds_;
-    std::vector<std::wstring> files_;
+    const files::TempFolder temp_{L"HelanTest"};
 };
 
 TEST_F(UserChoice, TheShellReportsTheChosenProgId) {
@@ -397,19 +366,18 @@ TEST_F(UserChoice, TheShellReportsTheChosenProgId) {
 // shortcut can start, the machine's http command otherwise, nothing when
 // neither does. Each case writes its own keys.
 TEST_F(UserChoice, BrowserComesFromTheChoiceOrTheHttpCommand) {
-    const std::wstring temp = TempFolder();
-    ASSERT_FALSE(temp.empty());
-    const std::wstring pid = std::to_wstring(GetCurrentProcessId());
-    const std::wstring chosen = MakeFile(MakeFolder(temp + L"HelanTest chosen " + pid) + L"\\chosen.exe");
-    const std::wstring gbkFolder = MakeFolder(temp + L"HelanTest 淺" + pid);
+    const std::wstring chosen = MakeFile(MakeFolder(temp_ / L"HelanTest chosen") + L"\\chosen.exe");
+    const std::wstring gbkFolder = MakeFolder(temp_ / L"HelanTest 淺");
     const std::wstring gbkBrowser = MakeFile(gbkFolder + L"\\浏览器.exe");
-    const std::wstring rareFolder = MakeFolder(temp + L"HelanTest Jörg 䶮\xD842\xDE0C" + pid);
+    const std::wstring rareFolder = MakeFolder(temp_ / L"HelanTest Jörg 䶮\xD842\xDE0C");
     const std::wstring rareBrowser = MakeFile(rareFolder + L"\\b.exe");
-    const std::wstring folderExe = MakeFolder(temp + L"HelanTest folder " + pid + L".exe");
+    const std::wstring folderExe = MakeFolder(temp_ / L"HelanTest folder.exe");
     const std::wstring machine = LR"(C:\windows\system32\winebrowser.exe)";
     const std::wstring machineCommand = L"\"" + machine + L"\" \"%1\"";
     const std::wstring noBrowser = LR"("C:\helan\no\such\browser.exe" "%1")";
-    ASSERT_TRUE(SetEnvironmentVariableW(L"HELAN_TEST_PID", pid.c_str()));
+    // The test's folder by its own name, for a command that names it through the environment.
+    const std::wstring& ours = temp_.path();
+    ASSERT_TRUE(SetEnvironmentVariableW(L"HELAN_TEST_FOLDER", ours.substr(ours.rfind(L'\\') + 1).c_str()));
 
     enum class Command { None, DelegateOnly, Sz, ExpandSz };
     struct Case {
@@ -427,7 +395,7 @@ TEST_F(UserChoice, BrowserComesFromTheChoiceOrTheHttpCommand) {
         {L"the choice wins over a usable http command it differs from", L"HelanTest.Chosen", L"HelanTest.Chosen",
          Command::Sz, chosen + L" %1", noBrowser, chosen},
         {L"REG_EXPAND_SZ with a GBK folder", L"HelanTest.Gbk", L"HelanTest.Gbk", Command::ExpandSz,
-         LR"("%TEMP%\HelanTest 淺%HELAN_TEST_PID%\浏览器.exe" "%1")", machineCommand, gbkBrowser},
+         LR"("%TEMP%\%HELAN_TEST_FOLDER%\HelanTest 淺\浏览器.exe" "%1")", machineCommand, gbkBrowser},
         {L"a folder outside GBK and beyond the BMP", L"HelanTest.Jörg\xD842\xDE0C", L"HelanTest.Jörg\xD842\xDE0C",
          Command::Sz, L"\"" + rareBrowser + L"\" \"%1\"", machineCommand, rareBrowser},
         {L"the http command names that folder", std::nullopt, L"", Command::None, L"",

@@ -10,18 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/files.h"
 #include "win/handles.h"
 
 namespace {
 
-std::string Hex(HRESULT hr) {
-    char buffer[16];
-    snprintf(buffer, sizeof buffer, "0x%08lX", static_cast<unsigned long>(hr));
-    return buffer;
-}
+using files::Hex;
 
 // The browser's log, which it writes in UTF-8.
 std::wstring ReadAll(const std::wstring& path) {
@@ -51,13 +49,7 @@ protected:
         for (wchar_t& c : source)
             if (c == L'/') c = L'\\';
         source = source.substr(0, source.rfind(L'\\') + 1) + L"fake_browser.exe";
-        wchar_t temp[MAX_PATH] = {};
-        ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
-        // Wine reuses process ids: the tick count keeps a folder that a killed
-        // run left behind from being taken for this one.
-        folder_ = std::wstring(temp) + L"HelanTest 淺 Jörg 䶮\xD842\xDE0C " + std::to_wstring(GetCurrentProcessId()) +
-                  L"-" + std::to_wstring(GetTickCount()) + L"\\";
-        ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr)) << GetLastError();
+        folder_ = temp_.withBackslash();
         browser_ = folder_ + L"浏览器.exe";
         ASSERT_TRUE(CopyFileW(source.c_str(), browser_.c_str(), FALSE)) << source << ": " << GetLastError();
         log_ = browser_ + L".log";
@@ -67,8 +59,6 @@ protected:
         // file can go once it has (a minute at most).
         for (int i = 0; i < 600 && !DeleteFileW(browser_.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND; ++i)
             Sleep(100);
-        DeleteFileW(log_.c_str());
-        RemoveDirectoryW(folder_.c_str());
         if (oleStarted_) OleUninitialize();
     }
     // The lines the browser wrote once it has written `count` of them (or
@@ -86,6 +76,7 @@ protected:
     }
 
     bool oleStarted_ = false;
+    const files::TempFolder temp_{L"HelanTest 淺 Jörg 䶮\xD842\xDE0C"};
     std::wstring folder_, browser_, log_;
 };
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "tests/support/files.h"
+
 namespace {
 
 bool IsOpen(HANDLE h) {
@@ -17,13 +19,7 @@ bool IsOpen(HANDLE h) {
     return GetHandleInformation(h, &flags) != FALSE;
 }
 
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-std::wstring TempPath(const wchar_t* name) {
-    wchar_t folder[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, folder);
-    return std::wstring(folder) + name + std::to_wstring(GetCurrentProcessId());
-}
+using files::Exists;
 
 // A file that the system deletes when its last handle is closed.
 HANDLE CreateFleetingFile(const std::wstring& path) {
@@ -75,8 +71,9 @@ TEST(UniqueFile, EmptyIsInvalidHandleValueAndEveryWayOutClosesOnce) {
                                             FILE_ATTRIBUTE_NORMAL, nullptr));
     EXPECT_FALSE(missing);
 
-    const std::wstring firstPath = TempPath(L"helan-handles-a-");
-    const std::wstring secondPath = TempPath(L"helan-handles-b-");
+    files::TempFolder temp(L"helan-handles");
+    const std::wstring firstPath = temp / L"a";
+    const std::wstring secondPath = temp / L"b";
     *file.put() = CreateFleetingFile(firstPath);
     ASSERT_TRUE(file) << GetLastError();
     ASSERT_TRUE(Exists(firstPath));

@@ -25,15 +25,13 @@
 #include "install/product_files.h"
 #include "win/special_folders.h"
 #include "install/uninstall_registry.h"
-#include "text/text.h"
+#include "tests/support/files.h"
 #include "ui/main_window.h"
 
 namespace {
 
-bool IsFolder(const std::wstring& path) {
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+using files::IsFolder;
+using files::ReadBytes;
 
 // The names of the folders in `folder`, sorted, each followed by "|".
 std::wstring FolderNames(const std::wstring& folder) {
@@ -52,55 +50,16 @@ std::wstring FolderNames(const std::wstring& folder) {
     return joined;
 }
 
-// The file's bytes.
-std::string ReadWholeFile(const std::wstring& path) {
-    std::string content;
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return content;
-    char buf[4096];
-    DWORD n = 0;
-    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) content.append(buf, n);
-    CloseHandle(h);
-    return content;
-}
-
 // res/app_icon.ico, the icon the installation must write.
 std::string SourceIcon() {
     const wchar_t* source = _wgetenv(L"HELAN_SOURCE_DIR");
     std::wstring path = std::wstring(L"Z:") + (source ? source : L"") + L"/res/app_icon.ico";
     std::replace(path.begin(), path.end(), L'/', L'\\');
-    return ReadWholeFile(path);
+    return ReadBytes(path);
 }
 
-// A fresh folder under the temporary folder, removed (shallowly) afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        wchar_t base[MAX_PATH];
-        GetTempPathW(MAX_PATH, base);
-        path_ = text::Concat(base, L"helan-test-", text::FromInt(GetCurrentProcessId()), L"-",
-                             text::FromInt(GetTickCount()), L"\\");
-    }
-    ~TempFolder() {
-        std::wstring command = L"cmd /c rmdir /s /q \"" + path_ + L"\"";
-        STARTUPINFOW si = {};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi;
-        if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                           &si, &pi)) {
-            WaitForSingleObject(pi.hProcess, 10000);
-            CloseHandle(pi.hProcess);
-            CloseHandle(pi.hThread);
-        }
-    }
-    const std::wstring& path() const { return path_; }
-
-private:
-    std::wstring path_;
-};
-
 TEST(EnsureFolderExists, CreatesEveryMissingFolder) {
-    TempFolder temp;
+    const files::TempFolder temp(L"helan-test");
     struct Case { const wchar_t* folder; const wchar_t* mustExist; };
     const Case cases[] = {
         {L"A\\B", L"A\\B"},          // the last folder too, without a final backslash
@@ -110,27 +69,27 @@ TEST(EnsureFolderExists, CreatesEveryMissingFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
-        EXPECT_TRUE(install::EnsureFolderExists(temp.path() + c.folder));
-        EXPECT_TRUE(IsFolder(temp.path() + c.mustExist));
+        EXPECT_TRUE(install::EnsureFolderExists(temp / c.folder));
+        EXPECT_TRUE(IsFolder(temp / c.mustExist));
     }
     // Already there: true, nothing changes.
-    EXPECT_TRUE(install::EnsureFolderExists(temp.path() + L"A\\B\\"));
+    EXPECT_TRUE(install::EnsureFolderExists(temp / L"A\\B\\"));
     // Exactly these folders came to be: none named after part of a name.
-    EXPECT_EQ(FolderNames(temp.path()), L"A|C|Jörg 䶮\xD842\xDE0C|淺|");
-    EXPECT_EQ(FolderNames(temp.path() + L"淺\\"), L"乗|");
+    EXPECT_EQ(FolderNames(temp.withBackslash()), L"A|C|Jörg 䶮\xD842\xDE0C|淺|");
+    EXPECT_EQ(FolderNames(temp / L"淺\\"), L"乗|");
 }
 
 TEST(WriteWholeFile, CreatesReplacesAndRefuses) {
-    TempFolder temp;
-    ASSERT_TRUE(install::EnsureFolderExists(temp.path()));
-    std::wstring path = temp.path() + L"禾岚物流网.ico";
+    const files::TempFolder temp(L"helan-test");
+    ASSERT_TRUE(install::EnsureFolderExists(temp.withBackslash()));
+    std::wstring path = temp / L"禾岚物流网.ico";
     ASSERT_TRUE(install::WriteWholeFile(path, "old content that is longer", 26));
     const std::string icon = SourceIcon();
     ASSERT_EQ(icon.size(), kAppIconSize);
     ASSERT_TRUE(install::WriteWholeFile(path, icon.data(), icon.size()));
-    EXPECT_EQ(ReadWholeFile(path), icon);
+    EXPECT_EQ(ReadBytes(path), icon);
     EXPECT_FALSE(install::WriteWholeFile(L"", "x", 1));
-    EXPECT_FALSE(install::WriteWholeFile(temp.path() + L"missing\\x.ico", "x", 1));
+    EXPECT_FALSE(install::WriteWholeFile(temp / L"missing\\x.ico", "x", 1));
     // A file held open without sharing cannot be replaced.
     HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
@@ -213,7 +172,7 @@ TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
     EXPECT_EQ(session.installFolder, folder);
     const std::string icon = SourceIcon();
     ASSERT_EQ(icon.size(), kAppIconSize);
-    EXPECT_EQ(ReadWholeFile(folder + L"禾岚物流网.ico"), icon);
+    EXPECT_EQ(ReadBytes(folder + L"禾岚物流网.ico"), icon);
     EXPECT_EQ(ui::Notice(ui::ControlId::完成提示), L"");
     const std::wstring desktop = win::GetShellFolder(win::SpecialFolder::Desktop);
     EXPECT_NE(GetFileAttributesW((desktop + L"禾岚物流网.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -229,45 +188,45 @@ TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
 // A path longer than a path buffer without the "\\?\" prefix is refused
 // before it reaches one, and nothing is made.
 TEST(EnsureFolderExists, RefusesPathsBeyondMaxPath) {
-    TempFolder temp;
-    ASSERT_TRUE(install::EnsureFolderExists(temp.path()));
+    const files::TempFolder temp(L"helan-test");
+    ASSERT_TRUE(install::EnsureFolderExists(temp.withBackslash()));
     std::wstring wide;
     for (int i = 0; i < 140; ++i) wide += L"\xD842\xDE0C";
     for (const std::wstring& tail : {std::wstring(270, L'a') + L"\\", std::wstring(400, L'b'), wide + L"\\"}) {
         SCOPED_TRACE(tail.size());
-        EXPECT_FALSE(install::EnsureFolderExists(temp.path() + tail));
+        EXPECT_FALSE(install::EnsureFolderExists(temp / tail));
     }
-    EXPECT_EQ(FolderNames(temp.path()), L"");
+    EXPECT_EQ(FolderNames(temp.withBackslash()), L"");
 }
 
 // All or nothing: when the last folder cannot be made, the folders made on
 // the way are gone again, and what stood there before stays.
 TEST(CreateFolderPath, RemovesWhatItMadeWhenItFails) {
-    TempFolder temp;
-    ASSERT_TRUE(install::EnsureFolderExists(temp.path() + L"kept\\"));
+    const files::TempFolder temp(L"helan-test");
+    ASSERT_TRUE(install::EnsureFolderExists(temp / L"kept\\"));
     // A file where a folder must go, two levels below new folders.
-    ASSERT_TRUE(install::EnsureFolderExists(temp.path() + L"kept\\a\\"));
-    ASSERT_TRUE(install::WriteWholeFile(temp.path() + L"kept\\a\\file", "x", 1));
+    ASSERT_TRUE(install::EnsureFolderExists(temp / L"kept\\a\\"));
+    ASSERT_TRUE(install::WriteWholeFile(temp / L"kept\\a\\file", "x", 1));
     // The last error is the first folder's reason, for the log, not that of
     // a folder below it that could not be made for want of it.
     SetLastError(ERROR_SUCCESS);
-    EXPECT_FALSE(install::CreateFolderPath(temp.path() + L"kept\\a\\file\\b\\c\\"));
+    EXPECT_FALSE(install::CreateFolderPath(temp / L"kept\\a\\file\\b\\c\\"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     // A name the file system refuses, below two new folders.
     SetLastError(ERROR_SUCCESS);
-    EXPECT_FALSE(install::CreateFolderPath(temp.path() + L"new1\\new2\\bad*name\\"));
+    EXPECT_FALSE(install::CreateFolderPath(temp / L"new1\\new2\\bad*name\\"));
     EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     SetLastError(ERROR_SUCCESS);
     EXPECT_FALSE(install::CreateFolderPath(L"Q:\\helan-no-such-drive\\x\\"));
     EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
-    EXPECT_EQ(FolderNames(temp.path()), L"kept|");
-    EXPECT_EQ(FolderNames(temp.path() + L"kept\\"), L"a|");
-    EXPECT_EQ(FolderNames(temp.path() + L"kept\\a\\"), L"");
-    EXPECT_EQ(ReadWholeFile(temp.path() + L"kept\\a\\file"), "x");
+    EXPECT_EQ(FolderNames(temp.withBackslash()), L"kept|");
+    EXPECT_EQ(FolderNames(temp / L"kept\\"), L"a|");
+    EXPECT_EQ(FolderNames(temp / L"kept\\a\\"), L"");
+    EXPECT_EQ(ReadBytes(temp / L"kept\\a\\file"), "x");
 
-    EXPECT_TRUE(install::CreateFolderPath(temp.path() + L"n1\\n2\\"));
-    EXPECT_TRUE(IsFolder(temp.path() + L"n1\\n2"));
+    EXPECT_TRUE(install::CreateFolderPath(temp / L"n1\\n2\\"));
+    EXPECT_TRUE(IsFolder(temp / L"n1\\n2"));
 }
 
 // What the wizard lists in Apps & features (the entry, the program's copy
@@ -292,7 +251,7 @@ bool Listed() { return install::ReadUninstallEntryText(install::RecordScope::Cur
 // it lets Windows deliver WM_ENDSESSION), and the process may go as soon as
 // that message is answered: the files can be written from that moment on.
 TEST(Install, FilesCanBeWrittenTheMomentTheProgressPageShows) {
-    TempFolder temp;
+    const files::TempFolder temp(L"helan-test");
     struct SessionEndsOnStart : install::ProgressSink {
         const std::function<void()>* writeNow = nullptr;
         bool couldWrite = false;
@@ -307,7 +266,7 @@ TEST(Install, FilesCanBeWrittenTheMomentTheProgressPageShows) {
         void FilesPending(const std::function<void()>* pending) override { writeNow = pending; }
         void Finished(const install::Outcome&) override {}
     } sink;
-    const install::Outcome outcome = install::Install(install::InstallKind::Custom, temp.path() + L"Ends\\", Browser{}, sink);
+    const install::Outcome outcome = install::Install(install::InstallKind::Custom, temp / L"Ends\\", Browser{}, sink);
     EXPECT_TRUE(sink.couldWrite);
     EXPECT_TRUE(sink.iconWhenAnswered);
     EXPECT_TRUE(outcome.made.icon);
@@ -339,22 +298,22 @@ protected:
 // Folders Windows refuses stay on the custom page with a notice; nothing is
 // made and no installation starts.
 TEST_F(Installation, CustomRefusesBadFoldersBeforeMakingAnything) {
-    TempFolder temp;
-    ASSERT_TRUE(install::EnsureFolderExists(temp.path()));
-    ASSERT_TRUE(install::WriteWholeFile(temp.path() + L"file", "x", 1));
+    const files::TempFolder temp(L"helan-test");
+    ASSERT_TRUE(install::EnsureFolderExists(temp.withBackslash()));
+    ASSERT_TRUE(install::WriteWholeFile(temp / L"file", "x", 1));
     std::wstring wide;
     for (int i = 0; i < 140; ++i) wide += L"\xD842\xDE0C";
     struct Case { std::wstring folder; const wchar_t* notice; };
     const Case cases[] = {
         {L"C:\\" + std::wstring(270, L'a') + L"\\", L"安装目录太长"},
-        {temp.path() + wide + L"\\", L"安装目录太长"},
-        {temp.path() + L"a<b\\", L"不能含有"},
-        {temp.path() + L"a?\\c\\", L"不能含有"},
-        {temp.path() + L"x\\COM1\\", L"保留名称"},
-        {temp.path() + L"x\\aux.txt\\", L"保留名称"},
-        {temp.path() + L"dot.\\", L"保留名称"},
-        {temp.path() + L"file\\sub\\", L"无法创建安装目录"},      // a file where a folder must go
-        {temp.path() + L"n1\\n2\\file:x\\", L"不能含有"},
+        {temp / wide + L"\\", L"安装目录太长"},
+        {temp / L"a<b\\", L"不能含有"},
+        {temp / L"a?\\c\\", L"不能含有"},
+        {temp / L"x\\COM1\\", L"保留名称"},
+        {temp / L"x\\aux.txt\\", L"保留名称"},
+        {temp / L"dot.\\", L"保留名称"},
+        {temp / L"file\\sub\\", L"无法创建安装目录"},      // a file where a folder must go
+        {temp / L"n1\\n2\\file:x\\", L"不能含有"},
         {L"Q:\\x\\", L"无法创建安装目录"},                           // no such drive
         {L"relative\\x\\", L"请输入完整的安装目录"},
     };
@@ -368,7 +327,7 @@ TEST_F(Installation, CustomRefusesBadFoldersBeforeMakingAnything) {
             << ui::Notice(ui::ControlId::安装目录提示);
         EXPECT_EQ(session_.installFolder, L"");
     }
-    EXPECT_EQ(FolderNames(temp.path()), L"");
+    EXPECT_EQ(FolderNames(temp.withBackslash()), L"");
 }
 
 // The longest folder the icon's name fits behind installs; one character
@@ -378,43 +337,43 @@ TEST_F(Installation, CustomRefusesBadFoldersBeforeMakingAnything) {
 // installation goes there, where it does not (Wine) the page says so and
 // nothing is left half-made.
 TEST_F(Installation, CustomAtTheLengthLimitAndWithAnUnpairedSurrogate) {
-    TempFolder temp;
-    ASSERT_TRUE(install::EnsureFolderExists(temp.path()));
+    const files::TempFolder temp(L"helan-test");
+    ASSERT_TRUE(install::EnsureFolderExists(temp.withBackslash()));
     // The longest name written there is the icon's temporary name.
     const size_t iconName = std::wstring(install::kLongestNameInFolder).size();
     // temp + name + "\\" + that name + zero = MAX_PATH exactly.
-    const size_t room = MAX_PATH - 1 - iconName - 1 - temp.path().size();
+    const size_t room = MAX_PATH - 1 - iconName - 1 - temp.withBackslash().size();
     ASSERT_GT(room, 4u);
     const std::wstring longest = std::wstring(room - 2, L'a') + L"\xD842\xDE0C";
     const std::wstring tooLong = std::wstring(room - 1, L'a') + L"\xD842\xDE0C";
     ui::SetCurrentPage(3);
-    ui::SetInstallFolderText(temp.path() + tooLong);
+    ui::SetInstallFolderText(temp / tooLong);
     wizard_.RunInstallation(1);
     EXPECT_EQ(ui::CurrentPage(), 3);
     EXPECT_NE(ui::Notice(ui::ControlId::安装目录提示).find(L"安装目录太长"), std::wstring::npos);
-    EXPECT_EQ(FolderNames(temp.path()), L"");
+    EXPECT_EQ(FolderNames(temp.withBackslash()), L"");
 
     const std::wstring lone = L"x\xD842y";
-    const bool takesLone = CreateDirectoryW((temp.path() + lone).c_str(), nullptr) != FALSE;
-    RemoveDirectoryW((temp.path() + lone).c_str());
-    ui::SetInstallFolderText(temp.path() + L"n1\\" + lone + L"\\");
+    const bool takesLone = CreateDirectoryW((temp / lone).c_str(), nullptr) != FALSE;
+    RemoveDirectoryW((temp / lone).c_str());
+    ui::SetInstallFolderText(temp / L"n1\\" + lone + L"\\");
     wizard_.RunInstallation(1);
     if (takesLone) {
         EXPECT_EQ(ui::CurrentPage(), 4);
-        EXPECT_EQ(ReadWholeFile(temp.path() + L"n1\\" + lone + L"\\禾岚物流网.ico").size(), kAppIconSize);
+        EXPECT_EQ(ReadBytes(temp / L"n1\\" + lone + L"\\禾岚物流网.ico").size(), kAppIconSize);
     } else {
         EXPECT_EQ(ui::CurrentPage(), 3);
         EXPECT_NE(ui::Notice(ui::ControlId::安装目录提示).find(L"无法创建安装目录"), std::wstring::npos)
             << ui::Notice(ui::ControlId::安装目录提示);
-        EXPECT_EQ(FolderNames(temp.path()), L"");
+        EXPECT_EQ(FolderNames(temp.withBackslash()), L"");
         ui::SetCurrentPage(3);
     }
 
-    ui::SetInstallFolderText(temp.path() + longest);
+    ui::SetInstallFolderText(temp / longest);
     wizard_.RunInstallation(1);
     EXPECT_EQ(ui::CurrentPage(), 4) << ui::Notice(ui::ControlId::安装目录提示);
-    EXPECT_EQ(session_.installFolder, temp.path() + longest + L"\\");
-    EXPECT_EQ(ReadWholeFile(session_.installFolder + install::product::kIconFile).size(), kAppIconSize);
+    EXPECT_EQ(session_.installFolder, temp / longest + L"\\");
+    EXPECT_EQ(ReadBytes(session_.installFolder + install::product::kIconFile).size(), kAppIconSize);
     const std::wstring desktop = win::GetShellFolder(win::SpecialFolder::Desktop);
     DeleteFileW((desktop + L"禾岚物流网.lnk").c_str());
     DeleteFileW((desktop + L"禾岚物流云管理.lnk").c_str());
@@ -508,10 +467,10 @@ TEST(RunInstallation, FinishPageNamesTheShortcutsThatCouldNotBeWritten) {
                 break;
             case Obstacle::Folder:
                 EXPECT_TRUE(IsFolder(path));
-                EXPECT_EQ(ReadWholeFile(path + L"\\kept.txt"), "kept");
+                EXPECT_EQ(ReadBytes(path + L"\\kept.txt"), "kept");
                 break;
             case Obstacle::OpenWithoutSharing:
-                EXPECT_EQ(ReadWholeFile(path), oldBytes);
+                EXPECT_EQ(ReadBytes(path), oldBytes);
                 break;
             }
             clearAway(shortcut);

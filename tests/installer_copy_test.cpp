@@ -17,46 +17,23 @@
 
 #include "install/product_files.h"
 #include "install/self_removal.h"
+#include "tests/support/files.h"
 #include "tests/support/planted_files.h"
+#include "tests/support/wide.h"
 #include "win/handles.h"
 #include "tests/support/verdict_names.h"
 
 namespace {
 
+using files::ReadBytes;
+using files::WriteBytes;
 using install::RecordScope;
 using install::TrustVerdict;
-
-std::string Shown(const std::wstring& text) {
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(length > 0 ? length - 1 : 0), '\0');
-    if (length > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), length, nullptr, nullptr);
-    return out;
-}
 
 std::wstring WindowsFolder() {
     wchar_t windows[MAX_PATH];
     UINT length = GetSystemWindowsDirectoryW(windows, MAX_PATH);
     return std::wstring(windows, length);
-}
-
-std::wstring Tag() { return std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount()); }
-
-std::string ReadBytes(const std::wstring& path) {
-    std::string bytes;
-    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                         OPEN_EXISTING, 0, nullptr));
-    if (!file) return "(cannot open)";
-    char buffer[65536];
-    DWORD read = 0;
-    while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
-    return bytes;
-}
-
-bool WriteBytes(const std::wstring& path, const std::string& bytes) {
-    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    DWORD written = 0;
-    return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size();
 }
 
 // Takes the deletions at the next start of Windows of what lies in `folder`
@@ -142,11 +119,11 @@ std::vector<std::wstring> EntriesAsSddl(const std::wstring& path) {
 
 TEST(InstallerCopy, SecurityFactsAreWhatTheSystemReports) {
     for (const std::wstring& path : {WindowsFolder(), WindowsFolder() + L"\\system32", std::wstring(L"C:\\")}) {
-        SCOPED_TRACE(Shown(path));
+        SCOPED_TRACE(Narrow(path));
         const install::SecurityFacts facts = install::ReadSecurityFacts(path);
         ASSERT_TRUE(facts.read);
         EXPECT_TRUE(facts.hasDacl);
-        EXPECT_EQ(facts.owner.rfind(L"S-1-", 0), 0u) << Shown(facts.owner);
+        EXPECT_EQ(facts.owner.rfind(L"S-1-", 0), 0u) << Narrow(facts.owner);
         std::vector<std::wstring> read;
         for (const install::AceFact& ace : facts.aces)
             read.push_back(std::wstring(ace.type == install::AceFact::Type::Allow ? L"A" : L"D") + L"|" +
@@ -154,24 +131,20 @@ TEST(InstallerCopy, SecurityFactsAreWhatTheSystemReports) {
         EXPECT_EQ(read, EntriesAsSddl(path));
     }
     for (const wchar_t* path : {L"\\\\server\\share", L"\\\\?\\C:\\windows", L"windows", L"C:\\no-such-folder"})
-        EXPECT_FALSE(install::ReadSecurityFacts(path).read) << Shown(path);
+        EXPECT_FALSE(install::ReadSecurityFacts(path).read) << Narrow(path);
 }
 
 TEST(InstallerCopy, FolderPassesOnlyWhileNobodyElseCanChangeIt) {
     const std::wstring windows = WindowsFolder();
     EXPECT_EQ(install::CopyFolderFor(RecordScope::AllUsers), windows + L"\\禾岚物流网\\Uninstall\\AllUsers\\");
     const std::wstring mine = install::CopyFolderFor(RecordScope::CurrentUser);
-    EXPECT_EQ(mine.rfind(windows + L"\\禾岚物流网\\Uninstall\\S-1-5-", 0), 0u) << Shown(mine);
+    EXPECT_EQ(mine.rfind(windows + L"\\禾岚物流网\\Uninstall\\S-1-5-", 0), 0u) << Narrow(mine);
 
-    const std::wstring outer = windows + L"\\helan-trust-" + Tag(), inner = outer + L"\\inner\\";
-    struct Cleanup {
-        std::wstring outer;
-        ~Cleanup() { planted::RemoveTree(outer); }
-    } cleanup{outer};
-    ASSERT_TRUE(CreateDirectoryW(outer.c_str(), nullptr));
+    const files::TempFolder trusted(L"helan-trust", windows);
+    const std::wstring outer = trusted.path(), inner = outer + L"\\inner\\";
     ASSERT_TRUE(CreateDirectoryW(inner.c_str(), nullptr));
     install::TrustCheck check = install::CheckAdminOnly(inner);
-    EXPECT_STREQ(Name(check.judgement.verdict), "AdminOnly") << Shown(check.path) << " " << Shown(check.judgement.who);
+    EXPECT_STREQ(Name(check.judgement.verdict), "AdminOnly") << Narrow(check.path) << " " << Narrow(check.judgement.who);
 
     ASSERT_TRUE(OpenToEveryone(inner));
     check = install::CheckAdminOnly(inner);
@@ -187,7 +160,7 @@ TEST(InstallerCopy, FolderPassesOnlyWhileNobodyElseCanChangeIt) {
     EXPECT_EQ(check.path, outer + L"\\");
 
     for (const wchar_t* path : {L"\\\\server\\share\\x\\", L"C:\\", L"x\\", L"C:\\a\\..\\b\\"})
-        EXPECT_STREQ(Name(install::CheckAdminOnly(path).judgement.verdict), "NotLocal") << Shown(path);
+        EXPECT_STREQ(Name(install::CheckAdminOnly(path).judgement.verdict), "NotLocal") << Narrow(path);
 }
 
 // The copy is the program's bytes, in place even of a copy that runs; a
@@ -206,18 +179,18 @@ TEST(InstallerCopy, PlacedEvenOverARunningCopyNeverWhereOthersCanWrite) {
         bool productExisted;
         ~Cleanup() {
             ForgetDeletionsAtReboot(folder);
-            planted::RemoveTree(folder);
+            files::RemoveTree(folder);
             RemoveDirectoryW((product + L"Uninstall").c_str());
             if (!productExisted) RemoveDirectoryW(product.c_str());
         }
     } cleanup{folder, product, productExisted};
-    planted::RemoveTree(folder);
+    files::RemoveTree(folder);
     std::vector<std::wstring> missing;
     for (const std::wstring& along : {product, product + L"Uninstall\\", folder})
         if (GetFileAttributesW(along.c_str()) == INVALID_FILE_ATTRIBUTES) missing.push_back(along);
 
     install::PlacedCopy placed = install::PlaceInstallerCopy(RecordScope::CurrentUser, probe);
-    ASSERT_EQ(placed.result, S_OK) << Name(placed.trust.judgement.verdict) << " " << Shown(placed.trust.path);
+    ASSERT_EQ(placed.result, S_OK) << Name(placed.trust.judgement.verdict) << " " << Narrow(placed.trust.path);
     EXPECT_EQ(placed.copy, folder + install::product::kInstallerCopy);
     EXPECT_EQ(ReadBytes(placed.copy), ReadBytes(probe));
     EXPECT_EQ(placed.createdFolders, missing) << "the folders made, outermost first";
@@ -251,14 +224,8 @@ TEST(InstallerCopy, PlacedEvenOverARunningCopyNeverWhereOthersCanWrite) {
 }
 
 TEST(InstallerCopy, RecordFileWholeOrNothing) {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + L"helan-record-" + Tag() + L"\\";
-    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-    struct Cleanup {
-        std::wstring folder;
-        ~Cleanup() { planted::RemoveTree(folder.substr(0, folder.size() - 1)); }
-    } cleanup{folder};
+    const files::TempFolder temp(L"helan-record");
+    const std::wstring folder = temp.withBackslash();
     const std::wstring file = folder + install::product::kRecordFile;
     EXPECT_FALSE(install::ReadRecordFile(folder)) << "no file yet";
 
@@ -302,8 +269,8 @@ TEST(InstallerCopy, RecordFileWholeOrNothing) {
 // (".new"), is never written through. The name gets a file of its own, and
 // the files the links point at keep their bytes.
 TEST(InstallerCopy, NeverWritesThroughALinkAtTheCopyOrTheRecord) {
-    planted::ScratchFolder scratch(L"helan-copy-links-" + Tag());
-    const std::wstring folder = scratch.path() + L"\\";
+    const files::TempFolder scratch(L"helan-copy-links", L"C:\\");
+    const std::wstring folder = scratch.withBackslash();
     const std::wstring victims = folder + L"victims\\";
     ASSERT_TRUE(CreateDirectoryW(victims.c_str(), nullptr));
     const std::wstring copy = folder + install::product::kInstallerCopy;
@@ -331,7 +298,7 @@ TEST(InstallerCopy, NeverWritesThroughALinkAtTheCopyOrTheRecord) {
     written.installFolder = L"D:\\禾岚物流网\\";
     EXPECT_EQ(install::WriteRecordFile(folder, written), S_OK);
     for (const Planted& p : links) {
-        SCOPED_TRACE(planted::Narrow(p.link));
+        SCOPED_TRACE(Narrow(p.link));
         EXPECT_EQ(ReadBytes(p.victim), "the victim's");
     }
     EXPECT_EQ(ReadBytes(copy), ReadBytes(program)) << "the copy is not the program";

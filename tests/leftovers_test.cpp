@@ -17,12 +17,12 @@
 #include <string>
 
 #include "tests/support/child_process.h"
+#include "tests/support/files.h"
 #include "tests/support/planted_files.h"
 
 namespace {
 
-using planted::Narrow;
-using planted::ReadBytes;
+using files::ReadBytes;
 using win::LeftoverFate;
 
 constexpr wchar_t kOurAddress[] = L"http://www.helan.example/";
@@ -66,8 +66,8 @@ std::wstring TemporaryName(DWORD pid, int n) {
 }
 
 TEST(Leftovers, OnlyOurShortcutsThatNoRunningCopyCanBeWritingAreDeleted) {
-    planted::ScratchFolder desktop(L"leftovers-desktop");
-    planted::ScratchFolder elsewhere(L"leftovers-elsewhere");
+    files::TempFolder desktop(L"leftovers-desktop", L"C:\\");
+    files::TempFolder elsewhere(L"leftovers-elsewhere", L"C:\\");
     const std::string ours = ShortcutTo(kOurAddress);
     const std::string theirs = ShortcutTo(L"http://other.example/");
     ASSERT_FALSE(ours.empty());
@@ -79,7 +79,7 @@ TEST(Leftovers, OnlyOurShortcutsThatNoRunningCopyCanBeWritingAreDeleted) {
     // A file made before the process below started, named after it later
     // (a rename keeps the time a file was made).
     const std::wstring madeBefore = desktop / L"made-before.tmp";
-    ASSERT_TRUE(planted::WriteBytes(madeBefore, ours));
+    ASSERT_TRUE(files::WriteBytes(madeBefore, ours));
     // A copy still running, started before its file was made.
     child::Process running;
     ASSERT_TRUE(running.Start(child::BesideThisProgram(L"safety_probe.exe"), L"instance Global\\HelanLeftoversTest." + std::to_wstring(GetCurrentProcessId())));
@@ -87,7 +87,7 @@ TEST(Leftovers, OnlyOurShortcutsThatNoRunningCopyCanBeWritingAreDeleted) {
 
     // A shortcut of ours that someone else's file stands behind.
     const std::wstring victim = elsewhere / L"ours-elsewhere.lnk";
-    ASSERT_TRUE(planted::WriteBytes(victim, ours));
+    ASSERT_TRUE(files::WriteBytes(victim, ours));
 
     struct Case {
         const char* name;
@@ -97,25 +97,25 @@ TEST(Leftovers, OnlyOurShortcutsThatNoRunningCopyCanBeWritingAreDeleted) {
     };
     HANDLE holder = INVALID_HANDLE_VALUE;
     const Case cases[] = {
-        {"ours, its copy ended", TemporaryName(ended, 1), [&](auto& p) { planted::WriteBytes(p, ours); },
+        {"ours, its copy ended", TemporaryName(ended, 1), [&](auto& p) { files::WriteBytes(p, ours); },
          LeftoverFate::Deleted},
-        {"in any case", L"~helansetup-" + std::to_wstring(ended) + L"-2.LNK", [&](auto& p) { planted::WriteBytes(p, ours); },
+        {"in any case", L"~helansetup-" + std::to_wstring(ended) + L"-2.LNK", [&](auto& p) { files::WriteBytes(p, ours); },
          LeftoverFate::Deleted},
-        {"someone else's shortcut", TemporaryName(ended, 3), [&](auto& p) { planted::WriteBytes(p, theirs); },
+        {"someone else's shortcut", TemporaryName(ended, 3), [&](auto& p) { files::WriteBytes(p, theirs); },
          LeftoverFate::NotOurs},
-        {"empty", TemporaryName(ended, 4), [&](auto& p) { planted::WriteBytes(p, ""); }, LeftoverFate::NotOurs},
-        {"not a shortcut", TemporaryName(ended, 5), [&](auto& p) { planted::WriteBytes(p, "text"); },
+        {"empty", TemporaryName(ended, 4), [&](auto& p) { files::WriteBytes(p, ""); }, LeftoverFate::NotOurs},
+        {"not a shortcut", TemporaryName(ended, 5), [&](auto& p) { files::WriteBytes(p, "text"); },
          LeftoverFate::NotOurs},
-        {"its copy runs", TemporaryName(running.id(), 1), [&](auto& p) { planted::WriteBytes(p, ours); },
+        {"its copy runs", TemporaryName(running.id(), 1), [&](auto& p) { files::WriteBytes(p, ours); },
          LeftoverFate::Running},
-        {"this copy's own", TemporaryName(GetCurrentProcessId(), 1), [&](auto& p) { planted::WriteBytes(p, ours); },
+        {"this copy's own", TemporaryName(GetCurrentProcessId(), 1), [&](auto& p) { files::WriteBytes(p, ours); },
          LeftoverFate::Running},
         // The id came back to a process started after the file was made.
         {"its id reused since", TemporaryName(running.id(), 2),
          [&](auto& p) { ASSERT_TRUE(MoveFileW(madeBefore.c_str(), p.c_str())); }, LeftoverFate::Deleted},
         {"held open", TemporaryName(ended, 6),
          [&](auto& p) {
-             planted::WriteBytes(p, ours);
+             files::WriteBytes(p, ours);
              holder = CreateFileW(p.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
          },
          LeftoverFate::Held},
@@ -128,9 +128,9 @@ TEST(Leftovers, OnlyOurShortcutsThatNoRunningCopyCanBeWritingAreDeleted) {
     };
     for (const Case& c : cases) c.plant(desktop / c.file);
     // Names that are not of that form are not looked at.
-    ASSERT_TRUE(planted::WriteBytes(desktop / (L"~HelanSetup-" + std::to_wstring(ended) + L"-1.ico"), ours));
-    ASSERT_TRUE(planted::WriteBytes(desktop / L"禾岚物流网.lnk", ours));
-    ASSERT_TRUE(planted::WriteBytes(desktop / (L"~HelanSetup-" + std::to_wstring(ended) + L".lnk"), ours));
+    ASSERT_TRUE(files::WriteBytes(desktop / (L"~HelanSetup-" + std::to_wstring(ended) + L"-1.ico"), ours));
+    ASSERT_TRUE(files::WriteBytes(desktop / L"禾岚物流网.lnk", ours));
+    ASSERT_TRUE(files::WriteBytes(desktop / (L"~HelanSetup-" + std::to_wstring(ended) + L".lnk"), ours));
 
     std::vector<win::Leftover> found = win::RemoveLeftoverShortcuts(desktop.path(), IsOurs);
     if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
@@ -143,14 +143,14 @@ TEST(Leftovers, OnlyOurShortcutsThatNoRunningCopyCanBeWritingAreDeleted) {
         auto it = fates.find(desktop / c.file);
         ASSERT_NE(it, fates.end()) << "not reported";
         EXPECT_EQ(static_cast<int>(it->second), static_cast<int>(c.fate));
-        EXPECT_EQ(planted::Exists(desktop / c.file), c.fate != LeftoverFate::Deleted);
+        EXPECT_EQ(files::Exists(desktop / c.file), c.fate != LeftoverFate::Deleted);
     }
-    EXPECT_TRUE(planted::Exists(desktop / L"禾岚物流网.lnk"));
-    EXPECT_TRUE(planted::Exists(desktop / (L"~HelanSetup-" + std::to_wstring(ended) + L"-1.ico")));
+    EXPECT_TRUE(files::Exists(desktop / L"禾岚物流网.lnk"));
+    EXPECT_TRUE(files::Exists(desktop / (L"~HelanSetup-" + std::to_wstring(ended) + L"-1.ico")));
     // What the links lead to is as it was.
     EXPECT_EQ(ReadBytes(victim), ours);
     EXPECT_EQ(planted::LinkCount(victim), 2u);
-    EXPECT_EQ(planted::Names(elsewhere.path()), std::vector<std::wstring>{L"ours-elsewhere.lnk"});
+    EXPECT_EQ(files::Names(elsewhere.path()), std::vector<std::wstring>{L"ours-elsewhere.lnk"});
 }
 
 TEST(Leftovers, AFolderThatIsNotThereOrNotPlainGivesNothing) {

@@ -8,65 +8,43 @@
 
 #include <string>
 
+#include "tests/support/files.h"
+#include "tests/support/wide.h"
+
 namespace {
 
-// The file's bytes, as they are on disk.
-std::string ReadAll(const std::wstring& path) {
-    std::string content;
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
-    if (h == INVALID_HANDLE_VALUE) return "(missing)";
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(h, buffer, sizeof buffer, &read, nullptr) && read > 0) content.append(buffer, read);
-    CloseHandle(h);
-    return content;
-}
-
-std::string Utf8Of(const std::wstring& text) {
-    std::string out(text.size() * 4 + 1, '\0');
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(),
-                                static_cast<int>(out.size()), nullptr, nullptr);
-    out.resize(n > 0 ? static_cast<size_t>(n) : 0);
-    return out;
-}
-
-std::wstring TempPath(const wchar_t* name) {
-    wchar_t folder[MAX_PATH];
-    GetTempPathW(MAX_PATH, folder);
-    return std::wstring(folder) + name + std::to_wstring(GetCurrentProcessId()) + L".log";
-}
+using files::ReadBytes;
 
 TEST(Log, Utf8WithMarkReplacedAtEachOpen) {
-    const std::wstring path = TempPath(L"helan-log-");
+    const files::TempFolder temp(L"helan-log");
+    const std::wstring path = temp / L"helan-log.log";
     win::OpenLog(path);
     EXPECT_EQ(win::LogPath(), path);
     win::Log(L"安装目录：C:\\淺\\");
     win::Log(L"second");
     win::CloseLog();
-    std::string content = ReadAll(path);
+    std::string content = ReadBytes(path);
     ASSERT_GE(content.size(), 3u);
     EXPECT_EQ(content.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(content.find(u8"安装目录：C:\\淺\\\r\n"), std::string::npos) << content;
     EXPECT_NE(content.find("ms] second\r\n"), std::string::npos) << content;
     // Closed: nothing more is written.
     win::Log(L"after");
-    EXPECT_EQ(ReadAll(path).find("after"), std::string::npos);
+    EXPECT_EQ(ReadBytes(path).find("after"), std::string::npos);
     // Opened again: a new file.
     win::OpenLog(path);
     win::Log(L"new run");
     win::CloseLog();
-    content = ReadAll(path);
+    content = ReadBytes(path);
     EXPECT_EQ(content.find("second"), std::string::npos) << "the earlier run's lines stayed";
     EXPECT_NE(content.find("new run"), std::string::npos);
-    DeleteFileW(path.c_str());
 }
 
 // A removal's second phase goes on with the first one's log: the earlier
 // lines stay, the mark is not written again; a new file gets its mark.
 TEST(Log, AppendKeepsTheLinesAndOneMark) {
-    const std::wstring path = TempPath(L"helan-append-");
-    DeleteFileW(path.c_str());
+    const files::TempFolder temp(L"helan-append");
+    const std::wstring path = temp / L"helan-append.log";
     win::AppendToLog(path);
     EXPECT_EQ(win::LogPath(), path);
     win::Log(L"first phase");
@@ -74,7 +52,7 @@ TEST(Log, AppendKeepsTheLinesAndOneMark) {
     win::AppendToLog(path);
     win::Log(L"second phase");
     win::CloseLog();
-    const std::string content = ReadAll(path);
+    const std::string content = ReadBytes(path);
     ASSERT_GE(content.size(), 3u);
     EXPECT_EQ(content.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(content.find("\xEF\xBB\xBF", 3), std::string::npos) << "a second mark";
@@ -83,24 +61,20 @@ TEST(Log, AppendKeepsTheLinesAndOneMark) {
     ASSERT_NE(first, std::string::npos) << content;
     ASSERT_NE(second, std::string::npos) << content;
     EXPECT_LT(first, second);
-    DeleteFileW(path.c_str());
 }
 
 // Names in any script, beyond the BMP too, in a log whose own folder has
 // such a name; a surrogate without its partner shows as U+FFFD and takes
 // nothing else with it.
 TEST(Log, AnyNameReadsRightAndTheLogIsValidUtf8) {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + L"Jörg 䶮\xD842\xDE0C-" + std::to_wstring(GetCurrentProcessId());
-    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << GetLastError();
-    const std::wstring path = folder + L"\\安装日志.log";
+    const files::TempFolder folder(L"Jörg 䶮\xD842\xDE0C");
+    const std::wstring path = folder / L"安装日志.log";
     win::OpenLog(path);
     EXPECT_EQ(win::LogPath(), path);
     win::Log(L"目录 C:\\Jörg 䶮\xD842\xDE0C\\");
     win::Log(L"lone [\xD842] [\xDE0C] [\xDE0C\xD842] end");
     win::CloseLog();
-    const std::string content = ReadAll(path);
+    const std::string content = ReadBytes(path);
     EXPECT_NE(content.find(u8"目录 C:\\Jörg 䶮\U00020A0C\\\r\n"), std::string::npos) << content;
     EXPECT_NE(content.find("lone [\xEF\xBF\xBD] [\xEF\xBF\xBD] [\xEF\xBF\xBD\xEF\xBF\xBD] end\r\n"), std::string::npos)
         << content;
@@ -108,15 +82,14 @@ TEST(Log, AnyNameReadsRightAndTheLogIsValidUtf8) {
     EXPECT_GT(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, content.data(), static_cast<int>(content.size()),
                                   nullptr, 0),
               0);
-    DeleteFileW(path.c_str());
-    RemoveDirectoryW(folder.c_str());
 }
 
 // A log held by another run is never lost: it goes to a fresh name beside
 // the held one, and says so; one that nothing near its name can hold is
 // quietly left out.
 TEST(Log, AHeldLogMovesBesideItAndAnUnwritableOneIsLeftOut) {
-    const std::wstring held = TempPath(L"helan-held-");
+    const files::TempFolder temp(L"helan-held");
+    const std::wstring held = temp / L"helan-held.log";
     HANDLE other = CreateFileW(held.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
     win::OpenLog(held);
@@ -126,10 +99,9 @@ TEST(Log, AHeldLogMovesBesideItAndAnUnwritableOneIsLeftOut) {
     EXPECT_EQ(fresh.substr(0, fresh.rfind(L'\\')), held.substr(0, held.rfind(L'\\')));
     win::Log(L"this run's line");
     win::CloseLog();
-    const std::string content = ReadAll(fresh);
-    EXPECT_NE(content.find(Utf8Of(held)), std::string::npos) << "the log does not name the file it could not use";
+    const std::string content = ReadBytes(fresh);
+    EXPECT_NE(content.find(Narrow(held)), std::string::npos) << "the log does not name the file it could not use";
     EXPECT_NE(content.find("this run's line"), std::string::npos);
-    DeleteFileW(fresh.c_str());
     const std::wstring paths[] = {L"Q:\\no-such-drive\\x.log", L"C:\\" + std::wstring(300, L'a') + L".log", L"\\\\.\\C:"};
     for (const std::wstring& path : paths) {
         SCOPED_TRACE(path.substr(0, 40));
@@ -139,8 +111,7 @@ TEST(Log, AHeldLogMovesBesideItAndAnUnwritableOneIsLeftOut) {
         win::CloseLog();
     }
     CloseHandle(other);
-    EXPECT_EQ(ReadAll(held), "");
-    DeleteFileW(held.c_str());
+    EXPECT_EQ(ReadBytes(held), "");
 }
 
 TEST(Log, ResultsReadAsSupportStaffNeedThem) {

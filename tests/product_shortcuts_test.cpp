@@ -11,17 +11,21 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "install/installation.h"
 #include "install/app_icon.h"
+#include "tests/support/files.h"
 #include "win/handles.h"
 
 namespace {
 
+using files::Exists;
+using files::IsFolder;
+using files::NameList;
+using files::ReadBytes;
+using files::WriteBytes;
 using install::ShortcutResult;
 
 constexpr wchar_t kBrowser[] = L"C:\\Fake Browser\\browser.exe";
@@ -37,108 +41,11 @@ const char* Name(ShortcutResult r) {
     return "?";
 }
 
-bool IsFolder(const std::wstring& path) {
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-bool WriteBytes(const std::wstring& path, const std::string& content) {
-    handles::UniqueFile file(
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    return file && WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
-           written == content.size();
-}
-
-std::string ReadBytes(const std::wstring& path) {
-    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return "(cannot open)";
-    std::string content;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) content.append(buffer, read);
-    return content;
-}
-
-// The names in `folder` (ending in "\\"), sorted by UTF-16 unit, each followed by "|";
-// "(none)" when the folder is not there.
-std::wstring NamesIn(const std::wstring& folder) {
-    WIN32_FIND_DATAW data;
-    handles::UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &data));
-    if (!find) return L"(none)";
-    std::vector<std::wstring> names;
-    do {
-        std::wstring name = data.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(find.get(), &data));
-    std::sort(names.begin(), names.end());
-    std::wstring joined;
-    for (const std::wstring& n : names) joined += n + L"|";
-    return joined;
-}
-
-void DeleteTree(const std::wstring& path) {
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return;
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        WIN32_FIND_DATAW data;
-        handles::UniqueFind find(FindFirstFileW((path + L"\\*").c_str(), &data));
-        if (find) {
-            do {
-                std::wstring name = data.cFileName;
-                if (name != L"." && name != L"..") DeleteTree(path + L"\\" + name);
-            } while (FindNextFileW(find.get(), &data));
-        }
-        find.reset();
-        RemoveDirectoryW(path.c_str());
-    } else {
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(path.c_str());
-    }
-}
-
-struct Link {
-    std::wstring target, arguments, workingDirectory, iconPath;
-    int iconIndex = -12345;
-};
-
-::testing::AssertionResult ReadLink(const std::wstring& path, Link* link) {
-    handles::ComPtr<IShellLinkW> shellLink;
-    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                  shellLink.put_void());
-    if (FAILED(hr)) return ::testing::AssertionFailure() << "CoCreateInstance(ShellLink) " << std::hex << hr;
-    handles::ComPtr<IPersistFile> file;
-    if (FAILED(hr = shellLink.As(&file))) return ::testing::AssertionFailure() << "IPersistFile " << std::hex << hr;
-    if (FAILED(hr = file->Load(path.c_str(), STGM_READ)))
-        return ::testing::AssertionFailure() << "Load(" << path << ") " << std::hex << hr;
-    // The target as the shell resolves it, through the item list.
-    wchar_t buffer[INFOTIPSIZE] = L"#sentinel#";
-    PIDLIST_ABSOLUTE item = nullptr;
-    if (SUCCEEDED(shellLink->GetIDList(&item)) && item) {
-        SHGetPathFromIDListW(item, buffer);
-        CoTaskMemFree(item);
-    }
-    link->target = buffer;
-    lstrcpyW(buffer, L"#sentinel#");
-    shellLink->GetArguments(buffer, INFOTIPSIZE);
-    link->arguments = buffer;
-    lstrcpyW(buffer, L"#sentinel#");
-    shellLink->GetWorkingDirectory(buffer, MAX_PATH);
-    link->workingDirectory = buffer;
-    lstrcpyW(buffer, L"#sentinel#");
-    shellLink->GetIconLocation(buffer, MAX_PATH, &link->iconIndex);
-    link->iconPath = buffer;
-    return ::testing::AssertionSuccess();
-}
-
 // The product's shortcut `file` in `folder`, as the installation writes it.
 void ExpectProductShortcut(const std::wstring& folder, const wchar_t* file, const std::wstring& installFolder) {
     SCOPED_TRACE(folder + file);
-    Link link;
-    ASSERT_TRUE(ReadLink(folder + file, &link));
+    files::Shortcut link;
+    ASSERT_TRUE(files::ReadShortcut(folder + file, &link));
     EXPECT_EQ(link.target, kBrowser);
     EXPECT_EQ(link.arguments, std::wstring(file) == kSite ? install::PublicSiteAddress() : install::PortalLoginAddress());
     EXPECT_EQ(link.workingDirectory, L"C:\\Fake Browser\\");
@@ -154,11 +61,7 @@ protected:
         HRESULT hr = OleInitialize(nullptr);
         ASSERT_TRUE(SUCCEEDED(hr)) << std::hex << hr;
         oleStarted_ = true;
-        wchar_t temp[MAX_PATH] = {};
-        ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
-        root_ = std::wstring(temp) + L"HelanTest product " + std::to_wstring(GetCurrentProcessId());
-        DeleteTree(root_);
-        ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr)) << GetLastError();
+        root_ = temp_.path();
         installFolder_ = root_ + L"\\淺 Jörg 䶮\xD842\xDE0C install\\";
         ASSERT_TRUE(CreateDirectoryW(installFolder_.c_str(), nullptr)) << GetLastError();
         const std::string icon = AppIconFile();
@@ -176,16 +79,16 @@ protected:
         ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr)) << GetLastError();
     }
     void TearDown() override {
-        DeleteTree(root_);
         if (oleStarted_) OleUninitialize();
     }
     // Empties the folder again between the cases of a table.
     void ResetFolder() {
-        DeleteTree(folder_.substr(0, folder_.size() - 1));
+        files::RemoveTree(folder_);
         ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr)) << GetLastError();
     }
 
     bool oleStarted_ = false;
+    const files::TempFolder temp_{L"HelanTest product"};
     std::wstring root_, installFolder_, folder_, cutIconFolder_, otherIconFolder_;
 };
 
@@ -204,7 +107,7 @@ TEST_F(ProductShortcuts, StartMenuFolderHoldsBothShortcuts) {
         first = false;
         EXPECT_STREQ(Name(result.shortcuts.site), "Written");
         EXPECT_STREQ(Name(result.shortcuts.portal), "Written");
-        EXPECT_EQ(NamesIn(menu), std::wstring(kPortal) + L"|" + kSite + L"|");
+        EXPECT_EQ(NameList(menu), std::wstring(kPortal) + L"|" + kSite + L"|");
         ExpectProductShortcut(menu, kSite, installFolder_);
         ExpectProductShortcut(menu, kPortal, installFolder_);
         // An old file at a shortcut's name is replaced.
@@ -239,13 +142,13 @@ TEST_F(ProductShortcuts, StartMenuRefusalsLeaveEverythingAsItWas) {
         if (c.fileAtFolderName) {
             ASSERT_TRUE(WriteBytes(menu, "the user's file"));
         }
-        const std::wstring before = NamesIn(folder_);
+        const std::wstring before = NameList(folder_);
         install::StartMenuResult result = install::CreateStartMenuShortcuts(c.programs, c.installFolder, Browser{c.browser});
         EXPECT_FALSE(result.folderReady);
         EXPECT_TRUE(result.createdFolders.empty());
         EXPECT_STREQ(Name(result.shortcuts.site), "NotWritten");
         EXPECT_STREQ(Name(result.shortcuts.portal), "NotWritten");
-        EXPECT_EQ(NamesIn(folder_), before);
+        EXPECT_EQ(NameList(folder_), before);
         if (c.fileAtFolderName) {
             EXPECT_EQ(ReadBytes(menu), "the user's file");
         }
@@ -268,7 +171,7 @@ TEST_F(ProductShortcuts, StartMenuShortcutHeldOpen) {
     EXPECT_STREQ(Name(result.shortcuts.portal), "Written");
     EXPECT_EQ(ReadBytes(menu + kSite), "held");
     ExpectProductShortcut(menu, kPortal, installFolder_);
-    EXPECT_EQ(NamesIn(menu), std::wstring(kPortal) + L"|" + kSite + L"|");
+    EXPECT_EQ(NameList(menu), std::wstring(kPortal) + L"|" + kSite + L"|");
 }
 
 TEST_F(ProductShortcuts, MissingShortcutsAreWrittenAgainAndNothingElse) {
@@ -327,7 +230,7 @@ TEST_F(ProductShortcuts, MissingShortcutsAreWrittenAgainAndNothingElse) {
         install::ShortcutResults results = install::RestoreMissingShortcuts(folder_, install, Browser{kBrowser});
         EXPECT_STREQ(Name(results.site), "NotWritten");
         EXPECT_STREQ(Name(results.portal), "NotWritten");
-        EXPECT_EQ(NamesIn(folder_), L"");
+        EXPECT_EQ(NameList(folder_), L"");
     }
 }
 

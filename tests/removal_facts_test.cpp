@@ -15,25 +15,19 @@
 
 #include "install/product_files.h"
 #include "install/app_icon.h"
-#include "tests/support/planted_files.h"
+#include "tests/support/files.h"
 #include "win/handles.h"
 #include "tests/support/verdict_names.h"
 
 namespace {
 
+using files::WriteBytes;
 using install::Presence;
 using install::Verdict;
 
 const std::wstring kSite = L"http://www.helan.example/";
 const std::wstring kPortal = L"http://cloud.helan.example/HelanUser/Login";
 const install::OurAddresses kAddresses{kSite, kPortal};
-
-bool WriteBytes(const std::wstring& path, const std::string& bytes) {
-    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    DWORD written = 0;
-    return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size();
-}
 
 // A shortcut as any program writes one, through the shell.
 HRESULT WriteShortcut(const std::wstring& path, const std::wstring& target, const std::wstring& arguments,
@@ -59,10 +53,6 @@ class RemovalFacts : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        root_ = std::wstring(temp) + L"helan-facts-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                std::to_wstring(GetTickCount()) + L"\\";
         icon_ = AppIconFile();
         ASSERT_EQ(icon_.size(), kAppIconSize);
         ASSERT_TRUE(SHCreateDirectoryExW(nullptr, (root_ + L"Install").c_str(), nullptr) == ERROR_SUCCESS);
@@ -70,10 +60,7 @@ protected:
         ASSERT_TRUE(WriteBytes(ourIcon(), icon_));
         ASSERT_TRUE(WriteBytes(otherIcon(), icon_.substr(0, 1000) + "not the product icon"));
     }
-    void TearDown() override {
-        planted::RemoveTree(root_.substr(0, root_.size() - 1));
-        CoUninitialize();
-    }
+    void TearDown() override { CoUninitialize(); }
     std::wstring ourIcon() const { return root_ + L"Install\\" + install::product::kIconFile; }
     std::wstring otherIcon() const { return root_ + L"Other\\" + install::product::kIconFile; }
     // A folder of its own for one shortcut of our name.
@@ -82,7 +69,8 @@ protected:
         return root_ + folder + L"\\" + name;
     }
 
-    std::wstring root_;
+    const files::TempFolder temp_{L"helan-facts"};
+    const std::wstring root_ = temp_.withBackslash();
     std::string icon_;
 };
 
@@ -157,13 +145,8 @@ TEST_F(RemovalFacts, ShortcutsReadBackDecideWhatIsOurs) {
 // installation made, so the folder stays even when empty.
 TEST_F(RemovalFacts, FoldersAndIconsDecideWhatMayGo) {
     const install::ShellFolders shell = install::ShellFolders::Collect();
-    const std::wstring tools = L"C:\\Tools-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                               std::to_wstring(GetTickCount()) + L"\\";
-    ASSERT_TRUE(CreateDirectoryW(tools.c_str(), nullptr));
-    struct Cleanup {
-        std::wstring tools;
-        ~Cleanup() { planted::RemoveTree(tools.substr(0, tools.size() - 1)); }
-    } cleanup{tools};
+    const files::TempFolder existing(L"Tools", L"C:\\");
+    const std::wstring tools = existing.withBackslash();
     const std::wstring made = tools + L"禾岚物流网\\";
     ASSERT_TRUE(CreateDirectoryW(made.c_str(), nullptr));
     EXPECT_STREQ(Name(install::JudgeFolder(made, true, true, install::ReadFolder(made, shell))), "Remove");

@@ -24,13 +24,14 @@
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/files.h"
 #include "tests/support/planted_files.h"
+#include "tests/support/wide.h"
 
 namespace {
 
-using planted::Names;
-using planted::Narrow;
-using planted::ReadBytes;
+using files::Names;
+using files::ReadBytes;
 using win::FileRefusal;
 using win::FileResult;
 
@@ -48,7 +49,8 @@ std::string Payload(size_t size, char seed) {
     size_t at = 0;
     while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
     return ::testing::AssertionFailure() << got.size() << " bytes where " << want.size() << " were written; first "
-                                         << "difference at " << at << (got == "<missing>" ? " (no file)" : "");
+                                         << "difference at " << at
+                                         << (got.rfind("(cannot open", 0) == 0 ? " " + got : std::string());
 }
 
 std::string Describe(const FileResult& r) { return Narrow(win::DescribeFileResult(r)); }
@@ -62,13 +64,13 @@ public:
 
 class SafeFileTest : public ::testing::Test {
 protected:
-    planted::ScratchFolder folder{L"safe-file-test"};
-    planted::ScratchFolder victims{L"safe-file-victims"};
+    files::TempFolder folder{L"safe-file-test", L"C:\\"};
+    files::TempFolder victims{L"safe-file-victims", L"C:\\"};
     std::wstring victim;
 
     void SetUp() override {
         victim = victims / L"victim.txt";
-        ASSERT_TRUE(planted::WriteBytes(victim, kVictimText));
+        ASSERT_TRUE(files::WriteBytes(victim, kVictimText));
         ASSERT_TRUE(CreateDirectoryW((victims / L"dir").c_str(), nullptr));
     }
 
@@ -124,7 +126,7 @@ TEST_F(SafeFileTest, WritesWholeFilesOverWhatWasThereAndLeavesNoTemporaryFile) {
     for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         if (c.before) {
-            ASSERT_TRUE(planted::WriteBytes(c.file, c.before));
+            ASSERT_TRUE(files::WriteBytes(c.file, c.before));
         }
         std::string bytes = Payload(c.size, seed++);
         FileResult result = win::WriteWholeFile(c.path, bytes.data(), bytes.size());
@@ -144,9 +146,9 @@ TEST_F(SafeFileTest, WritesWholeFilesOverWhatWasThereAndLeavesNoTemporaryFile) {
 TEST_F(SafeFileTest, APathPastMaxPathIsWrittenWholeOrRefusedWithNothingLeft) {
     const std::wstring deepFolder = folder / std::wstring(200, L'd');
     const std::wstring deep = deepFolder + L"\\" + std::wstring(100, L'e') + L".bin";
-    ASSERT_TRUE(CreateDirectoryW(planted::AnyLength(deepFolder).c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(files::AnyLength(deepFolder).c_str(), nullptr));
     ASSERT_GT(deep.size(), static_cast<size_t>(MAX_PATH));
-    HANDLE probe = CreateFileW(planted::AnyLength(deepFolder + L"\\" + std::wstring(100, L'p')).c_str(),
+    HANDLE probe = CreateFileW(files::AnyLength(deepFolder + L"\\" + std::wstring(100, L'p')).c_str(),
                                GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     ASSERT_NE(probe, INVALID_HANDLE_VALUE);
     static wchar_t name[40000];
@@ -161,7 +163,7 @@ TEST_F(SafeFileTest, APathPastMaxPathIsWrittenWholeOrRefusedWithNothingLeft) {
     } else {
         std::printf("this system cannot name a file past MAX_PATH by its handle: refused\n");
         EXPECT_EQ(result.refusal, FileRefusal::NotVerifiable) << Describe(result);
-        EXPECT_TRUE(Names(planted::AnyLength(deepFolder)).empty()) << "a temporary file was left";
+        EXPECT_TRUE(Names(files::AnyLength(deepFolder)).empty()) << "a temporary file was left";
     }
     ExpectVictimsUntouched();
 }
@@ -195,7 +197,7 @@ TEST_F(SafeFileTest, ALinkPlantedAtTheNameIsReplacedNeverFollowed) {
         EXPECT_TRUE(check) << Describe(check);
         CloseHandle(file);
         EXPECT_EQ(Names(folder.path()), std::vector<std::wstring>{L"禾岚物流网.ico"});
-        planted::RemoveTree(folder.path());
+        files::RemoveTree(folder.path());
         CreateDirectoryW(folder.path().c_str(), nullptr);
     }
 }
@@ -213,7 +215,7 @@ TEST_F(SafeFileTest, TemporaryNamesPlantedAheadAreSkippedAndLeftAlone) {
             case 0: ASSERT_TRUE(planted::PlantSymlink(path, victim)); break;
             case 1: ASSERT_TRUE(CreateHardLinkW(path.c_str(), victim.c_str(), nullptr)); break;
             case 2: ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr)); break;
-            case 3: ASSERT_TRUE(planted::WriteBytes(path, "planted")); break;
+            case 3: ASSERT_TRUE(files::WriteBytes(path, "planted")); break;
         }
         plantedNames.push_back(name);
     }
@@ -251,7 +253,7 @@ TEST_F(SafeFileTest, RefusalsChangeNothingAndNameTheError) {
     };
     HANDLE holder = INVALID_HANDLE_VALUE;
     const std::wstring held = folder / L"held.lnk";
-    ASSERT_TRUE(planted::WriteBytes(held, "in use"));
+    ASSERT_TRUE(files::WriteBytes(held, "in use"));
     const Case cases[] = {
         {"the folder is a link to elsewhere", folder / L"linked\\禾岚物流网.ico",
          [&] { ASSERT_TRUE(planted::PlantSymlink(folder / L"linked", victims / L"dir", true)); },
@@ -303,12 +305,12 @@ TEST_F(SafeFileTest, AWriterKilledHalfWayLeavesNothingBehind) {
     ASSERT_FALSE(temporary.empty()) << "the writer did not start";
     EXPECT_EQ(temporary.rfind(folder / L"~HelanSetup-" + std::to_wstring(writer.id()) + L"-", 0), 0u)
         << Narrow(temporary);
-    EXPECT_TRUE(planted::Exists(temporary));
+    EXPECT_TRUE(files::Exists(temporary));
     writer.Kill();
     // The system deletes it as the process's handles close.
     const ULONGLONG deadline = GetTickCount64() + 10000;
-    while (planted::Exists(temporary) && GetTickCount64() < deadline) Sleep(20);
-    EXPECT_FALSE(planted::Exists(temporary));
+    while (files::Exists(temporary) && GetTickCount64() < deadline) Sleep(20);
+    EXPECT_FALSE(files::Exists(temporary));
     EXPECT_TRUE(Names(folder.path()).empty());
 }
 
@@ -355,7 +357,7 @@ TEST_F(SafeFileTest, TheLogIsNeverWrittenThroughALinkAndFallsBackToAFreshName) {
         ExpectVictimsUntouched(c.refusal == FileRefusal::HardLinked ? 2 : 1);
         if (otherRun != INVALID_HANDLE_VALUE) CloseHandle(otherRun);
         otherRun = INVALID_HANDLE_VALUE;
-        planted::RemoveTree(folder.path());
+        files::RemoveTree(folder.path());
         CreateDirectoryW(folder.path().c_str(), nullptr);
     }
     // A folder given as the log, by a name without an extension: the fresh
@@ -398,7 +400,7 @@ TEST_F(SafeFileTest, ALogThatCannotBeWrittenAnywhereNearGoesToTheDefaultLog) {
 
 TEST_F(SafeFileTest, AnExistingPlainLogIsReusedAndEmptiedOnlyOnceChecked) {
     const std::wstring log = folder / L"HelanSetup.log";
-    ASSERT_TRUE(planted::WriteBytes(log, "the log of an earlier run\r\n"));
+    ASSERT_TRUE(files::WriteBytes(log, "the log of an earlier run\r\n"));
     win::OpenedLog opened = win::OpenLogFile(log, folder / L"default.log");
     ASSERT_TRUE(opened.file);
     EXPECT_EQ(opened.path, log);
@@ -470,8 +472,8 @@ protected:
     std::wstring drive;
 
     void SetUp() override {
-        if (!planted::UnderWine()) GTEST_SKIP() << "mounts a tmpfs through Wine";
-        std::string c = planted::UnixName(L"C:\\");  // <prefix>/dosdevices/c:/
+        if (!files::UnderWine()) GTEST_SKIP() << "mounts a tmpfs through Wine";
+        std::string c = files::UnixName(L"C:\\");  // <prefix>/dosdevices/c:/
         ASSERT_FALSE(c.empty());
         std::string dosdevices = c.substr(0, c.rfind("/c:"));
         DWORD used = GetLogicalDrives();
@@ -482,10 +484,10 @@ protected:
         mountPoint = dosdevices.substr(0, dosdevices.rfind('/')) + "/helan-tiny-drive";  // in the prefix
         driveLink = dosdevices + "/" + static_cast<char>(letter + 'a' - 'A') + ":";
         Unmount();  // left by a run that was killed
-        planted::RunUnix({"/bin/mkdir", "-p", mountPoint});
-        if (!planted::RunUnix({"/bin/mount", "-t", "tmpfs", "-o", "size=16k,mode=0777", "helan-tiny", mountPoint}))
+        files::RunUnix({"/bin/mkdir", "-p", mountPoint});
+        if (!files::RunUnix({"/bin/mount", "-t", "tmpfs", "-o", "size=16k,mode=0777", "helan-tiny", mountPoint}))
             GTEST_SKIP() << "cannot mount a tmpfs here (not root?)";
-        ASSERT_TRUE(planted::RunUnix({"/bin/ln", "-sfn", mountPoint, driveLink}));
+        ASSERT_TRUE(files::RunUnix({"/bin/ln", "-sfn", mountPoint, driveLink}));
         // Wine looks at its drives again a second later at most: until then
         // the drive's files are named through Z:, and refused as elsewhere.
         const ULONGLONG deadline = GetTickCount64() + 5000;
@@ -505,13 +507,13 @@ protected:
         return length > 0 && length < MAX_PATH && std::wstring(name) == L"\\\\?\\" + drive;
     }
     void TearDown() override {
-        if (!driveLink.empty()) planted::RunUnix({"/bin/rm", "-f", driveLink});
+        if (!driveLink.empty()) files::RunUnix({"/bin/rm", "-f", driveLink});
         if (!mountPoint.empty()) {
             Unmount();
-            planted::RunUnix({"/bin/rmdir", mountPoint});
+            files::RunUnix({"/bin/rmdir", mountPoint});
         }
     }
-    void Unmount() const { planted::RunUnix({"/bin/sh", "-c", "! mountpoint -q \"$0\" || umount \"$0\"", mountPoint}); }
+    void Unmount() const { files::RunUnix({"/bin/sh", "-c", "! mountpoint -q \"$0\" || umount \"$0\"", mountPoint}); }
 };
 
 TEST_F(FullDiskTest, AFileThatDoesNotFitLeavesTheOldOneAndNoPartOfTheNew) {

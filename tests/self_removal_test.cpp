@@ -20,18 +20,13 @@
 
 #include "install/installer_copy.h"
 #include "install/product_files.h"
+#include "tests/support/files.h"
+#include "tests/support/wide.h"
 #include "win/handles.h"
 
 namespace {
 
-std::string Shown(const std::wstring& text) {
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(length > 0 ? length - 1 : 0), '\0');
-    if (length > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), length, nullptr, nullptr);
-    return out;
-}
-
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+using files::Exists;
 
 // Polls `done` until it holds or `milliseconds` pass; its last answer.
 template <typename Done>
@@ -121,7 +116,7 @@ TEST(SelfRemoval, SwitchValuesThatAreNotTheFirstPhasesAreRefused) {
         other + L",12345678," + h(writeEnd.get()),
     };
     for (const std::wstring& value : refused) {
-        SCOPED_TRACE(Shown(value));
+        SCOPED_TRACE(Narrow(value));
         EXPECT_FALSE(install::FirstPhase::FromSwitchValue(value));
     }
     // Refused values closed nothing.
@@ -157,7 +152,7 @@ TEST(SelfRemoval, TheCopyGoesAfterExitAndTheSecondCopyAtTheNextStart) {
     std::wstring secondUpper = second;
     CharUpperBuffW(expectedStart.data(), static_cast<DWORD>(expectedStart.size()));
     CharUpperBuffW(secondUpper.data(), static_cast<DWORD>(secondUpper.size()));
-    ASSERT_EQ(secondUpper.rfind(expectedStart, 0), 0u) << Shown(second);
+    ASSERT_EQ(secondUpper.rfind(expectedStart, 0), 0u) << Narrow(second);
     const std::wstring secondFolder = second.substr(0, second.rfind(L'\\'));
     const std::vector<std::wstring> pending = PendingDeletions();
     const std::vector<std::wstring> expected = {L"\\??\\" + second, L"", L"\\??\\" + secondFolder, L""};
@@ -175,8 +170,8 @@ TEST(SelfRemoval, TheCopyGoesAfterExitAndTheSecondCopyAtTheNextStart) {
         << "the second copy still runs";
     code = RunToEnd(wineboot, L"wineboot.exe -r");
     ASSERT_TRUE(code);
-    EXPECT_FALSE(Exists(second)) << "left after a restart: " << Shown(second);
-    EXPECT_FALSE(Exists(secondFolder)) << "left after a restart: " << Shown(secondFolder);
+    EXPECT_FALSE(Exists(second)) << "left after a restart: " << Narrow(second);
+    EXPECT_FALSE(Exists(secondFolder)) << "left after a restart: " << Narrow(secondFolder);
     EXPECT_TRUE(PendingDeletions().empty());
 }
 

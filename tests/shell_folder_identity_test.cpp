@@ -14,16 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+#include "tests/support/wide.h"
+
 namespace {
 
+using files::IsFolder;
 using install::ShellFolders;
-
-std::string Shown(const std::wstring& path) {
-    int length = WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(length > 0 ? length - 1 : 0), '\0');
-    if (length > 1) WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, text.data(), length, nullptr, nullptr);
-    return text;
-}
 
 std::wstring KnownFolder(REFKNOWNFOLDERID id) {
     PWSTR path = nullptr;
@@ -31,11 +28,6 @@ std::wstring KnownFolder(REFKNOWNFOLDERID id) {
     if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path))) result = path;
     CoTaskMemFree(path);
     return result;
-}
-
-bool IsFolder(const std::wstring& path) {
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::wstring Upper(std::wstring text) {
@@ -47,23 +39,6 @@ std::wstring ShortName(const std::wstring& path) {
     wchar_t buffer[MAX_PATH];
     DWORD length = GetShortPathNameW(path.c_str(), buffer, MAX_PATH);
     return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();
-}
-
-// Removes `folder` with everything in it (links are not followed: a test
-// folder holds none).
-void RemoveTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..") continue;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(folder + L"\\" + name);
-            else DeleteFileW((folder + L"\\" + name).c_str());
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-    }
-    RemoveDirectoryW(folder.c_str());
 }
 
 std::wstring Parent(const std::wstring& path) { return path.substr(0, path.rfind(L'\\')); }
@@ -99,7 +74,7 @@ TEST_F(ShellFolderIdentity, EveryKnownFolderWhateverTheSpelling) {
     int spellings = 0;
     for (const KNOWNFOLDERID* id : kNamed) {
         const std::wstring path = KnownFolder(*id);
-        SCOPED_TRACE(Shown(path));
+        SCOPED_TRACE(Narrow(path));
         ASSERT_FALSE(path.empty());
         std::vector<std::wstring> spelled = {path, path + L"\\", Upper(path),
                                              Parent(path) + L"\\nothing\\..\\" + Name(path),
@@ -112,7 +87,7 @@ TEST_F(ShellFolderIdentity, EveryKnownFolderWhateverTheSpelling) {
             spelled.push_back(Upper(shortName));
         }
         for (const std::wstring& spelling : spelled) {
-            SCOPED_TRACE(Shown(spelling));
+            SCOPED_TRACE(Narrow(spelling));
             EXPECT_TRUE(folders_->IsShellFolder(spelling));
             ++spellings;
         }
@@ -131,14 +106,14 @@ TEST_F(ShellFolderIdentity, ADriveLetterThatStandsForTheProfile) {
                                           &FOLDERID_StartMenu, &FOLDERID_RoamingAppData};
     for (const KNOWNFOLDERID* id : below) {
         const std::wstring path = KnownFolder(*id);
-        ASSERT_EQ(path.compare(0, profile.size() + 1, profile + L"\\"), 0) << Shown(path);
+        ASSERT_EQ(path.compare(0, profile.size() + 1, profile + L"\\"), 0) << Narrow(path);
         const std::wstring aliased = drive + path.substr(profile.size());
-        SCOPED_TRACE(Shown(aliased));
+        SCOPED_TRACE(Narrow(aliased));
         ASSERT_TRUE(IsFolder(aliased)) << "the drive letter does not lead to the profile";
         EXPECT_TRUE(folders_->IsShellFolder(aliased));
         EXPECT_TRUE(folders_->IsShellFolder(Upper(drive) + L"\\x\\..\\" + path.substr(profile.size() + 1)));
         const std::wstring shortName = ShortName(aliased);
-        EXPECT_TRUE(folders_->IsShellFolder(shortName)) << Shown(shortName);
+        EXPECT_TRUE(folders_->IsShellFolder(shortName)) << Narrow(shortName);
     }
     EXPECT_TRUE(folders_->IsShellFolder(drive + L"\\")) << "the profile itself";
 }
@@ -151,7 +126,7 @@ TEST_F(ShellFolderIdentity, OtherFoldersAreNot) {
                                  L"C:\\Tools-" + tag,
                                  KnownFolder(FOLDERID_Windows) + L"\\禾岚物流网-" + tag};
     for (const std::wstring& folder : made) {
-        SCOPED_TRACE(Shown(folder));
+        SCOPED_TRACE(Narrow(folder));
         ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
             << GetLastError();
         EXPECT_FALSE(folders_->IsShellFolder(folder));
@@ -163,7 +138,7 @@ TEST_F(ShellFolderIdentity, OtherFoldersAreNot) {
                                    L"\\\\server\\share\\Desktop", L"\\\\?\\C:\\windows", L"\\\\.\\C:",
                                    L"Q:\\Desktop", L""};
     for (const std::wstring& path : others) {
-        SCOPED_TRACE(Shown(path));
+        SCOPED_TRACE(Narrow(path));
         EXPECT_FALSE(folders_->IsShellFolder(path));
     }
 }
@@ -182,7 +157,7 @@ TEST_F(ShellFolderIdentity, FoldersOfAnotherProfile) {
         std::wstring key, other;
         ~Cleanup() {
             RegDeleteKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), KEY_WOW64_64KEY, 0);
-            RemoveTree(other);
+            files::RemoveTree(other);
         }
     } cleanup{key, other};
     const DWORD bytes = static_cast<DWORD>((other.size() + 1) * sizeof(wchar_t));
@@ -193,12 +168,12 @@ TEST_F(ShellFolderIdentity, FoldersOfAnotherProfile) {
     };
     ASSERT_TRUE(make(other));
     ASSERT_TRUE(make(other + L"\\Work"));
-    for (const std::wstring& part : below) ASSERT_TRUE(make(other + part)) << Shown(other + part);
+    for (const std::wstring& part : below) ASSERT_TRUE(make(other + part)) << Narrow(other + part);
 
     const ShellFolders withOther = ShellFolders::Collect();
     EXPECT_TRUE(withOther.IsShellFolder(other));
     for (const std::wstring& part : below) {
-        SCOPED_TRACE(Shown(part));
+        SCOPED_TRACE(Narrow(part));
         EXPECT_TRUE(withOther.IsShellFolder(other + part));
         EXPECT_TRUE(withOther.IsShellFolder(ShortName(other + part)));
         EXPECT_FALSE(folders_->IsShellFolder(other + part)) << "gathered before the profile was listed";
@@ -210,7 +185,7 @@ TEST(FileIdentity, NetworkAndDevicePathsAreNotOpened) {
     for (const wchar_t* path : {L"\\\\server\\share\\x", L"//server/share/x", L"\\\\?\\UNC\\server\\share",
                                 L"\\\\.\\C:", L"\\\\?\\C:\\windows", L"\\??\\C:\\windows", L"C:\\windows\\..",
                                 L"C:windows", L"windows"}) {
-        SCOPED_TRACE(Shown(path));
+        SCOPED_TRACE(Narrow(path));
         EXPECT_FALSE(install::LocalFileIdOf(path));
     }
     // The same folder through two spellings, and two folders, as the file

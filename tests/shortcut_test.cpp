@@ -13,75 +13,27 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
 #include "win/handles.h"
 #include "win/path_parts.h"
 
 namespace {
 
+using files::Exists;
+using files::Hex;
+using files::IsFolder;
+using files::NameList;
+using files::ReadBytes;
+using files::WriteBytes;
 using handles::ComPtr;
 using std::nullopt;
 
-constexpr wchar_t kSentinel[] = L"#sentinel#";
-constexpr int kSentinelNumber = -12345;
-
-std::string Hex(HRESULT hr) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "0x%08lX", static_cast<unsigned long>(hr));
-    return buffer;
-}
-
 // 𠨌 (U+20A0C), beyond the BMP, as its two units.
 #define RARE L"\xD842\xDE0C"
-
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-bool IsFolder(const std::wstring& path) {
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Every byte of a file, read with all sharing; what went wrong otherwise.
-std::string ReadBytes(const std::wstring& path) {
-    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return "(cannot open: error " + std::to_string(GetLastError()) + ")";
-    std::string content;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) content.append(buffer, read);
-    return content;
-}
-
-bool WriteBytes(const std::wstring& path, const std::string& content) {
-    handles::UniqueFile file(
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    return file && WriteFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
-           written == content.size();
-}
-
-// The names in `folder` (ending in "\\"), sorted, each followed by "|".
-std::wstring NamesIn(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    handles::UniqueFind find(FindFirstFileW((folder + L"*").c_str(), &data));
-    if (!find) return L"(none)";
-    do {
-        std::wstring name = data.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (FindNextFileW(find.get(), &data));
-    std::sort(names.begin(), names.end());
-    std::wstring joined;
-    for (const std::wstring& n : names) joined += n + L"|";
-    return joined;
-}
 
 // The file a test put inside a folder that stands at a shortcut's name.
 constexpr wchar_t kKeptFile[] = L"\\HelanTest kept.txt";
@@ -95,62 +47,6 @@ void ClearAway(const std::wstring& path) {
     DeleteFileW(file.c_str());
     DeleteFileW((file + kKeptFile).c_str());
     RemoveDirectoryW(file.c_str());
-}
-
-// A shortcut's fields as the shell reads them from the file; the target as
-// the shell resolves it, through the item list (the link's own path field
-// may hold an ANSI copy only).
-struct Link {
-    std::wstring target = kSentinel;
-    std::wstring arguments = kSentinel;
-    std::wstring workingDirectory = kSentinel;
-    std::wstring iconPath = kSentinel;
-    int iconIndex = kSentinelNumber;
-    std::wstring description = kSentinel;
-};
-
-::testing::AssertionResult ReadLink(const std::wstring& path, Link* link) {
-    ComPtr<IShellLinkW> shellLink;
-    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                  shellLink.put_void());
-    if (FAILED(hr)) return ::testing::AssertionFailure() << "CoCreateInstance(ShellLink) " << Hex(hr);
-    ComPtr<IPersistFile> file;
-    hr = shellLink.As(&file);
-    if (FAILED(hr)) return ::testing::AssertionFailure() << "QueryInterface(IPersistFile) " << Hex(hr);
-    hr = file->Load(path.c_str(), STGM_READ);
-    if (FAILED(hr)) return ::testing::AssertionFailure() << "IPersistFile::Load(" << path << ") " << Hex(hr);
-
-    // Each field is read into a buffer pre-filled with a sentinel, so that a
-    // call that leaves it alone shows.
-    wchar_t buffer[INFOTIPSIZE];
-    auto read = [&](const char* what, auto call, std::wstring* out) -> ::testing::AssertionResult {
-        lstrcpynW(buffer, kSentinel, INFOTIPSIZE);
-        HRESULT result = call();
-        if (FAILED(result)) return ::testing::AssertionFailure() << what << " " << Hex(result);
-        *out = buffer;
-        return ::testing::AssertionSuccess();
-    };
-    ::testing::AssertionResult ok = ::testing::AssertionSuccess();
-    // The item list, or the path field where the target makes none.
-    auto target = [&] {
-        PIDLIST_ABSOLUTE item = nullptr;
-        bool resolved = SUCCEEDED(shellLink->GetIDList(&item)) && item && SHGetPathFromIDListW(item, buffer);
-        CoTaskMemFree(item);
-        return resolved ? S_OK : shellLink->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH);
-    };
-    if (!(ok = read("GetIDList + SHGetPathFromIDListW", target, &link->target))) return ok;
-    if (!(ok = read("GetArguments", [&] { return shellLink->GetArguments(buffer, INFOTIPSIZE); }, &link->arguments)))
-        return ok;
-    if (!(ok = read("GetWorkingDirectory", [&] { return shellLink->GetWorkingDirectory(buffer, MAX_PATH); },
-                    &link->workingDirectory)))
-        return ok;
-    if (!(ok = read("GetIconLocation",
-                    [&] { return shellLink->GetIconLocation(buffer, MAX_PATH, &link->iconIndex); }, &link->iconPath)))
-        return ok;
-    if (!(ok = read("GetDescription", [&] { return shellLink->GetDescription(buffer, INFOTIPSIZE); },
-                    &link->description)))
-        return ok;
-    return ::testing::AssertionSuccess();
 }
 
 // The show command as the file holds it: ShellLinkHeader.ShowCommand at
@@ -281,8 +177,8 @@ void ShortcutTest::CheckNamesLand(const std::vector<NameCase>& cases) {
         ASSERT_TRUE(CreateShortcutIn(desktop_, name, target));
         EXPECT_EQ(name, want);
         ASSERT_TRUE(Exists(want));
-        Link link;
-        ASSERT_TRUE(ReadLink(want, &link));
+        files::Shortcut link;
+        ASSERT_TRUE(files::ReadShortcut(want, &link));
         EXPECT_EQ(link.target, target);
         DeleteFileW(want.c_str());
     }
@@ -325,8 +221,8 @@ TEST_F(ShortcutTest, SameTitleReplacesTheEarlierShortcut) {
     ASSERT_TRUE(CreateShortcutIn(desktop_, second, L"C:\\Second\\second.exe", nullopt, nullopt, nullopt, L"second"));
     EXPECT_EQ(first, want);
     EXPECT_EQ(second, want);
-    Link link;
-    ASSERT_TRUE(ReadLink(want, &link));
+    files::Shortcut link;
+    ASSERT_TRUE(files::ReadShortcut(want, &link));
     EXPECT_EQ(link.target, L"C:\\Second\\second.exe");
     EXPECT_EQ(link.description, L"second");
 }
@@ -373,14 +269,14 @@ TEST_F(ShortcutTest, FieldsAsTheShellReadsThem) {
         std::wstring name = L"HelanTest fields";
         ASSERT_TRUE(CreateShortcutIn(desktop_, name, c.target, c.arguments, c.icon, c.windowStyle, c.description));
         ASSERT_EQ(name, want);
-        Link link;
-        ASSERT_TRUE(ReadLink(want, &link));
+        files::Shortcut link;
+        ASSERT_TRUE(files::ReadShortcut(want, &link));
         EXPECT_EQ(link.target, c.storedTarget);
         EXPECT_EQ(link.arguments, c.arguments.value_or(L""));
         EXPECT_EQ(link.workingDirectory, c.workingDirectory);
         EXPECT_EQ(link.iconPath, c.iconPath);
         EXPECT_EQ(link.iconIndex, c.iconIndex);
-        int showCommand = kSentinelNumber;
+        int showCommand = files::kUnreadNumber;
         ASSERT_TRUE(ReadShowCommand(want, &showCommand));
         EXPECT_EQ(showCommand, c.showCommand);
         EXPECT_EQ(link.description, c.description.value_or(L""));
@@ -395,8 +291,8 @@ TEST_F(ShortcutTest, GivenIconWithoutIndex) {
     const std::wstring icon = L"C:\\windows\\禾岚物流网\\禾岚物流网.ico";
     std::wstring name = L"HelanTest icon";
     ASSERT_TRUE(CreateShortcutIn(desktop_, name, L"C:\\Program Files\\Browser\\browser.exe", nullopt, icon));
-    Link link;
-    ASSERT_TRUE(ReadLink(want, &link));
+    files::Shortcut link;
+    ASSERT_TRUE(files::ReadShortcut(want, &link));
     EXPECT_EQ(link.iconPath, icon);
     EXPECT_EQ(link.iconIndex, 0);
 }
@@ -404,12 +300,12 @@ TEST_F(ShortcutTest, GivenIconWithoutIndex) {
 TEST_F(ShortcutTest, ExistingShortcutIsReplaced) {
     const std::wstring want = OnDesktop(L"HelanTest replaced.lnk");
     ASSERT_TRUE(WriteOldLink(want));
-    const std::wstring namesBefore = NamesIn(desktop_);
+    const std::wstring namesBefore = NameList(desktop_);
     std::wstring name = L"HelanTest replaced";
     ASSERT_TRUE(CreateShortcutIn(desktop_, name, L"C:\\New\\new.exe", L"--new", nullopt, nullopt, L"new"));
-    EXPECT_EQ(NamesIn(desktop_), namesBefore);
-    Link link;
-    ASSERT_TRUE(ReadLink(want, &link));
+    EXPECT_EQ(NameList(desktop_), namesBefore);
+    files::Shortcut link;
+    ASSERT_TRUE(files::ReadShortcut(want, &link));
     EXPECT_EQ(link.target, L"C:\\New\\new.exe");
     EXPECT_EQ(link.arguments, L"--new");
     EXPECT_EQ(link.description, L"new");
@@ -429,8 +325,8 @@ TEST_F(ShortcutTest, TargetWithoutSeparatorIsRefused) {
         ASSERT_TRUE(WriteOldLink(want));
         name = L"HelanTest refused";
         EXPECT_FALSE(CreateShortcutIn(desktop_, name, target, L"--new", nullopt, nullopt, L"new"));
-        Link link;
-        ASSERT_TRUE(ReadLink(want, &link));
+        files::Shortcut link;
+        ASSERT_TRUE(files::ReadShortcut(want, &link));
         EXPECT_EQ(link.target, kOldTarget);
         EXPECT_EQ(link.description, kOldDescription);
         DeleteFileW(want.c_str());
@@ -452,8 +348,8 @@ TEST_F(ShortcutTest, FailingShellObjectKeepsTheOldShortcut) {
             EXPECT_FALSE(Exists(want));
             continue;
         }
-        Link link;
-        ASSERT_TRUE(ReadLink(want, &link));
+        files::Shortcut link;
+        ASSERT_TRUE(files::ReadShortcut(want, &link));
         EXPECT_EQ(link.description, kOldDescription);
     }
 }
@@ -500,12 +396,12 @@ TEST_F(ShortcutTest, BlockedNameIsReportedAndWhatStoodThereStays) {
             held.reset(CreateFileW(want.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, 0, nullptr));
             ASSERT_TRUE(held) << "cannot hold the old shortcut open: " << GetLastError();
         }
-        const std::wstring namesBefore = NamesIn(desktop_);
+        const std::wstring namesBefore = NameList(desktop_);
 
         std::wstring name = L"HelanTest blocked";
         bool written = CreateShortcutIn(desktop_, name, target, arguments, nullopt, nullopt, L"new");
         EXPECT_EQ(name, want);
-        EXPECT_EQ(NamesIn(desktop_), namesBefore);  // nothing left beside it
+        EXPECT_EQ(NameList(desktop_), namesBefore);  // nothing left beside it
         // The other program lets go: a deletion left pending happens now.
         held.reset();
 
@@ -513,8 +409,8 @@ TEST_F(ShortcutTest, BlockedNameIsReportedAndWhatStoodThereStays) {
             EXPECT_FALSE(written);
         }
         if (written) {
-            Link link;
-            ::testing::AssertionResult read = ReadLink(want, &link);
+            files::Shortcut link;
+            ::testing::AssertionResult read = files::ReadShortcut(want, &link);
             EXPECT_TRUE(read);
             if (read) {
                 EXPECT_EQ(link.target, target);
@@ -527,7 +423,7 @@ TEST_F(ShortcutTest, BlockedNameIsReportedAndWhatStoodThereStays) {
         } else {
             EXPECT_EQ(ReadBytes(want), oldBytes);
         }
-        EXPECT_EQ(NamesIn(desktop_), namesBefore);
+        EXPECT_EQ(NameList(desktop_), namesBefore);
     }
 }
 
@@ -546,7 +442,7 @@ TEST_F(ShortcutTest, LongNamesAreWrittenOrRefusedTruthfully) {
         title.resize(static_cast<size_t>(c.pathLength) - desktop_.size() - 4, L'x');
         const std::wstring want = OnDesktop(title + L".lnk");
         ASSERT_EQ(want.size(), static_cast<size_t>(c.pathLength));
-        const std::wstring namesBefore = NamesIn(desktop_);
+        const std::wstring namesBefore = NameList(desktop_);
 
         std::wstring name = title;
         bool written = CreateShortcutIn(desktop_, name, L"C:\\New\\new.exe", L"--new");
@@ -555,12 +451,12 @@ TEST_F(ShortcutTest, LongNamesAreWrittenOrRefusedTruthfully) {
             EXPECT_TRUE(written);
         }
         if (written) {
-            Link link;
-            ::testing::AssertionResult read = ReadLink(want, &link);
+            files::Shortcut link;
+            ::testing::AssertionResult read = files::ReadShortcut(want, &link);
             EXPECT_TRUE(read);
             EXPECT_EQ(link.target, L"C:\\New\\new.exe");
         } else {
-            EXPECT_EQ(NamesIn(desktop_), namesBefore);
+            EXPECT_EQ(NameList(desktop_), namesBefore);
         }
         ClearAway(want);
     }
@@ -571,35 +467,24 @@ TEST_F(ShortcutTest, LongNamesAreWrittenOrRefusedTruthfully) {
 // there or not absolute gets nothing.
 TEST_F(ShortcutTest, WritesIntoTheGivenFolder) {
     if (!FileNamesCanHoldChinese(desktop_)) GTEST_SKIP() << "this Wine cannot create Chinese file names (no UTF-8 locale)";
-    wchar_t temp[MAX_PATH] = {};
-    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
-    const std::wstring parent = std::wstring(temp) + L"HelanTest folders " + std::to_wstring(GetCurrentProcessId());
+    const files::TempFolder temp(L"HelanTest folders");
+    const std::wstring parent = temp.path();
     const std::wstring folder = parent + L"\\HelanTest 淺 Jörg 䶮" RARE;
-    ASSERT_TRUE(CreateDirectoryW(parent.c_str(), nullptr)) << GetLastError();
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << GetLastError();
     const std::wstring fileAsFolder = parent + L"\\HelanTest file";
     ASSERT_TRUE(WriteBytes(fileAsFolder, "a file"));
     const std::wstring want = folder + L"\\HelanTest in.lnk";
-    struct Cleanup {
-        std::wstring parent, folder, want, file;
-        ~Cleanup() {
-            ClearAway(want);
-            RemoveDirectoryW(folder.c_str());
-            DeleteFileW(file.c_str());
-            RemoveDirectoryW(parent.c_str());
-        }
-    } cleanup{parent, folder, want, fileAsFolder};
     const std::wstring target = L"C:\\Program Files\\Browser\\browser.exe";
-    const std::wstring desktopBefore = NamesIn(desktop_);
+    const std::wstring desktopBefore = NameList(desktop_);
 
     for (const std::wstring& given : {folder, folder + L"\\"}) {
         SCOPED_TRACE(L"folder '" + given + L"'");
         std::wstring name = L"C:\\Links\\HelanTest in.url";
         ASSERT_TRUE(CreateShortcutIn(given, name, target, L"http://www.helan.example/", L"C:\\禾岚物流网\\i.ico,0", 1));
         EXPECT_EQ(name, want);
-        EXPECT_EQ(NamesIn(folder + L"\\"), L"HelanTest in.lnk|");
-        Link link;
-        ASSERT_TRUE(ReadLink(want, &link));
+        EXPECT_EQ(NameList(folder + L"\\"), L"HelanTest in.lnk|");
+        files::Shortcut link;
+        ASSERT_TRUE(files::ReadShortcut(want, &link));
         EXPECT_EQ(link.target, target);
         EXPECT_EQ(link.arguments, L"http://www.helan.example/");
         EXPECT_EQ(link.workingDirectory, L"C:\\Program Files\\Browser\\");
@@ -607,7 +492,7 @@ TEST_F(ShortcutTest, WritesIntoTheGivenFolder) {
         ClearAway(want);
     }
 
-    const std::wstring parentBefore = NamesIn(parent + L"\\");
+    const std::wstring parentBefore = NameList(parent + L"\\");
     for (const std::wstring& refused :
          {std::wstring(), std::wstring(L"HelanTest relative"), parent + L"\\HelanTest missing", fileAsFolder,
           std::wstring(L"\\HelanTest rooted")}) {
@@ -615,33 +500,28 @@ TEST_F(ShortcutTest, WritesIntoTheGivenFolder) {
         std::wstring name = L"HelanTest refused";
         EXPECT_FALSE(CreateShortcutIn(refused, name, target, L"--new"));
         EXPECT_FALSE(Exists(name)) << name;
-        EXPECT_EQ(NamesIn(parent + L"\\"), parentBefore);
+        EXPECT_EQ(NameList(parent + L"\\"), parentBefore);
     }
-    EXPECT_EQ(NamesIn(desktop_), desktopBefore);
+    EXPECT_EQ(NameList(desktop_), desktopBefore);
 }
 
 // Into a folder of the caller's, such as a Start-menu folder: the shortcut
 // lands there and nowhere else; a folder that is not absolute is refused
 // before anything is written.
 TEST_F(ShortcutTest, IntoAGivenFolder) {
-    wchar_t temp[MAX_PATH] = {};
-    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
-    const std::wstring folder = std::wstring(temp) + L"HelanTest 开始菜单\\";
-    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || IsFolder(folder));
-    // Cleared in this order: the shortcut, then its folder.
-    written_.push_back(folder + L"HelanTest Site.lnk");
-    written_.push_back(folder.substr(0, folder.size() - 1));
-    const std::wstring desktopBefore = NamesIn(desktop_);
+    const files::TempFolder temp(L"HelanTest 开始菜单");
+    const std::wstring folder = temp.withBackslash();
+    const std::wstring desktopBefore = NameList(desktop_);
 
     std::wstring name = L"C:\\Apps\\HelanTest Site.url";
     ASSERT_TRUE(CreateShortcutIn(folder, name, L"C:\\Program Files\\Browser\\browser.exe", L"--site"));
     EXPECT_EQ(name, folder + L"HelanTest Site.lnk");
-    Link link;
-    ASSERT_TRUE(ReadLink(name, &link));
+    files::Shortcut link;
+    ASSERT_TRUE(files::ReadShortcut(name, &link));
     EXPECT_EQ(link.target, L"C:\\Program Files\\Browser\\browser.exe");
     EXPECT_EQ(link.arguments, L"--site");
-    EXPECT_EQ(NamesIn(folder), L"HelanTest Site.lnk|");  // no temporary file left beside it
-    EXPECT_EQ(NamesIn(desktop_), desktopBefore);
+    EXPECT_EQ(NameList(folder), L"HelanTest Site.lnk|");  // no temporary file left beside it
+    EXPECT_EQ(NameList(desktop_), desktopBefore);
 
     for (const std::wstring& refused : {std::wstring(L"HelanTest relative\\"), std::wstring(L"\\HelanTest rooted\\"),
                                        std::wstring()}) {
@@ -649,8 +529,8 @@ TEST_F(ShortcutTest, IntoAGivenFolder) {
         std::wstring other = L"HelanTest Refused";
         EXPECT_FALSE(CreateShortcutIn(refused, other, L"C:\\Program Files\\Browser\\browser.exe"));
     }
-    EXPECT_EQ(NamesIn(folder), L"HelanTest Site.lnk|");
-    EXPECT_EQ(NamesIn(desktop_), desktopBefore);
+    EXPECT_EQ(NameList(folder), L"HelanTest Site.lnk|");
+    EXPECT_EQ(NameList(desktop_), desktopBefore);
 }
 
 }  // namespace

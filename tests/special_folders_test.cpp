@@ -13,8 +13,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/files.h"
+
 namespace {
 
+using files::IsFolder;
 using win::FolderScope;
 using win::SpecialFolder;
 using win::GetShellFolder;
@@ -26,11 +29,6 @@ std::wstring Env(const wchar_t* name) {
 
 bool EndsWith(const std::wstring& s, const std::wstring& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool IsFolder(const std::wstring& path) {
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // Windows paths compare without regard to case.

@@ -100,10 +100,15 @@ e2e_template() {
 e2e_setup() {
     rm -rf "$E2E_OUT"
     mkdir -p "$E2E_OUT"
-    helan_wine_prefix_copy "$(e2e_template)" "$E2E_OUT/prefix" "$E2E_WINDOWS"
-    helan_wine_env "$E2E_OUT/prefix"
+    e2e_new_prefix
     helan_display_start "${E2E_SCREEN:-1366x768}" "${E2E_XVFB_OPTIONS[@]}"
     e2e_keep_desktop
+}
+# e2e_new_prefix: a fresh prefix at $E2E_OUT/prefix for what follows (a test
+# that runs its steps again in a new prefix stops the old one's server first).
+e2e_new_prefix() {
+    helan_wine_prefix_copy "$(e2e_template)" "$E2E_OUT/prefix" "$E2E_WINDOWS"
+    helan_wine_env "$E2E_OUT/prefix"
 }
 
 # e2e_keep_desktop: Wine's desktop is up, and stays up until
