@@ -42,6 +42,7 @@ set(HELAN_WIN32_SOURCES
     install/folders.cpp
     install/installation.cpp
     install/installer_copy.cpp
+    install/installer_package.cpp
     install/product_shortcuts.cpp
     install/registration.cpp
     install/removal.cpp
