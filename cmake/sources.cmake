@@ -203,6 +203,7 @@ set(HELAN_E2E_TESTS
     install_no_browser
     install_quick
     install_replaces
+    msi_package
     program_lifecycle
     removal_killed
     removal_takes_only_ours
@@ -230,6 +231,7 @@ set(HELAN_E2E_X86_TESTS
     install_no_browser
     install_quick
     install_replaces
+    msi_package
     leftover_after_kill
     removal_killed
     removal_takes_only_ours

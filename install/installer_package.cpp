@@ -39,7 +39,9 @@ bool RunRemovalOf(const std::wstring& code) {
     const UINT length = GetSystemDirectoryW(system, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return false;
     const std::wstring msiexec = std::wstring(system, length) + L"\\msiexec.exe";
-    std::wstring line = L"\"" + msiexec + L"\" /x " + code + L" /qn";
+    // The installation is gone already: the package only takes its own file
+    // and registration, and does not run this program again.
+    std::wstring line = L"\"" + msiexec + L"\" /x " + code + L" /qn HELANPROGRAMREMOVED=1";
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};

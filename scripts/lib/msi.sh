@@ -42,7 +42,9 @@ helan_msi_version() {
 # wixl 0.101 writes the tables with no code page and drops every text that is
 # not ASCII from them (the product's name, its publisher, the message of the
 # launch condition): they are written again here, into a database set to
-# code page 936 (GBK holds them all). They are read from the .wxs, which
+# code page 936 (GBK holds them all). It also takes no Secure="yes": the
+# properties the command line gives a per-machine installation are listed
+# here. They are read from the .wxs, which
 # stays the one place of every text.
 helan_msi_wxs_text() { tr "\n" " " <"$HELAN_MSI_SOURCE" | sed -n "s/.*<$1 [^>]*$2=\"\([^\"]*\)\".*/\1/p"; }
 helan_msi_sql_text() { printf "'%s'" "${1//\'/\'\'}"; }
@@ -57,6 +59,7 @@ helan_msi_restore_texts() {
     msibuild "$msi" -i "$dir/_ForceCodepage.idt" &&
         msibuild "$msi" -q "UPDATE \`Property\` SET \`Value\`=$(helan_msi_sql_text "$name") WHERE \`Property\`='ProductName'" &&
         msibuild "$msi" -q "UPDATE \`Property\` SET \`Value\`=$(helan_msi_sql_text "$maker") WHERE \`Property\`='Manufacturer'" &&
+        msibuild "$msi" -q "UPDATE \`Property\` SET \`Value\`='HELANNEWERFOUND;HELANOLDERFOUND;HELANPROGRAMREMOVED;INSTALLFOLDER' WHERE \`Property\`='SecureCustomProperties'" &&
         msibuild "$msi" -q "UPDATE \`LaunchCondition\` SET \`Description\`=$(helan_msi_sql_text "$message") WHERE \`Condition\`='NOT HELANNEWERFOUND'"
 }
 
