@@ -9,12 +9,14 @@ helan_sign_requested() { [ -n "${HELAN_SIGN_PFX:-}" ]; }
 # helan_same_content A B WORK: true when A and B hold the same. A program
 # file byte for byte; a Windows Installer package by its tables and streams,
 # since taking a signature out of one rewrites the compound file around them
-# (WORK: a folder for the dumps).
+# (WORK: a folder for the dumps; msidump writes the Binary table's
+# streams into the current folder, whatever -d says).
 helan_same_content() {
     case $2 in
         *.msi)
             rm -rf "$3/a" "$3/b" && mkdir -p "$3/a" "$3/b" &&
-                msidump -t -s -d "$3/a" "$1" >/dev/null 2>&1 && msidump -t -s -d "$3/b" "$2" >/dev/null 2>&1 &&
+                (cd "$3/a" && msidump -t -s -d . "$(realpath "$1")") >/dev/null 2>&1 &&
+                (cd "$3/b" && msidump -t -s -d . "$(realpath "$2")") >/dev/null 2>&1 &&
                 [ -n "$(ls -A "$3/b")" ] && diff -r "$3/a" "$3/b" >/dev/null
             ;;
         *) cmp -s "$1" "$2" ;;
