@@ -82,6 +82,7 @@ private:
         if (name == L"allusers") return &result_.allUsers;
         if (name == L"startmenu") return &result_.startMenu;
         if (name == L"uninstall") return &result_.uninstall;
+        if (name == L"msi") return &result_.fromPackage;
         if (name == L"?" || name == L"help") return &result_.help;
         return nullptr;
     }

@@ -23,6 +23,9 @@ struct CommandLine {
     bool allUsers = false;
     bool startMenu = false;
     bool help = false;
+    // /MSI: given by HelanSetup.msi to the program it runs, whose removal
+    // then leaves the package's registration to Windows Installer.
+    bool fromPackage = false;
     // /D=: absolute, ending in "\"; "" when not given.
     std::wstring installFolder;
     // /REMOVALCOPY=: given by the program itself to the temporary copy that

@@ -9,6 +9,7 @@
 #include "app/install_report.h"
 #include "install/folder_rules.h"
 #include "install/installer_copy.h"
+#include "install/installer_package.h"
 #include "install/path_rules.h"
 #include "install/product_files.h"
 #include "install/path_safety.h"
@@ -130,6 +131,9 @@ int RunSecondPhase(const CommandLine& commandLine, const std::wstring& folder) {
     if (exitCode == kExitSuccess) {
         if (first->WaitUntilEnded(kFirstPhaseWait)) {
             install::RemoveCopiesAndRecords(removal, shellFolders, {});
+            // The first phase has reported already: the package's removal is
+            // in the log only.
+            if (!commandLine.fromPackage) install::RemoveInstallerPackages();
         } else {
             win::Log(L"第一阶段未结束，卸载程序副本重启后删除");
             install::ScheduleListingsDeletion(removal, shellFolders);
@@ -145,6 +149,7 @@ int RunSecondPhase(const CommandLine& commandLine, const std::wstring& folder) {
 std::wstring SecondPhaseSwitches(const CommandLine& commandLine, const std::wstring& folder, const std::wstring& log) {
     std::wstring switches = L"/UNINSTALL";
     if (commandLine.silent) switches += L" /S";
+    if (commandLine.fromPackage) switches += L" /MSI";
     if (!log.empty()) switches += L" \"/LOG=" + log + L"\"";
     if (!folder.empty()) switches += L" /D=" + folder;
     return switches;
@@ -173,10 +178,13 @@ int RunRemoval(const CommandLine& commandLine) {
     if (!ConfirmRemoval(commandLine)) return kExitUserCancelled;
     const install::ShellFolders shellFolders = install::ShellFolders::Collect();
     install::Removal removal;
-    const int exitCode = RemoveHere(*folder, &removal, shellFolders);
+    int exitCode = RemoveHere(*folder, &removal, shellFolders);
     if (exitCode == kExitSuccess) {
         if (fromCopy) install::ScheduleListingsDeletion(removal, shellFolders);
         else install::RemoveCopiesAndRecords(removal, shellFolders, {});
+        // Last, once nothing of the installation is left: the package's own
+        // removal runs this program again and must find nothing to do.
+        if (!commandLine.fromPackage && !install::RemoveInstallerPackages()) exitCode = kExitFailure;
     }
     TellRemoval(commandLine, removal, exitCode);
     return exitCode;

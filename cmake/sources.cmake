@@ -43,6 +43,7 @@ set(HELAN_WIN32_SOURCES
     install/folders.cpp
     install/installation.cpp
     install/installer_copy.cpp
+    install/installer_package.cpp
     install/product_shortcuts.cpp
     install/registration.cpp
     install/removal.cpp
@@ -202,6 +203,7 @@ set(HELAN_E2E_TESTS
     install_no_browser
     install_quick
     install_replaces
+    msi_package
     program_lifecycle
     removal_killed
     removal_takes_only_ours
@@ -229,6 +231,7 @@ set(HELAN_E2E_X86_TESTS
     install_no_browser
     install_quick
     install_replaces
+    msi_package
     leftover_after_kill
     removal_killed
     removal_takes_only_ours

@@ -91,6 +91,8 @@ add_test(NAME pe.headers
 # The program file's resources, its import check, and the helpers of the
 # DLL-planting test.
 include(cmake/program_resources.cmake)
+# The Windows Installer package's custom action.
+include(cmake/packaging.cmake)
 
 # Everything that runs goes through Wine, isolated inside this build tree.
 configure_file(cmake/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY

@@ -24,7 +24,7 @@ gdi32.dll:
     GetTextMetricsW IntersectClipRect OffsetViewportOrgEx RestoreDC RoundRect SaveDC SelectClipRgn
     SelectObject SetBkColor SetBkMode SetTextColor
 kernel32.dll:
-    CompareFileTime FindFirstFileExW GetFileSizeEx GetProcessTimes
+    CompareFileTime FindFirstFileExW GetExitCodeProcess GetFileSizeEx GetProcessTimes
     CreateMutexW CreateThread FlushFileBuffers GetFileInformationByHandle GetFileType GetFinalPathNameByHandleW GetSystemWindowsDirectoryW GlobalAlloc GlobalFree GlobalLock GlobalSize GlobalUnlock IsDBCSLeadByteEx MultiByteToWideChar ReadFile SetEndOfFile SetFileInformationByHandle SetFilePointerEx
     AddVectoredExceptionHandler CloseHandle CompareStringOrdinal CreateDirectoryW CreateEventA CreateFileW
     CreateSemaphoreA CreateSemaphoreW DeleteCriticalSection DeleteFileW DuplicateHandle EnterCriticalSection

@@ -10,13 +10,18 @@
 # - without a certificate the release says it is unsigned;
 # - a signature taken from one clean build attaches to another with an
 #   identical result (builds of scripts/check-reproducible);
-# - the signed win64 program still starts and installs under Wine.
+# - the signed win64 program still starts and installs under Wine;
+# - HelanSetup.msi: signed and verified, holding the released exe, its
+#   version, ProductCode (from the version), UpgradeCode (the program's),
+#   texts and hidden entry; two unsigned releases give the same package;
+# - the winget manifest's fields against the built files.
 # Needs the win32 and win64 builds of scripts/test. Exits non-zero on failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/deps.sh
 source scripts/lib/sign.sh
 source scripts/lib/wine.sh
+source scripts/lib/msi.sh
 helan_install_deps || exit 1
 
 tmp=$(mktemp -d)
@@ -59,6 +64,55 @@ flip() {
 
 dist=$HELAN_DIST
 site=$(cache_value build/win32 HELAN_SITE_HOST)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/win32/CMakeCache.txt)
+expect_value() { [ "$1" == "$2" ] && ok "$3 = $1" || fail "$3: expected '$2', got '$1'"; }
+
+# check_msi MSI EXE: the package's properties, and the program file it holds is EXE.
+check_msi() {
+    local props code upgrade
+    props=$(msiinfo export "$1" Property | tr -d '\r')
+    prop() { awk -F'\t' -v k="$1" '$1 == k { print $2 }' <<<"$props"; }
+    expect_value "$(prop ProductName)" 禾岚物流网 "MSI ProductName"
+    expect_value "$(prop Manufacturer)" 禾岚物流网 "MSI Manufacturer"
+    expect_value "$(prop ProductVersion)" "$(helan_msi_version "$version")" "MSI ProductVersion"
+    expect_value "$(prop ProductCode)" "{$(helan_msi_product_code "$(helan_msi_version "$version")")}" "MSI ProductCode"
+    upgrade=$(sed -n 's/.*kPackageUpgradeCode\[\] = L"\({[0-9A-F-]*}\)".*/\1/p' install/installer_package.h)
+    expect_value "$(prop UpgradeCode)" "$upgrade" "MSI UpgradeCode (install/installer_package.h)"
+    expect_value "$(prop ARPSYSTEMCOMPONENT)" 1 "MSI entry hidden"
+    expect_value "$(prop ALLUSERS)" 1 "MSI per machine"
+    msiinfo suminfo "$1" | grep -q '^Template: Intel;2052' && ok "MSI for x86" || fail "MSI template is not Intel;2052"
+    rm -rf "$tmp/extracted" && mkdir -p "$tmp/extracted"
+    msiextract -C "$tmp/extracted" "$1" >/dev/null 2>&1
+    local held
+    held=$(find "$tmp/extracted" -name HelanSetup.exe | head -n1)
+    [ -n "$held" ] && cmp -s "$held" "$2" && ok "MSI holds the released HelanSetup.exe" ||
+        fail "the program file in the MSI is not $2"
+}
+
+# check_winget DIST: the three manifest files of this version, against the released exe.
+check_winget() {
+    local dir=$1/winget/manifests/h/Helan/HelanLogistics/$version id=Helan.HelanLogistics entry
+    local installer=$dir/$id.installer.yaml
+    for f in "$id.yaml:version" "$id.installer.yaml:installer" "$id.locale.zh-CN.yaml:defaultLocale"; do
+        [ -f "$dir/${f%%:*}" ] || { fail "winget: no ${f%%:*}"; continue; }
+        grep -qx "ManifestType: ${f#*:}" "$dir/${f%%:*}" && grep -qx "PackageVersion: $version" "$dir/${f%%:*}" &&
+            grep -qx 'ManifestVersion: 1.6.0' "$dir/${f%%:*}" && ok "winget ${f%%:*}: type, version, manifest 1.6.0" ||
+            fail "winget ${f%%:*}: type, version or manifest version wrong"
+    done
+    local sha
+    sha=$(sha256sum <"$1/HelanSetup.exe" | cut -d' ' -f1 | tr a-f A-F)
+    expect_value "$(grep -c "^  InstallerSha256: $sha\$" "$installer")" 2 "winget InstallerSha256 of both scopes = the released exe's"
+    entry=$(sed -n 's/.*kUninstallKeyName\[\] = L"\([^"]*\)".*/\1/p' install/uninstall_entry.h)
+    expect_value "$(sed -n 's/^ProductCode: //p' "$installer")" "$entry" "winget ProductCode (install/uninstall_entry.h)"
+    expect_value "$(sed -n 's/^  ProductCode: //p' "$installer")" "$entry" "winget AppsAndFeaturesEntries ProductCode"
+    expect_value "$(sed -n 's/^  DisplayVersion: //p' "$installer")" \
+        "$(sed -n 's/.*VALUE "ProductVersion", "\([^"]*\)".*/\1/p' res/HelanSetup.rc)" "winget DisplayVersion (the version block)"
+    expect_value "$(sed -n 's/^InstallerType: //p' "$installer")" exe "winget InstallerType"
+    expect_value "$(sed -n 's/^ElevationRequirement: //p' "$installer")" elevatesSelf "winget ElevationRequirement"
+    expect_value "$(sed -n 's/^  Silent: //p' "$installer")" /S "winget Silent"
+    expect_value "$(sed -n 's/^    Custom: //p' "$installer")" /ALLUSERS "winget machine scope's switch"
+    expect_value "$(sed -n 's/^  InstallerUrl: //p' "$installer" | sort -u)" "${HELAN_RELEASE_URL:-https://$site/download/$version/HelanSetup.exe}" "winget InstallerUrl"
+}
 
 echo "== a signed release"
 release signed
@@ -84,13 +138,18 @@ else
     else
         ok "a flipped byte fails verification"
     fi
+
+    osslsigncode verify -CAfile "$cert" -in "$dist/HelanSetup.msi" >"$tmp/verify-msi.txt" 2>&1 &&
+        ok "HelanSetup.msi: osslsigncode verify -CAfile passes" || { fail "HelanSetup.msi does not verify"; cat "$tmp/verify-msi.txt"; }
+    check_msi "$dist/HelanSetup.msi" "$dist/HelanSetup.exe"
+    check_winget "$dist"
 fi
 
 echo "== releases that must fail"
 # expect_refused NAME: scripts/release failed, said nothing signed and left no program file.
 expect_refused() {
     release "$1"
-    if [ $rc -ne 0 ] && [ ! -e "$dist/HelanSetup.exe" ] && ! grep -q '^HelanSetup.exe: signed' "$tmp/$1.log"; then
+    if [ $rc -ne 0 ] && [ ! -e "$dist/HelanSetup.exe" ] && [ ! -e "$dist/HelanSetup.msi" ] && ! grep -q '^HelanSetup.exe: signed' "$tmp/$1.log"; then
         ok "$1: exit $rc, nothing in dist/ ($(grep -m1 '^error:' "$tmp/$1.log"))"
     else
         fail "$1: exit $rc, HelanSetup.exe $( [ -e "$dist/HelanSetup.exe" ] && echo present || echo absent)"
@@ -116,6 +175,21 @@ echo "== an unsigned release"
     (cd "$dist" && sha256sum -c --quiet SHA256SUMS) || fail "SHA256SUMS does not match"
     [ $failures -eq $before ]
 ) && ok "unsigned release: said so, the build as it is, SHA256SUMS" || failures=$((failures + 1))
+
+echo "== the package is the same from two releases; the installer URL is a setting"
+(
+    unset HELAN_SIGN_PFX HELAN_SIGN_PASS
+    before=$failures
+    cp "$dist/HelanSetup.msi" "$tmp/first.msi"
+    export HELAN_RELEASE_URL="https://downloads.example.org/helan/$version/HelanSetup.exe"
+    release unsigned-again
+    [ $rc -eq 0 ] || { fail "the second unsigned release exited $rc"; exit 1; }
+    cmp "$tmp/first.msi" "$dist/HelanSetup.msi" && ok "two releases: identical HelanSetup.msi" ||
+        fail "two releases of one commit give different packages"
+    check_msi "$dist/HelanSetup.msi" build/win32/HelanSetup.exe
+    check_winget "$dist"
+    [ $failures -eq $before ]
+) || failures=$((failures + 1))
 
 echo "== a signature moves from one clean build to another"
 rebuilt=build/reproducible

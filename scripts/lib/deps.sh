@@ -15,6 +15,7 @@ HELAN_PACKAGES=(
     clang libclang-rt-dev                                # fuzz targets (libFuzzer, sanitizers)
     git                                                  # clean checkouts for the reproducibility check
     osslsigncode openssl                                 # signing a release, and its test
+    wixl msitools faketime                               # HelanSetup.msi: build, read, reproducible times
 )
 
 # helan_install_packages PACKAGE...: installs those that this machine lacks.

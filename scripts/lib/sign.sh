@@ -6,6 +6,23 @@
 # True when a certificate is given.
 helan_sign_requested() { [ -n "${HELAN_SIGN_PFX:-}" ]; }
 
+# helan_same_content A B WORK: true when A and B hold the same. A program
+# file byte for byte; a Windows Installer package by its tables and streams,
+# since taking a signature out of one rewrites the compound file around them
+# (WORK: a folder for the dumps; msidump writes the Binary table's
+# streams into the current folder, whatever -d says).
+helan_same_content() {
+    case $2 in
+        *.msi)
+            rm -rf "$3/a" "$3/b" && mkdir -p "$3/a" "$3/b" &&
+                (cd "$3/a" && msidump -t -s -d . "$(realpath "$1")") >/dev/null 2>&1 &&
+                (cd "$3/b" && msidump -t -s -d . "$(realpath "$2")") >/dev/null 2>&1 &&
+                [ -n "$(ls -A "$3/b")" ] && diff -r "$3/a" "$3/b" >/dev/null
+            ;;
+        *) cmp -s "$1" "$2" ;;
+    esac
+}
+
 # helan_sign IN OUT SITE_HOST: writes OUT, IN signed with SHA-256, named
 # 禾岚物流网 and described by http://SITE_HOST/. Fails (non-zero, no OUT)
 # on any problem: a missing PFX file, a wrong password, a timestamp server
@@ -37,7 +54,8 @@ helan_sign() {
     if [ $status -eq 0 ]; then
         # The signed file must be exactly IN plus its signature.
         osslsigncode remove-signature -in "$out" -out "$private/unsigned" >>"$private/log" 2>&1 &&
-            cmp -s "$private/unsigned" "$in" || { echo "error: the signed file is not the build plus a signature" >&2; status=1; }
+            helan_same_content "$private/unsigned" "$in" "$private" ||
+            { echo "error: the signed file is not the build plus a signature" >&2; status=1; }
     else
         sed 's/^/  osslsigncode: /' "$private/log" >&2
         echo "error: signing failed (osslsigncode exit code $status)" >&2
