@@ -270,6 +270,10 @@ FileResult WriteWholeFile(const std::wstring& path, const void* data, size_t siz
     return result;
 }
 
+bool ScheduleDeletionAtReboot(const std::wstring& path) {
+    return MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
+}
+
 OpenedLog OpenLogFile(const std::wstring& path, const std::wstring& fallbackPath, bool append) {
     OpenedLog log;
     std::optional<std::wstring> asked = PlainFilePath(path);

@@ -94,6 +94,12 @@ private:
 // else changes at all.
 FileResult WriteWholeFile(const std::wstring& path, const void* data, size_t size);
 
+// Deletes `path` at the next start of Windows: a file, or a folder that is
+// empty by then. Calls are carried out in their order, and whatever stands
+// at the name then goes: only for names in folders that only administrators
+// can change. Needs administrator rights.
+bool ScheduleDeletionAtReboot(const std::wstring& path);
+
 // The log, which is written a line at a time while the program runs.
 struct OpenedLog {
     handles::UniqueFile file;  // empty when no log could be opened anywhere
