@@ -177,13 +177,6 @@ void RecordShortcut(Outcome& outcome, const std::wstring& path, const std::wstri
     outcome.shortcuts.push_back({path, target, arguments});
 }
 
-bool WriteWholeFile(const std::wstring& path, const void* data, size_t size) {
-    if (path.empty()) return false;
-    const win::FileResult result = win::WriteWholeFile(path, data, size);
-    if (!result) SetLastError(result.error);
-    return static_cast<bool>(result);
-}
-
 Outcome Install(InstallKind kind, const std::wstring& typedFolder, const Browser& browser,
                 ProgressSink& sink, const ShortcutPlaces& places) {
     Outcome outcome;
