@@ -28,7 +28,6 @@ enum class FileRefusal {
     HardLinked,    // the file has other names, which a write would change too
     WriteFailed,   // a write, the flush or the truncation failed (a full disk)
     RenameFailed,  // the finished file could not take the final name (held open, a folder there)
-    NotSaved,      // the object could not be saved into memory (`error` is its HRESULT)
 };
 
 // Stands in for GetLastError where a check, not a call, refused the file:
