@@ -43,11 +43,6 @@ public:
 Outcome Install(InstallKind kind, const std::wstring& typedFolder, const Browser& browser,
                 ProgressSink& sink, const ShortcutPlaces& places = {});
 
-// Adds a written shortcut to the outcome's list (one row per path, the
-// latest wins): the finish page's boxes write shortcuts after Install.
-void RecordShortcut(Outcome& outcome, const std::wstring& path, const std::wstring& target,
-                    const std::wstring& arguments);
-
 // The longest name the installation writes into its folder: the checked
 // writer's temporary name for the icon, each number at its longest. A
 // folder is long enough to refuse when this name would not fit in it (past
