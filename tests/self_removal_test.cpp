@@ -210,6 +210,38 @@ TEST(SelfRemoval, CopyAndRecordGoWithTheirFolders) {
     }
 }
 
+// The copy's own folder replaced by a link to another folder holding files
+// of the same names: nothing is deleted through it, at once or later.
+TEST(SelfRemoval, AFolderOfTheCopyThatIsALinkIsNeverFollowed) {
+    ASSERT_FALSE(ProbeProgram().empty()) << "HELAN_SELF_REMOVAL_PROBE is not set";
+    PlacedListing placed;
+    ASSERT_TRUE(PlaceListing(&placed));
+    const std::wstring product = placed.folders.back().substr(0, placed.folders.back().size() - 1);
+    const std::wstring elsewhere = L"C:\\helan-elsewhere-" + std::to_wstring(GetCurrentProcessId());
+    struct Cleanup {
+        std::wstring product, elsewhere;
+        ~Cleanup() {
+            planted::RemoveTree(product);
+            planted::RemoveTree(elsewhere);
+        }
+    } cleanup{product, elsewhere};
+    const std::wstring own = placed.folders[0].substr(0, placed.folders[0].size() - 1);
+    planted::RemoveTree(own);
+    ASSERT_TRUE(CreateDirectoryW(elsewhere.c_str(), nullptr));
+    for (const wchar_t* name : {install::product::kInstallerCopy, install::product::kRecordFile})
+        ASSERT_TRUE(planted::WriteBytes(elsewhere + L"\\" + name, "someone else's"));
+    if (!planted::PlantSymlink(own, elsewhere, true)) GTEST_SKIP() << "no symbolic link can be planted here";
+    const std::vector<std::wstring> pendingBefore = PendingDeletions();
+
+    const install::CopyRemoval gone = install::RemoveCopyAndRecord(install::RecordScope::CurrentUser);
+    EXPECT_TRUE(gone.removed.empty());
+    EXPECT_TRUE(gone.scheduled.empty());
+    EXPECT_EQ(gone.kept, (std::vector<std::wstring>{placed.copy, placed.record}));
+    EXPECT_EQ(PendingDeletions(), pendingBefore);
+    for (const wchar_t* name : {install::product::kInstallerCopy, install::product::kRecordFile})
+        EXPECT_EQ(planted::ReadBytes(elsewhere + L"\\" + name), "someone else's");
+}
+
 // A copy that runs and a record held open go at the next start of Windows,
 // and their folders after them, innermost first.
 TEST(SelfRemoval, CopyAndRecordThatCannotGoYetGoAtTheNextStartWithTheirFolders) {
