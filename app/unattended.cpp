@@ -10,15 +10,12 @@
 #include "install/folder_rules.h"
 #include "install/installer_copy.h"
 #include "install/installer_package.h"
-#include "install/path_rules.h"
 #include "install/product_files.h"
-#include "install/path_safety.h"
 #include "install/registration.h"
 #include "install/removal.h"
 #include "install/removal_rules.h"
 #include "install/self_removal.h"
 #include "install/shell_folder_identity.h"
-#include "win/special_folders.h"
 #include "text/text.h"
 #include "win/file_kind.h"
 #include "win/log.h"
@@ -46,17 +43,6 @@ public:
 
 void Tell(const std::wstring& message, UINT icon) {
     MessageBoxW(nullptr, win::MessageBoxText(message).c_str(), kTitle, MB_OK | icon);
-}
-
-// The install folders removal looks in when there is no record: the quick
-// installation's, whose shortcuts may be gone already, and the one given
-// with /D= (checked by the caller).
-std::vector<std::wstring> KnownInstallFolders(const std::wstring& givenFolder) {
-    std::vector<std::wstring> folders;
-    const std::wstring windows = win::GetShellFolder(win::SpecialFolder::Windows);
-    if (!windows.empty()) folders.push_back(windows + install::product::kFolderSlash);
-    if (!givenFolder.empty()) folders.push_back(givenFolder);
-    return folders;
 }
 
 // Removal's /D= passes the installation's checks, made whole as Windows
@@ -101,7 +87,7 @@ bool ConfirmRemoval(const CommandLine& commandLine) {
 // Removes the installation in this process; the entries go when nothing
 // failed. The copies and records are the caller's to remove.
 int RemoveHere(const std::wstring& folder, install::Removal* removal, const install::ShellFolders& shellFolders) {
-    *removal = install::RemoveInstallation(KnownInstallFolders(folder), shellFolders);
+    *removal = install::RemoveInstallation(folder, shellFolders);
     if (removal->failed.empty()) install::RemoveEntries(*removal);
     return removal->failed.empty() ? kExitSuccess : kExitFailure;
 }
@@ -129,15 +115,11 @@ int RunSecondPhase(const CommandLine& commandLine, const std::wstring& folder) {
     win::Log(L"删除结束，退出代码 " + text::FromInt(exitCode));
     first->Report(static_cast<DWORD>(exitCode));
     if (exitCode == kExitSuccess) {
-        if (first->WaitUntilEnded(kFirstPhaseWait)) {
-            install::RemoveCopiesAndRecords(removal, shellFolders, {});
-            // The first phase has reported already: the package's removal is
-            // in the log only.
-            if (!commandLine.fromPackage) install::RemoveInstallerPackages();
-        } else {
-            win::Log(L"第一阶段未结束，卸载程序副本重启后删除");
-            install::ScheduleListingsDeletion(removal, shellFolders);
-        }
+        if (!first->WaitUntilEnded(kFirstPhaseWait)) win::Log(L"第一阶段未结束，卸载程序副本重启后删除");
+        install::RemoveCopiesAndRecords(removal, shellFolders);
+        // The first phase has reported already: the package's removal is
+        // in the log only.
+        if (!commandLine.fromPackage) install::RemoveInstallerPackages();
     }
     win::Log(text::Concat(L"临时副本重启后删除：", win::YesNo(install::ScheduleOwnDeletion())));
     return exitCode;
@@ -180,8 +162,9 @@ int RunRemoval(const CommandLine& commandLine) {
     install::Removal removal;
     int exitCode = RemoveHere(*folder, &removal, shellFolders);
     if (exitCode == kExitSuccess) {
-        if (fromCopy) install::ScheduleListingsDeletion(removal, shellFolders);
-        else install::RemoveCopiesAndRecords(removal, shellFolders, {});
+        // Run from the installed copy (no temporary copy could start), its
+        // own file is left to the next start of Windows.
+        install::RemoveCopiesAndRecords(removal, shellFolders);
         // Last, once nothing of the installation is left: the package's own
         // removal runs this program again and must find nothing to do.
         if (!commandLine.fromPackage && !install::RemoveInstallerPackages()) exitCode = kExitFailure;

@@ -90,13 +90,6 @@ void BM_Replace(benchmark::State& state) {
 }
 BENCHMARK(BM_Replace)->Apply(Sizes);
 
-void BM_Split(benchmark::State& state) {
-    std::wstring s = MakeText(static_cast<size_t>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(text::Split(s, L"\\"));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * 2);
-}
-BENCHMARK(BM_Split)->Apply(Sizes);
-
 }  // namespace
 
 BENCHMARK_MAIN();

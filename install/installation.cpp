@@ -12,10 +12,8 @@
 #include "win/special_folders.h"
 #include "text/text.h"
 #include "win/file_kind.h"
-#include "win/handles.h"
 #include "win/log.h"
 #include "win/safe_file.h"
-#include "win/file_names.h"
 
 namespace install {
 namespace {
@@ -30,14 +28,6 @@ Outcome::Refusal RefusalFor(FolderRefusal refusal) {
         case FolderRefusal::None: break;
     }
     return Outcome::Refusal::None;
-}
-
-// One shortcut of the installation, recorded when it was written.
-bool RequestShortcut(const std::wstring& folder, const wchar_t* file, const Browser& browser,
-                     const std::wstring& address, const std::wstring& iconLocation, Outcome& outcome) {
-    const std::wstring written = WriteProductShortcut(folder, file, browser, address, iconLocation);
-    if (!written.empty()) RecordShortcut(outcome, written, browser.program, ShortcutArgumentsFor(browser, address));
-    return !written.empty();
 }
 
 // Fixes the folder of a custom installation and makes it; nothing when it
@@ -92,47 +82,27 @@ bool RollBack(const std::vector<std::wstring>& created) {
 // Both shortcuts on the desktop of the installation's scope.
 void WriteDesktop(Outcome& outcome, const ShortcutPlaces& places, const Browser& browser,
                   const std::wstring& iconLocation) {
-    const win::FolderScope scope = ScopeOf(places);
-    const std::wstring desktop = win::GetShellFolder(win::SpecialFolder::Desktop, scope);
+    const std::wstring desktop = win::GetShellFolder(win::SpecialFolder::Desktop, ScopeOf(places));
     win::Log(text::Concat(places.allUsers ? L"所有用户的桌面：" : L"桌面：", desktop));
-    SweepLeftoverShortcuts(desktop);
-    const auto site = [&] {
-        return RequestShortcut(desktop, product::kSiteShortcut, browser, PublicSiteAddress(), iconLocation,
-                               outcome);
-    };
-    const auto portal = [&] {
-        return RequestShortcut(desktop, product::kPortalShortcut, browser, PortalLoginAddress(), iconLocation,
-                               outcome);
-    };
-    bool siteWritten = site();
-    bool portalWritten = portal();
-    // A shortcut that could not be written gets a second chance. One
-    // that was written is not written again: every save costs a process
-    // start under Wine (its menu builder), and the file is already right.
-    if (!portalWritten) portalWritten = portal();
-    if (!siteWritten) siteWritten = site();
-    // The writer answers true only for a shortcut it put in place and
-    // read back; a name that merely exists (a folder, an old shortcut it
-    // could not replace) proves nothing.
-    outcome.made.siteShortcut = siteWritten;
-    outcome.made.portalShortcut = portalWritten;
+    const ShortcutResults written = WriteProductShortcuts(desktop, browser, iconLocation);
+    RecordWritten(outcome, written);
+    outcome.made.siteShortcut = written.site == ShortcutResult::Written;
+    outcome.made.portalShortcut = written.portal == ShortcutResult::Written;
 }
 
 // The Start-menu folder of `scope` and both shortcuts in it.
 void WriteStartMenu(Outcome& outcome, win::FolderScope scope, const Browser& browser,
                     const std::wstring& iconLocation) {
-    const StartMenuFolder menu = MakeStartMenuFolder(win::GetShellFolder(win::SpecialFolder::Programs, scope));
+    const StartMenuResult menu =
+        WriteStartMenuShortcuts(win::GetShellFolder(win::SpecialFolder::Programs, scope), browser, iconLocation);
     // Only folders this run made are recorded: one that was there (an
     // earlier installation's is in the record already) may hold someone
     // else's things.
-    outcome.createdFolders.insert(outcome.createdFolders.end(), menu.created.begin(), menu.created.end());
-    outcome.made.startMenuFolder = menu.ready;
-    if (!menu.ready) return;
-    SweepLeftoverShortcuts(menu.path);
-    outcome.made.startMenuSiteShortcut =
-        RequestShortcut(menu.path, product::kSiteShortcut, browser, PublicSiteAddress(), iconLocation, outcome);
-    outcome.made.startMenuPortalShortcut =
-        RequestShortcut(menu.path, product::kPortalShortcut, browser, PortalLoginAddress(), iconLocation, outcome);
+    outcome.createdFolders.insert(outcome.createdFolders.end(), menu.createdFolders.begin(), menu.createdFolders.end());
+    outcome.made.startMenuFolder = menu.folderReady;
+    RecordWritten(outcome, menu.shortcuts);
+    outcome.made.startMenuSiteShortcut = menu.shortcuts.site == ShortcutResult::Written;
+    outcome.made.startMenuPortalShortcut = menu.shortcuts.portal == ShortcutResult::Written;
 }
 
 // The icon, then the shortcuts that point at it; without the icon nothing
@@ -166,23 +136,6 @@ void WriteProductFiles(Outcome& outcome, const std::vector<std::wstring>& create
 }
 
 }  // namespace
-
-void RecordShortcut(Outcome& outcome, const std::wstring& path, const std::wstring& target,
-                    const std::wstring& arguments) {
-    for (RecordedShortcut& known : outcome.shortcuts)
-        if (win::SamePathText(known.path, path)) {
-            known = {path, target, arguments};
-            return;
-        }
-    outcome.shortcuts.push_back({path, target, arguments});
-}
-
-bool WriteWholeFile(const std::wstring& path, const void* data, size_t size) {
-    if (path.empty()) return false;
-    const win::FileResult result = win::WriteWholeFile(path, data, size);
-    if (!result) SetLastError(result.error);
-    return static_cast<bool>(result);
-}
 
 Outcome Install(InstallKind kind, const std::wstring& typedFolder, const Browser& browser,
                 ProgressSink& sink, const ShortcutPlaces& places) {

@@ -3,7 +3,6 @@
 // and returns what it made.
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,16 +42,6 @@ public:
 // `places` says.
 Outcome Install(InstallKind kind, const std::wstring& typedFolder, const Browser& browser,
                 ProgressSink& sink, const ShortcutPlaces& places = {});
-
-// Adds a written shortcut to the outcome's list (one row per path, the
-// latest wins): the finish page's boxes write shortcuts after Install.
-void RecordShortcut(Outcome& outcome, const std::wstring& path, const std::wstring& target,
-                    const std::wstring& arguments);
-
-// Creates or replaces `path` with `size` bytes through the checked writer
-// (win/safe_file.h): whole or not at all, never through a link. An empty
-// path writes nothing. False with the last error set on failure.
-bool WriteWholeFile(const std::wstring& path, const void* data, size_t size);
 
 // The longest name the installation writes into its folder: the checked
 // writer's temporary name for the icon, each number at its longest. A

@@ -6,7 +6,7 @@
 
 #include <optional>
 #include <string_view>
-#include <utility>
+#include <vector>
 
 #include "install/folder_rules.h"
 #include "install/folders.h"
@@ -27,11 +27,6 @@ namespace install {
 namespace {
 
 constexpr int kNormalWindow = 1;
-
-struct ProductShortcut {
-    const wchar_t* file;
-    std::wstring address;
-};
 
 // The file's bytes, up to `limit` + 1 of them (enough to tell a longer file).
 std::string ReadUpTo(const std::wstring& path, size_t limit) {
@@ -124,88 +119,132 @@ std::optional<std::wstring> IconLocationOrRefusal(const std::wstring& installFol
     return iconPath + L",0";
 }
 
-ShortcutResult Write(const std::wstring& folder, const ProductShortcut& shortcut, const Browser& browser,
-                     const std::wstring& iconLocation) {
-    return WriteProductShortcut(folder, shortcut.file, browser, shortcut.address, iconLocation).empty()
-               ? ShortcutResult::NotWritten
-               : ShortcutResult::Written;
+struct ProductShortcut {
+    const wchar_t* file;
+    std::wstring address;
+    ShortcutResult ShortcutResults::*result;
+};
+
+std::vector<ProductShortcut> BothShortcuts() {
+    return {{product::kSiteShortcut, PublicSiteAddress(), &ShortcutResults::site},
+            {product::kPortalShortcut, PortalLoginAddress(), &ShortcutResults::portal}};
+}
+
+// The one writer of the product's shortcuts: each of `shortcuts` into `home`
+// (absolute, ending in "\"), noted in `results` with the record's row of
+// each one written.
+void WriteEach(const std::wstring& home, const std::vector<ProductShortcut>& shortcuts, const Browser& browser,
+               const std::wstring& iconLocation, ShortcutResults* results) {
+    auto write = [&](const ProductShortcut& shortcut) {
+        std::wstring name = shortcut.file;
+        const std::wstring arguments = ShortcutArgumentsFor(browser, shortcut.address);
+        const bool written = CreateShortcutIn(home, name, browser.program, arguments, iconLocation, kNormalWindow,
+                                              std::nullopt, std::nullopt);
+        win::Log(text::Concat(L"快捷方式 ", name, L" -> ", browser.program, L" ", arguments, L"：",
+                              written ? L"已写入" : L"未写入"));
+        if (written) {
+            results->*shortcut.result = ShortcutResult::Written;
+            results->written.push_back({name, browser.program, arguments});
+        }
+        return written;
+    };
+    std::vector<const ProductShortcut*> notWritten;
+    for (const ProductShortcut& shortcut : shortcuts)
+        if (!write(shortcut)) notWritten.push_back(&shortcut);
+    // A shortcut that could not be written gets a second chance. One that
+    // was written is not written again: every save costs a process start
+    // under Wine (its menu builder), and the file is already right. The
+    // writer answers Written only for a shortcut it put in place and read
+    // back; a name that merely exists (a folder, an old shortcut it could not
+    // replace) proves nothing.
+    for (auto again = notWritten.rbegin(); again != notWritten.rend(); ++again) write(**again);
 }
 
 }  // namespace
 
-std::wstring WriteProductShortcut(const std::wstring& folder, const wchar_t* file, const Browser& browser,
-                                  const std::wstring& address, const std::wstring& iconLocation) {
-    std::wstring name = file;
-    const std::wstring arguments = ShortcutArgumentsFor(browser, address);
-    bool written = CreateShortcutIn(folder, name, browser.program, arguments, iconLocation, kNormalWindow, std::nullopt,
-                                    std::nullopt);
-    win::Log(text::Concat(L"快捷方式 ", name, L" -> ", browser.program, L" ", arguments, L"：",
-                          written ? L"已写入" : L"未写入"));
-    return written ? name : std::wstring();
+ShortcutResults WriteProductShortcuts(const std::wstring& folder, const Browser& browser,
+                                      const std::wstring& iconLocation) {
+    ShortcutResults results;
+    const std::wstring home = win::WithFinalBackslash(folder);
+    if (!IsAbsolutePath(home)) {
+        win::Log(L"快捷方式的文件夹未知，不写快捷方式");
+        return results;
+    }
+    SweepLeftoverShortcuts(home);
+    WriteEach(home, BothShortcuts(), browser, iconLocation, &results);
+    return results;
 }
 
-StartMenuFolder MakeStartMenuFolder(const std::wstring& programsFolder) {
-    StartMenuFolder folder;
+StartMenuResult WriteStartMenuShortcuts(const std::wstring& programsFolder, const Browser& browser,
+                                        const std::wstring& iconLocation) {
+    StartMenuResult result;
     if (!IsAbsolutePath(programsFolder)) {
         win::Log(L"开始菜单的程序文件夹未知，不创建开始菜单文件夹");
-        return folder;
+        return result;
     }
-    folder.path = win::WithFinalBackslash(programsFolder) + product::kFolderSlash;
-    folder.ready = CreateFolderPath(folder.path, &folder.created);
-    win::Log(text::Concat(L"开始菜单文件夹 ", folder.path, L"：",
-                          folder.ready ? std::wstring(L"可用") : L"无法创建，错误 " + win::LastErrorText()));
-    return folder;
+    result.folder = win::WithFinalBackslash(programsFolder) + product::kFolderSlash;
+    result.folderReady = CreateFolderPath(result.folder, &result.createdFolders);
+    win::Log(text::Concat(L"开始菜单文件夹 ", result.folder, L"：",
+                          result.folderReady ? std::wstring(L"可用") : L"无法创建，错误 " + win::LastErrorText()));
+    if (!result.folderReady) return result;
+    SweepLeftoverShortcuts(result.folder);
+    WriteEach(result.folder, BothShortcuts(), browser, iconLocation, &result.shortcuts);
+    return result;
 }
 
 StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, const std::wstring& installFolder,
                                          const Browser& browser) {
-    StartMenuResult result;
     const std::wstring programs = win::WithFinalBackslash(programsFolder);
     if (!IsAbsolutePath(programs)) {
         win::Log(L"开始菜单的程序文件夹未知，不创建开始菜单");
-        return result;
+        return {};
     }
-    result.folder = programs + product::kFolderSlash;
     std::optional<std::wstring> iconLocation = IconLocationOrRefusal(installFolder, browser);
-    if (!iconLocation) return result;
-    StartMenuFolder menu = MakeStartMenuFolder(programs);
-    result.folderReady = menu.ready;
-    result.createdFolders = std::move(menu.created);
-    if (!result.folderReady) return result;
-    SweepLeftoverShortcuts(result.folder);
-    result.shortcuts.site =
-        Write(result.folder, {product::kSiteShortcut, PublicSiteAddress()}, browser, *iconLocation);
-    result.shortcuts.portal =
-        Write(result.folder, {product::kPortalShortcut, PortalLoginAddress()}, browser, *iconLocation);
-    return result;
+    if (!iconLocation) {
+        StartMenuResult refused;
+        refused.folder = programs + product::kFolderSlash;
+        return refused;
+    }
+    return WriteStartMenuShortcuts(programs, browser, *iconLocation);
 }
 
 ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::wstring& installFolder,
                                         const Browser& browser) {
     ShortcutResults results;
     const std::wstring home = win::WithFinalBackslash(folder);
-    const ProductShortcut shortcuts[] = {{product::kSiteShortcut, PublicSiteAddress()},
-                                         {product::kPortalShortcut, PortalLoginAddress()}};
     if (!IsAbsolutePath(home)) {
         win::Log(L"快捷方式的文件夹未知，不重写快捷方式");
         return results;
     }
-    ShortcutResult* slots[] = {&results.site, &results.portal};
-    bool missing[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        missing[i] = !win::PathExists(home + shortcuts[i].file);
-        if (!missing[i]) *slots[i] = ShortcutResult::AlreadyThere;
+    std::vector<ProductShortcut> missing;
+    for (const ProductShortcut& shortcut : BothShortcuts()) {
+        if (win::PathExists(home + shortcut.file)) results.*shortcut.result = ShortcutResult::AlreadyThere;
+        else missing.push_back(shortcut);
     }
-    if (!missing[0] && !missing[1]) {
+    if (missing.empty()) {
         win::Log(text::Concat(home, L" 中的快捷方式都在，不必重写"));
         return results;
     }
     std::optional<std::wstring> iconLocation = IconLocationOrRefusal(installFolder, browser);
     if (!iconLocation) return results;
     SweepLeftoverShortcuts(home);
-    for (int i = 0; i < 2; ++i)
-        if (missing[i]) *slots[i] = Write(home, shortcuts[i], browser, *iconLocation);
+    WriteEach(home, missing, browser, *iconLocation, &results);
     return results;
+}
+
+void RecordShortcut(Outcome& outcome, const std::wstring& path, const std::wstring& target,
+                    const std::wstring& arguments) {
+    for (RecordedShortcut& known : outcome.shortcuts)
+        if (win::SamePathText(known.path, path)) {
+            known = {path, target, arguments};
+            return;
+        }
+    outcome.shortcuts.push_back({path, target, arguments});
+}
+
+bool RecordWritten(Outcome& outcome, const ShortcutResults& results) {
+    for (const RecordedShortcut& row : results.written) RecordShortcut(outcome, row.path, row.target, row.arguments);
+    return !results.written.empty();
 }
 
 }  // namespace install

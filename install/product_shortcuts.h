@@ -1,8 +1,10 @@
 // The product's two shortcuts (禾岚物流网 to the public site, 禾岚物流云管理 to
 // the portal's login page), each written by one writer wherever it goes: by
-// the installation, in a folder of their own in a Start menu, and on the
-// desktop again when one of them has gone. Each starts the browser with its
-// address, in the browser's folder, with the icon file of the installation.
+// the installation on the desktop and in a folder of their own in a Start
+// menu, and by the finish page there and on the desktop again when one of
+// them has gone. Each starts the browser with its address, in the browser's
+// folder, with the icon file of the installation; each one written gives
+// the record's row for it.
 #pragma once
 
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "install/browser_command.h"
+#include "install/outcome.h"
 
 namespace install {
 
@@ -23,6 +26,9 @@ enum class ShortcutResult {
 struct ShortcutResults {
     ShortcutResult site = ShortcutResult::NotWritten;
     ShortcutResult portal = ShortcutResult::NotWritten;
+    // The record's row of each shortcut written now: its path, the browser
+    // it starts and the arguments it opens the address with.
+    std::vector<RecordedShortcut> written;
 };
 
 struct StartMenuResult {
@@ -47,29 +53,25 @@ void SweepLeftoverShortcuts(const std::wstring& folder);
 // the program's icon). No shortcut is written or rewritten otherwise.
 bool IconIsWhole(const std::wstring& installFolder);
 
-// Writes the shortcut `file` (a ".lnk" name) into `folder`: it starts
-// `browser` opening `address`, in the browser's folder, with the icon at
-// `iconLocation`, in a normal window. Logs the result. The shortcut's path
-// when it was written and reads back right, else "".
-std::wstring WriteProductShortcut(const std::wstring& folder, const wchar_t* file, const Browser& browser,
-                                  const std::wstring& address, const std::wstring& iconLocation);
+// The writer, for the installation, which has just written the icon at
+// `iconLocation` ("<icon file>,0"): once the leftovers in `folder` (an
+// absolute folder, such as a desktop) are swept, both shortcuts go into
+// it, replacing whatever file stands at their names, in a normal window. A
+// shortcut that could not be written gets a second chance. Logged.
+ShortcutResults WriteProductShortcuts(const std::wstring& folder, const Browser& browser,
+                                      const std::wstring& iconLocation);
 
-// The folder 禾岚物流网 in a Start menu's programs folder, made with any
-// folder missing above it. A file of that name is the user's: it is neither
-// replaced nor written into.
-struct StartMenuFolder {
-    std::wstring path;                  // programsFolder + "禾岚物流网\"
-    bool ready = false;                 // the folder exists (made now or before)
-    std::vector<std::wstring> created;  // the folders made now, outermost first
-};
-// Nothing is made when `programsFolder` is not absolute. Logged.
-StartMenuFolder MakeStartMenuFolder(const std::wstring& programsFolder);
+// The folder 禾岚物流网 in `programsFolder` (a Start menu's programs folder,
+// absolute), made with any folder missing above it, and both shortcuts
+// written into it as WriteProductShortcuts writes them. A file of that name
+// is the user's: it is neither replaced nor written into. Nothing is made
+// when `programsFolder` is not absolute.
+StartMenuResult WriteStartMenuShortcuts(const std::wstring& programsFolder, const Browser& browser,
+                                        const std::wstring& iconLocation);
 
-// Makes the folder 禾岚物流网 in `programsFolder` (a Start menu's programs
-// folder, absolute) and writes both shortcuts into it, replacing any there.
-// Nothing is written when the folder cannot be made (a file of that name is
-// left alone), when there is no `browser` (not Found()), or when the
-// installation's icon file is not whole in `installFolder` (IconIsWhole).
+// WriteStartMenuShortcuts for the finish page, with the icon file of
+// `installFolder`. Nothing is made or written when there is no `browser`
+// (not Found()) or when the icon file is not whole (IconIsWhole).
 StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, const std::wstring& installFolder,
                                          const Browser& browser);
 
@@ -78,5 +80,13 @@ StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, con
 // Nothing is written without a browser or without the icon file, as above.
 ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::wstring& installFolder,
                                         const Browser& browser);
+
+// Adds a written shortcut to the outcome's list for the record (one row per
+// path, the latest wins).
+void RecordShortcut(Outcome& outcome, const std::wstring& path, const std::wstring& target,
+                    const std::wstring& arguments);
+
+// The rows of the shortcuts `results` wrote, added so; true when there was one.
+bool RecordWritten(Outcome& outcome, const ShortcutResults& results);
 
 }  // namespace install

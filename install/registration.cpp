@@ -82,18 +82,11 @@ HRESULT WriteEntry(const InstallRecord& record, RecordScope scope, const Outcome
 }
 
 // The user's own listing, once an installation for every user has taken it
-// over: its entry, its copy, its record and the folder that held them.
-void RetireUserListing(const std::wstring& userFolder) {
+// over: its entry, then its copy, its record and their folders.
+void RetireUserListing() {
     HRESULT hr = DeleteUninstallEntry(RecordScope::CurrentUser);
     win::Log(L"删除当前用户的条目：" + win::HexResult(hr));
-    for (const wchar_t* name : {product::kInstallerCopy, product::kRecordFile}) {
-        const std::wstring path = userFolder + name;
-        if (DeleteFileW(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) continue;
-        // A copy that runs goes at the next start of Windows.
-        MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-        win::Log(text::Concat(L"无法立即删除 ", path, L"，错误 ", win::LastErrorText(), L"，重启后删除"));
-    }
-    RemoveDirectoryW(userFolder.c_str());
+    RemoveCopyAndRecord(RecordScope::CurrentUser);
 }
 
 }  // namespace
@@ -167,7 +160,7 @@ HRESULT RegisterInstallation(const Outcome& outcome, bool allUsers, std::wstring
         return hr;
     }
     win::Log(text::Concat(L"已写入“应用和功能”中的条目（", ScopeName(scope), L"）"));
-    if (!userFolder.empty()) RetireUserListing(userFolder);
+    if (!userFolder.empty()) RetireUserListing();
     *why = L"已登记在“应用和功能”中";
     return S_OK;
 }

@@ -4,22 +4,19 @@
 
 #include <optional>
 
-#include "install/installation.h"
+#include "install/app_icon.h"
 #include "install/installer_copy.h"
-#include "install/path_rules.h"
 #include "install/path_safety.h"
 #include "install/product_files.h"
+#include "install/product_shortcuts.h"
 #include "install/removal_facts.h"
 #include "install/removal_rules.h"
-#include "install/product_shortcuts.h"
-#include "install/shortcut.h"
-#include "win/special_folders.h"
 #include "install/uninstall_registry.h"
 #include "text/text.h"
-#include "install/app_icon.h"
 #include "win/file_kind.h"
-#include "win/log.h"
 #include "win/file_names.h"
+#include "win/log.h"
+#include "win/special_folders.h"
 #include "win/system_info.h"
 
 namespace install {
@@ -179,8 +176,6 @@ void RemoveBySearch(Remover& remover, std::vector<std::wstring> installFolders) 
     for (size_t i = 0; i < steps.size(); ++i) remover.FoundStep(steps[i], heldOnlyOurs[i]);
 }
 
-}  // namespace
-
 // Temporary shortcuts an installation ended mid-write left behind, on the
 // desktops and in the Start menu folders, before anything is judged there.
 void SweepLeftovers() {
@@ -201,7 +196,9 @@ void SweepLeftovers() {
     }
 }
 
-Removal RemoveInstallation(const std::vector<std::wstring>& knownFolders, const ShellFolders& shellFolders) {
+}  // namespace
+
+Removal RemoveInstallation(const std::wstring& givenFolder, const ShellFolders& shellFolders) {
     Removal result;
     SweepLeftovers();
     const std::wstring windows = win::GetShellFolder(win::SpecialFolder::Windows);
@@ -225,21 +222,17 @@ Removal RemoveInstallation(const std::vector<std::wstring>& knownFolders, const 
         RemoveByRecords(remover, result.records);
     } else {
         win::Log(L"没有安装记录，按名称查找");
-        RemoveBySearch(remover, knownFolders);
+        // The quick installation's folder, whose shortcuts may be gone
+        // already, and the one given.
+        std::vector<std::wstring> installFolders;
+        if (!windows.empty()) installFolders.push_back(windows + product::kFolderSlash);
+        if (!givenFolder.empty()) installFolders.push_back(givenFolder);
+        RemoveBySearch(remover, std::move(installFolders));
     }
     const long long removed = static_cast<long long>(result.removed.size());
     const long long failed = static_cast<long long>(result.failed.size());
     win::Log(text::Concat(L"删除结束：已删除 ", text::FromInt(removed), L" 项，未能删除 ", text::FromInt(failed), L" 项"));
     return result;
-}
-
-void RemoveRecordFolders(Removal& removal, const ShellFolders& shellFolders) {
-    // The first look logged why each folder stayed; the copy and the record
-    // have gone since.
-    Remover remover(removal, shellFolders, false);
-    for (const InstallRecord& record : removal.records)
-        for (const RemovalStep& step : PlanFromRecord(record))
-            if (step.kind == RemovalStep::Kind::Folder) remover.RecordedStep(step, record);
 }
 
 void RemoveEntries(Removal& removal) {
@@ -251,81 +244,17 @@ void RemoveEntries(Removal& removal) {
     }
 }
 
-// The folders the copy of `scope` lives in, innermost first: its own, the
-// Uninstall folder, the product's folder in the Windows folder. The
-// program made them by these names whatever the record says (or when there
-// is no record to read); each goes only when empty.
-namespace {
-
-std::vector<std::wstring> CopyFoldersOf(RecordScope scope) {
-    std::wstring own = CopyFolderFor(scope);
-    if (own.empty()) return {};
-    // "<Windows>\禾岚物流网\Uninstall\<owner>\": each folder above ends at its "\".
-    const std::wstring uninstall(FolderOf(std::wstring_view(own).substr(0, own.size() - 1)));
-    const std::wstring product(FolderOf(std::wstring_view(uninstall).substr(0, uninstall.size() - 1)));
-    return {own, uninstall, product};
-}
-
-void RemoveCopyFolders(Removal& removal) {
-    for (RecordScope scope : kRecordScopes)
-        for (const std::wstring& folder : CopyFoldersOf(scope))
-            if (RemoveDirectoryW(folder.c_str())) {
-                win::Log(L"已删除 " + folder);
-                removal.removed.push_back(folder);
-            }
-}
-
-}  // namespace
-
-void RemoveCopiesAndRecords(Removal& removal, const ShellFolders& shellFolders, const std::wstring& keep) {
-    bool held = false;
+void RemoveCopiesAndRecords(Removal& removal, const ShellFolders& shellFolders) {
     for (RecordScope scope : kRecordScopes) {
-        const std::wstring folder = CopyFolderFor(scope);
-        if (folder.empty()) continue;
-        for (const wchar_t* name : {product::kInstallerCopy, product::kRecordFile}) {
-            const std::wstring path = folder + name;
-            if (!keep.empty() && win::SamePathText(path, keep)) continue;
-            if (DeleteFileW(path.c_str())) {
-                win::Log(L"已删除 " + path);
-                removal.removed.push_back(path);
-            } else if (GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND) {
-                // Held open by another program: it goes at the next start
-                // of Windows, with its folders.
-                win::Log(text::Concat(path, L"：无法删除，错误 ", win::LastErrorText(), L"，重启后删除"));
-                held = true;
-            }
-        }
+        CopyRemoval gone = RemoveCopyAndRecord(scope);
+        removal.removed.insert(removal.removed.end(), gone.removed.begin(), gone.removed.end());
     }
-    RemoveRecordFolders(removal, shellFolders);
-    RemoveCopyFolders(removal);
-    if (held) ScheduleListingsDeletion(removal, shellFolders);
-}
-
-void ScheduleListingsDeletion(const Removal& removal, const ShellFolders& shellFolders) {
-    for (RecordScope scope : kRecordScopes) {
-        const std::wstring folder = CopyFolderFor(scope);
-        if (folder.empty()) continue;
-        for (const wchar_t* name : {product::kInstallerCopy, product::kRecordFile}) {
-            const std::wstring path = folder + name;
-            if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
-            if (DeleteFileW(path.c_str())) continue;
-            const bool scheduled = MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-            win::Log(text::Concat(path, scheduled ? L"：重启后删除" : L"：无法安排重启后删除，错误 ", scheduled ? L"" : win::LastErrorText()));
-        }
-    }
-    // The folders go after the files in them: deepest first.
-    for (const InstallRecord& record : removal.records) {
-        std::vector<RemovalStep> steps = PlanFromRecord(record);
-        for (const RemovalStep& step : steps)
-            if (step.kind == RemovalStep::Kind::Folder && PathRefusal(step.path) == Verdict::Remove &&
-                ReadFolder(step.path, shellFolders).presence == Presence::Folder &&
-                !shellFolders.IsShellFolder(step.path) && !RemoveDirectoryW(step.path.c_str()))
-                MoveFileExW(step.path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    }
-    for (RecordScope scope : kRecordScopes)
-        for (const std::wstring& folder : CopyFoldersOf(scope))
-            if (GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES && !RemoveDirectoryW(folder.c_str()))
-                MoveFileExW(folder.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    // The first look logged why each folder stayed; the copy and the record
+    // have gone since.
+    Remover remover(removal, shellFolders, false);
+    for (const InstallRecord& record : removal.records)
+        for (const RemovalStep& step : PlanFromRecord(record))
+            if (step.kind == RemovalStep::Kind::Folder) remover.RecordedStep(step, record);
 }
 
 }  // namespace install

@@ -26,26 +26,19 @@ struct Removal {
 };
 
 // Removes what the records of both scopes name or, with no record, what the
-// search finds on both scopes' desktops and Start menus and in
-// `knownFolders` (install folders, each ending in "\"). Needs COM
-// initialised on the calling thread.
-Removal RemoveInstallation(const std::vector<std::wstring>& knownFolders, const ShellFolders& shellFolders);
+// search finds on both scopes' desktops and Start menus, in the quick
+// installation's folder and in `givenFolder` (the install folder given with
+// /D=, ending in "\", or ""). Needs COM initialised on the calling thread.
+Removal RemoveInstallation(const std::wstring& givenFolder, const ShellFolders& shellFolders);
 
 // Both scopes' entries in Apps & features, once nothing of the
 // installation is left.
 void RemoveEntries(Removal& removal);
 
-// Then the copies and records of both scopes (all but `keep`, the running
-// program's own file, which can go only once it has ended), and the
-// record's folders that are empty now. One held open by another program
-// goes at the next start of Windows, with its folders.
-void RemoveCopiesAndRecords(Removal& removal, const ShellFolders& shellFolders, const std::wstring& keep);
-
-// The copy and record of each scope, deleted at the next start of Windows
-// (for a copy that runs and cannot go before), with their folders.
-void ScheduleListingsDeletion(const Removal& removal, const ShellFolders& shellFolders);
-
-// The record's folders again, for those that held the copy and the record.
-void RemoveRecordFolders(Removal& removal, const ShellFolders& shellFolders);
+// Then the copies and records of both scopes (RemoveCopyAndRecord: one
+// that cannot go yet, the running program's own file or one held open,
+// goes at the next start of Windows with its folders), and the record's
+// folders that held them.
+void RemoveCopiesAndRecords(Removal& removal, const ShellFolders& shellFolders);
 
 }  // namespace install

@@ -11,6 +11,7 @@
 #include "install/shell_folder_identity.h"
 #include "text/text.h"
 #include "win/proc_address.h"
+#include "win/safe_file.h"
 
 namespace install {
 namespace {
@@ -111,7 +112,7 @@ std::optional<DWORD> RunRemovalFromTemporaryCopy(const std::wstring& switches) {
     // Goes at the next start of Windows from the moment it exists, however
     // the second phase ends (killed while it asks, say); it schedules the
     // same again when it ends itself.
-    if (started) started = ScheduleDeletionAtReboot(program) && ScheduleDeletionAtReboot(folder);
+    if (started) started = win::ScheduleDeletionAtReboot(program) && win::ScheduleDeletionAtReboot(folder);
     if (started) {
         held.reset(CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
         started = held && CreatePipe(readEnd.put(), writeEnd.put(), &inherit, sizeof(DWORD)) &&
@@ -233,15 +234,11 @@ bool FirstPhase::WaitUntilEnded(DWORD milliseconds) {
     return WaitForSingleObject(process_.get(), milliseconds) == WAIT_OBJECT_0;
 }
 
-bool ScheduleDeletionAtReboot(const std::wstring& path) {
-    return MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
-}
-
 bool ScheduleOwnDeletion() {
     if (!RunsFromTemporaryCopy()) return false;
     const std::wstring self = RunningProgram();
     const std::wstring folder = WithoutFinalSeparator(std::wstring(FolderOf(self)));
-    return ScheduleDeletionAtReboot(self) && ScheduleDeletionAtReboot(folder);
+    return win::ScheduleDeletionAtReboot(self) && win::ScheduleDeletionAtReboot(folder);
 }
 
 }  // namespace install

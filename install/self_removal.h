@@ -71,11 +71,6 @@ private:
     handles::UniqueHandle pipe_;
 };
 
-// Deletes `path` at the next start of Windows: a file, or a folder that is
-// empty by then. Calls are carried out in their order. Needs administrator
-// rights.
-bool ScheduleDeletionAtReboot(const std::wstring& path);
-
 // The second phase's own file and folder, at the next start of Windows;
 // false (and nothing scheduled) unless the program runs from a folder that
 // RunRemovalFromTemporaryCopy makes.

@@ -138,38 +138,6 @@ void SplitIconLocation(const std::wstring& location, std::wstring* path, int* in
     *index = negative ? -value : value;
 }
 
-// A hot key as the shell's automation spells it ("Ctrl+Alt+H", "Shift+F5"):
-// the key in the low byte, HOTKEYF_ flags in the high one. Zero when the
-// text names no key.
-WORD HotkeyFromText(std::wstring_view text) {
-    BYTE flags = 0;
-    for (;;) {
-        const size_t plus = text.find(L'+');
-        if (plus == std::wstring_view::npos) break;
-        std::wstring_view modifier = text.substr(0, plus);
-        if (win::SamePathText(std::wstring(modifier), L"Ctrl")) flags |= HOTKEYF_CONTROL;
-        else if (win::SamePathText(std::wstring(modifier), L"Alt")) flags |= HOTKEYF_ALT;
-        else if (win::SamePathText(std::wstring(modifier), L"Shift")) flags |= HOTKEYF_SHIFT;
-        else return 0;
-        text.remove_prefix(plus + 1);
-    }
-    if (text.size() == 1) {
-        wchar_t c = text[0];
-        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-        if ((c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9')) return static_cast<WORD>(c | flags << 8);
-        return 0;
-    }
-    if (text.size() >= 2 && text.size() <= 3 && (text[0] == L'F' || text[0] == L'f')) {
-        int n = 0;
-        for (size_t i = 1; i < text.size(); ++i) {
-            if (text[i] < L'0' || text[i] > L'9') return 0;
-            n = n * 10 + (text[i] - L'0');
-        }
-        if (n >= 1 && n <= 24) return static_cast<WORD>((VK_F1 + n - 1) | flags << 8);
-    }
-    return 0;
-}
-
 // Logs a property the shortcut object refused; the shortcut is written
 // without it (what it must do is read back below).
 void SetOrLog(const wchar_t* property, HRESULT hr) {
@@ -181,9 +149,9 @@ void SetOrLog(const wchar_t* property, HRESULT hr) {
 bool CreateShortcutIn(const std::wstring& folder, std::wstring& name, const std::wstring& target,
                       std::optional<std::wstring> arguments, std::optional<std::wstring> icon,
                       std::optional<int> windowStyle, std::optional<std::wstring> description,
-                      std::optional<std::wstring> hotkey) {
+                      std::optional<WORD> hotkey) {
     return CreateShortcutInWith(kShellLinkClass, folder, name, target, std::move(arguments), std::move(icon),
-                                windowStyle, std::move(description), std::move(hotkey));
+                                windowStyle, std::move(description), hotkey);
 }
 
 namespace {
@@ -192,7 +160,7 @@ namespace {
 // cannot be made or refuses the target.
 ComPtr<IShellLinkW> MakeLink(const CLSID& linkClass, const std::wstring& target, const std::wstring& arguments,
                              const std::wstring& workingDirectory, const std::wstring& iconLocation, int windowStyle,
-                             const std::wstring& description, const std::optional<std::wstring>& hotkey) {
+                             const std::wstring& description, std::optional<WORD> hotkey) {
     ComPtr<IShellLinkW> link;
     HRESULT hr = CoCreateInstance(linkClass, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put_void());
     if (FAILED(hr)) {
@@ -211,11 +179,7 @@ ComPtr<IShellLinkW> MakeLink(const CLSID& linkClass, const std::wstring& target,
     SetOrLog(L"WindowStyle", link->SetShowCmd(windowStyle));
     SetOrLog(L"Description", link->SetDescription(description.c_str()));
     SetOrLog(L"Arguments", link->SetArguments(arguments.c_str()));
-    if (hotkey && !hotkey->empty()) {
-        const WORD key = HotkeyFromText(*hotkey);
-        if (key == 0) Failed(L"写入属性 Hotkey ", L"“" + *hotkey + L"”不是热键");
-        else SetOrLog(L"Hotkey", link->SetHotkey(key));
-    }
+    if (hotkey) SetOrLog(L"Hotkey", link->SetHotkey(*hotkey));
     return link;
 }
 
@@ -224,7 +188,7 @@ ComPtr<IShellLinkW> MakeLink(const CLSID& linkClass, const std::wstring& target,
 bool CreateShortcutInWith(const CLSID& linkClass, const std::wstring& folder, std::wstring& name,
                           const std::wstring& target, std::optional<std::wstring> arguments,
                           std::optional<std::wstring> icon, std::optional<int> windowStyle,
-                          std::optional<std::wstring> description, std::optional<std::wstring> hotkey) {
+                          std::optional<std::wstring> description, std::optional<WORD> hotkey) {
     // The shortcut always lands in the folder: a name with a folder gives
     // only its file title, without extension.
     if (name.find(L'\\') != std::wstring::npos) name = win::FileTitle(name);

@@ -14,8 +14,9 @@
 // `name` comes back holding the shortcut file's full path. The shortcut
 // starts `target` in the target's folder; `icon`, when given, is stored as
 // it stands, otherwise the target's own icon (or the shell's program icon for
-// a target without extension). Options not given are written as empty texts
-// and window style 0.
+// a target without extension). `hotkey` is the key in the low byte and its
+// HOTKEYF_ modifiers in the high one, as the shell stores it. Options not
+// given are written as empty texts, window style 0 and no hot key.
 //
 // The shortcut is saved into memory and read back from there, then written
 // under a fresh temporary name beside it through a checked, held handle, and
@@ -40,7 +41,7 @@ bool CreateShortcutIn(const std::wstring& folder, std::wstring& name, const std:
                       std::optional<std::wstring> icon = std::nullopt,
                       std::optional<int> windowStyle = std::nullopt,
                       std::optional<std::wstring> description = std::nullopt,
-                      std::optional<std::wstring> hotkey = std::nullopt);
+                      std::optional<WORD> hotkey = std::nullopt);
 
 // The shell's shortcut object, which the writer makes.
 inline constexpr CLSID kShellLinkClass = {0x00021401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -50,4 +51,4 @@ inline constexpr CLSID kShellLinkClass = {0x00021401, 0x0000, 0x0000, {0xC0, 0x0
 bool CreateShortcutInWith(const CLSID& linkClass, const std::wstring& folder, std::wstring& name,
                           const std::wstring& target, std::optional<std::wstring> arguments,
                           std::optional<std::wstring> icon, std::optional<int> windowStyle,
-                          std::optional<std::wstring> description, std::optional<std::wstring> hotkey);
+                          std::optional<std::wstring> description, std::optional<WORD> hotkey);

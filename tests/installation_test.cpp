@@ -20,6 +20,7 @@
 #include "install/app_icon.h"
 #include "app/session.h"
 #include "win/handles.h"
+#include "win/safe_file.h"
 #include "build_config.h"
 #include "install/installer_copy.h"
 #include "install/product_files.h"
@@ -83,17 +84,17 @@ TEST(WriteWholeFile, CreatesReplacesAndRefuses) {
     const files::TempFolder temp(L"helan-test");
     ASSERT_TRUE(install::EnsureFolderExists(temp.withBackslash()));
     std::wstring path = temp / L"禾岚物流网.ico";
-    ASSERT_TRUE(install::WriteWholeFile(path, "old content that is longer", 26));
+    ASSERT_TRUE(win::WriteWholeFile(path, "old content that is longer", 26));
     const std::string icon = SourceIcon();
     ASSERT_EQ(icon.size(), kAppIconSize);
-    ASSERT_TRUE(install::WriteWholeFile(path, icon.data(), icon.size()));
+    ASSERT_TRUE(win::WriteWholeFile(path, icon.data(), icon.size()));
     EXPECT_EQ(ReadBytes(path), icon);
-    EXPECT_FALSE(install::WriteWholeFile(L"", "x", 1));
-    EXPECT_FALSE(install::WriteWholeFile(temp / L"missing\\x.ico", "x", 1));
+    EXPECT_FALSE(win::WriteWholeFile(L"", "x", 1));
+    EXPECT_FALSE(win::WriteWholeFile(temp / L"missing\\x.ico", "x", 1));
     // A file held open without sharing cannot be replaced.
     HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(install::WriteWholeFile(path, "x", 1));
+    EXPECT_FALSE(win::WriteWholeFile(path, "x", 1));
     CloseHandle(held);
 }
 
@@ -206,7 +207,7 @@ TEST(CreateFolderPath, RemovesWhatItMadeWhenItFails) {
     ASSERT_TRUE(install::EnsureFolderExists(temp / L"kept\\"));
     // A file where a folder must go, two levels below new folders.
     ASSERT_TRUE(install::EnsureFolderExists(temp / L"kept\\a\\"));
-    ASSERT_TRUE(install::WriteWholeFile(temp / L"kept\\a\\file", "x", 1));
+    ASSERT_TRUE(win::WriteWholeFile(temp / L"kept\\a\\file", "x", 1));
     // The last error is the first folder's reason, for the log, not that of
     // a folder below it that could not be made for want of it.
     SetLastError(ERROR_SUCCESS);
@@ -300,7 +301,7 @@ protected:
 TEST_F(Installation, CustomRefusesBadFoldersBeforeMakingAnything) {
     const files::TempFolder temp(L"helan-test");
     ASSERT_TRUE(install::EnsureFolderExists(temp.withBackslash()));
-    ASSERT_TRUE(install::WriteWholeFile(temp / L"file", "x", 1));
+    ASSERT_TRUE(win::WriteWholeFile(temp / L"file", "x", 1));
     std::wstring wide;
     for (int i = 0; i < 140; ++i) wide += L"\xD842\xDE0C";
     struct Case { std::wstring folder; const wchar_t* notice; };
@@ -387,7 +388,7 @@ TEST_F(Installation, QuickWithoutItsFolderWritesNoShortcut) {
     DeleteFileW((desktop + L"禾岚物流网.lnk").c_str());
     DeleteFileW((desktop + L"禾岚物流云管理.lnk").c_str());
     ForgetListing();
-    ASSERT_TRUE(install::WriteWholeFile(blocker, "not a folder", 12));
+    ASSERT_TRUE(win::WriteWholeFile(blocker, "not a folder", 12));
     wizard_.RunInstallation(0);
     EXPECT_FALSE(Listed()) << "an installation that made nothing is listed";
     EXPECT_EQ(ui::CurrentPage(), 4);
@@ -438,9 +439,9 @@ TEST(RunInstallation, FinishPageNamesTheShortcutsThatCouldNotBeWritten) {
             clearAway(shortcut);
             if (obstacle == Obstacle::Folder) {
                 ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr)) << GetLastError();
-                ASSERT_TRUE(install::WriteWholeFile(path + L"\\kept.txt", "kept", 4));
+                ASSERT_TRUE(win::WriteWholeFile(path + L"\\kept.txt", "kept", 4));
             } else if (obstacle == Obstacle::OpenWithoutSharing) {
-                ASSERT_TRUE(install::WriteWholeFile(path, oldBytes.data(), oldBytes.size()));
+                ASSERT_TRUE(win::WriteWholeFile(path, oldBytes.data(), oldBytes.size()));
                 held.emplace_back(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
                 ASSERT_TRUE(held.back()) << GetLastError();
             }

@@ -12,12 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "install/installation.h"
 #include "install/app_icon.h"
+#include "install/product_files.h"
 #include "tests/support/files.h"
 #include "win/handles.h"
+#include "win/log.h"
 
 namespace {
 
@@ -51,6 +53,32 @@ void ExpectProductShortcut(const std::wstring& folder, const wchar_t* file, cons
     EXPECT_EQ(link.workingDirectory, L"C:\\Fake Browser\\");
     EXPECT_EQ(link.iconPath, installFolder + install::product::kIconFile);
     EXPECT_EQ(link.iconIndex, 0);
+}
+
+// The record's rows a writer gave, one "path|target|arguments" each.
+std::vector<std::wstring> Rows(const std::vector<install::RecordedShortcut>& rows) {
+    std::vector<std::wstring> out;
+    for (const install::RecordedShortcut& row : rows) out.push_back(row.path + L"|" + row.target + L"|" + row.arguments);
+    return out;
+}
+
+std::wstring RowOf(const std::wstring& folder, const wchar_t* file) {
+    return folder + file + L"|" + kBrowser + L"|" +
+           (std::wstring(file) == kSite ? install::PublicSiteAddress() : install::PortalLoginAddress());
+}
+
+// How often the log says a shortcut named `file` was tried with `fate`
+// ("已写入" or "未写入").
+int Tries(const std::string& log, const wchar_t* file, const char* fate) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, file, -1, nullptr, 0, nullptr, nullptr);
+    std::string name(static_cast<size_t>(length > 0 ? length - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, file, -1, name.data(), length, nullptr, nullptr);
+    int count = 0;
+    for (size_t at = log.find("\\" + name + " -> "); at != std::string::npos; at = log.find("\\" + name + " -> ", at + 1)) {
+        const size_t end = log.find("\r\n", at);
+        if (log.substr(at, end - at).find(std::string("：") + fate) != std::string::npos) ++count;
+    }
+    return count;
 }
 
 // A fresh folder tree for one test: an install folder holding the icon
@@ -107,6 +135,7 @@ TEST_F(ProductShortcuts, StartMenuFolderHoldsBothShortcuts) {
         first = false;
         EXPECT_STREQ(Name(result.shortcuts.site), "Written");
         EXPECT_STREQ(Name(result.shortcuts.portal), "Written");
+        EXPECT_EQ(Rows(result.shortcuts.written), (std::vector<std::wstring>{RowOf(menu, kSite), RowOf(menu, kPortal)}));
         EXPECT_EQ(NameList(menu), std::wstring(kPortal) + L"|" + kSite + L"|");
         ExpectProductShortcut(menu, kSite, installFolder_);
         ExpectProductShortcut(menu, kPortal, installFolder_);
@@ -148,6 +177,7 @@ TEST_F(ProductShortcuts, StartMenuRefusalsLeaveEverythingAsItWas) {
         EXPECT_TRUE(result.createdFolders.empty());
         EXPECT_STREQ(Name(result.shortcuts.site), "NotWritten");
         EXPECT_STREQ(Name(result.shortcuts.portal), "NotWritten");
+        EXPECT_TRUE(result.shortcuts.written.empty());
         EXPECT_EQ(NameList(folder_), before);
         if (c.fileAtFolderName) {
             EXPECT_EQ(ReadBytes(menu), "the user's file");
@@ -169,6 +199,7 @@ TEST_F(ProductShortcuts, StartMenuShortcutHeldOpen) {
     EXPECT_TRUE(result.folderReady);
     EXPECT_STREQ(Name(result.shortcuts.site), "NotWritten");
     EXPECT_STREQ(Name(result.shortcuts.portal), "Written");
+    EXPECT_EQ(Rows(result.shortcuts.written), std::vector<std::wstring>{RowOf(menu, kPortal)});
     EXPECT_EQ(ReadBytes(menu + kSite), "held");
     ExpectProductShortcut(menu, kPortal, installFolder_);
     EXPECT_EQ(NameList(menu), std::wstring(kPortal) + L"|" + kSite + L"|");
@@ -208,6 +239,10 @@ TEST_F(ProductShortcuts, MissingShortcutsAreWrittenAgainAndNothingElse) {
         install::ShortcutResults results = install::RestoreMissingShortcuts(folder_, installFolder_, Browser{c.browser});
         EXPECT_STREQ(Name(results.site), c.siteWant);
         EXPECT_STREQ(Name(results.portal), c.portalWant);
+        std::vector<std::wstring> rows;
+        if (std::string(c.siteWant) == "Written") rows.push_back(RowOf(folder_, kSite));
+        if (std::string(c.portalWant) == "Written") rows.push_back(RowOf(folder_, kPortal));
+        EXPECT_EQ(Rows(results.written), rows);
         auto check = [&](Before before, const wchar_t* file, const char* want) {
             SCOPED_TRACE(file);
             if (std::string(want) == "Written") {
@@ -230,8 +265,98 @@ TEST_F(ProductShortcuts, MissingShortcutsAreWrittenAgainAndNothingElse) {
         install::ShortcutResults results = install::RestoreMissingShortcuts(folder_, install, Browser{kBrowser});
         EXPECT_STREQ(Name(results.site), "NotWritten");
         EXPECT_STREQ(Name(results.portal), "NotWritten");
+        EXPECT_TRUE(results.written.empty());
         EXPECT_EQ(NameList(folder_), L"");
     }
+}
+
+// The installation's writer: both shortcuts, over whatever file stands at
+// their names; one that cannot be written is tried once more, one that was
+// written is not written again, and only what was written gives a row.
+TEST_F(ProductShortcuts, TheInstallationWritesBothAndGivesAShortcutNotWrittenASecondChance) {
+    enum class Before { Missing, OldFile, Held, Folder };
+    struct Case {
+        const char* what;
+        Before site, portal;
+        const char* siteWant;
+        const char* portalWant;
+    };
+    const Case cases[] = {
+        {"a new desktop", Before::Missing, Before::Missing, "Written", "Written"},
+        {"old files at both names", Before::OldFile, Before::OldFile, "Written", "Written"},
+        {"the site's shortcut held open", Before::Held, Before::Missing, "NotWritten", "Written"},
+        {"a folder at the portal's name", Before::Missing, Before::Folder, "Written", "NotWritten"},
+    };
+    const std::wstring icon = installFolder_ + install::product::kIconFile + L",0";
+    wchar_t temp[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    const std::wstring log = std::wstring(temp) + L"helan-shortcuts-" + std::to_wstring(GetCurrentProcessId()) + L".log";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetFolder();
+        handles::UniqueFile held;
+        auto prepare = [&](Before before, const wchar_t* file) {
+            if (before == Before::OldFile || before == Before::Held) {
+                ASSERT_TRUE(WriteBytes(folder_ + file, "old"));
+            }
+            if (before == Before::Held) {
+                held.reset(CreateFileW((folder_ + file).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+                ASSERT_TRUE(held) << GetLastError();
+            }
+            if (before == Before::Folder) {
+                ASSERT_TRUE(CreateDirectoryW((folder_ + file).c_str(), nullptr));
+            }
+        };
+        prepare(c.site, kSite);
+        prepare(c.portal, kPortal);
+        win::OpenLog(log);
+        const install::ShortcutResults results = install::WriteProductShortcuts(folder_, Browser{kBrowser, {}}, icon);
+        win::CloseLog();
+        held.reset();
+        const std::string said = ReadBytes(log);
+        DeleteFileW(log.c_str());
+        EXPECT_STREQ(Name(results.site), c.siteWant);
+        EXPECT_STREQ(Name(results.portal), c.portalWant);
+        std::vector<std::wstring> rows;
+        for (const auto& [file, want] : {std::pair{kSite, c.siteWant}, std::pair{kPortal, c.portalWant}}) {
+            SCOPED_TRACE(file);
+            const bool written = std::string(want) == "Written";
+            if (written) {
+                rows.push_back(RowOf(folder_, file));
+                ExpectProductShortcut(folder_, file, installFolder_);
+            }
+            EXPECT_EQ(Tries(said, file, "已写入"), written ? 1 : 0) << said;
+            EXPECT_EQ(Tries(said, file, "未写入"), written ? 0 : 2) << said;
+        }
+        EXPECT_EQ(Rows(results.written), rows);
+        if (c.site == Before::Held) {
+            EXPECT_EQ(ReadBytes(folder_ + kSite), "old");
+        }
+        if (c.portal == Before::Folder) {
+            EXPECT_TRUE(IsFolder(folder_ + kPortal));
+        }
+    }
+    // A folder that is not absolute: nothing is written anywhere.
+    ResetFolder();
+    const install::ShortcutResults nowhere = install::WriteProductShortcuts(L"Desktop\\", Browser{kBrowser, {}}, icon);
+    EXPECT_STREQ(Name(nowhere.site), "NotWritten");
+    EXPECT_STREQ(Name(nowhere.portal), "NotWritten");
+    EXPECT_TRUE(nowhere.written.empty());
+}
+
+// The rows go into the installation's outcome one per path: a shortcut
+// written again replaces its row, whatever the case of its path.
+TEST(RecordWritten, OneRowPerPathTheLatestWins) {
+    install::Outcome outcome;
+    outcome.shortcuts = {{L"C:\\D\\禾岚物流网.lnk", L"C:\\Old\\old.exe", L"old"}};
+    install::ShortcutResults none;
+    EXPECT_FALSE(install::RecordWritten(outcome, none));
+    install::ShortcutResults results;
+    results.written = {{L"c:\\d\\禾岚物流网.lnk", kBrowser, L"site"}, {L"C:\\D\\禾岚物流云管理.lnk", kBrowser, L"portal"}};
+    EXPECT_TRUE(install::RecordWritten(outcome, results));
+    EXPECT_EQ(Rows(outcome.shortcuts),
+              (std::vector<std::wstring>{std::wstring(L"c:\\d\\禾岚物流网.lnk|") + kBrowser + L"|site",
+                                         std::wstring(L"C:\\D\\禾岚物流云管理.lnk|") + kBrowser + L"|portal"}));
 }
 
 }  // namespace

@@ -248,6 +248,35 @@ TEST(RemovalRules, StepsEmptyEachFolderBeforeItIsLookedAt) {
               "F:D:\\X\\Y\\\n");
 }
 
+// The copy's own folder, then the two above it, and only for a folder
+// shaped as CopyFolderFor makes it: removal deletes these by name.
+TEST(RemovalRules, CopyFoldersAreTheCopysOwnAndTheTwoAboveIt) {
+    using V = std::vector<std::wstring>;
+    const std::wstring product = L"C:\\Windows\\禾岚物流网\\";
+    struct Case { const char* what; std::wstring folder; V want; };
+    const Case cases[] = {
+        {"the user's", product + L"Uninstall\\S-1-5-21-1\\",
+         {product + L"Uninstall\\S-1-5-21-1\\", product + L"Uninstall\\", product}},
+        {"every user's, in other case", L"D:\\WIN\\禾岚物流网\\uninstall\\AllUsers\\",
+         {L"D:\\WIN\\禾岚物流网\\uninstall\\AllUsers\\", L"D:\\WIN\\禾岚物流网\\uninstall\\",
+          L"D:\\WIN\\禾岚物流网\\"}},
+        {"the product's folder straight below a drive", L"C:\\禾岚物流网\\Uninstall\\AllUsers\\",
+         {L"C:\\禾岚物流网\\Uninstall\\AllUsers\\", L"C:\\禾岚物流网\\Uninstall\\", L"C:\\禾岚物流网\\"}},
+        {"no final separator", product + L"Uninstall\\AllUsers", {}},
+        {"not below Uninstall", product + L"Other\\AllUsers\\", {}},
+        {"not below the product's folder", L"C:\\Windows\\Other\\Uninstall\\AllUsers\\", {}},
+        {"the Uninstall folder itself", product + L"Uninstall\\", {}},
+        {"too short", L"C:\\Uninstall\\AllUsers\\", {}},
+        {"a drive root", L"C:\\", {}},
+        {"a network path", L"\\\\srv\\s\\禾岚物流网\\Uninstall\\AllUsers\\", {}},
+        {"no folder", L"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(install::CopyFoldersOf(c.folder), c.want);
+    }
+}
+
 // A record's lines are checked against where installations put things: a
 // tampered record cannot send removal into the Windows folder, to a folder
 // that holds no place of the installation, or to a shortcut elsewhere.

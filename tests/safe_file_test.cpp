@@ -427,7 +427,9 @@ TEST_F(SafeFileTest, AShortcutIsSavedFromMemoryAndWrittenThroughTheCheckedWriter
 
     const std::wstring shortcut = folder / L"禾岚物流网.lnk";
     ASSERT_TRUE(planted::PlantSymlink(shortcut, victim));
-    FileResult result = win::WriteShortcutFile(link.get(), shortcut);
+    std::string saved;
+    ASSERT_EQ(win::SaveToBytes(link.get(), &saved), S_OK);
+    FileResult result = win::WriteWholeFile(shortcut, saved.data(), saved.size());
     ASSERT_TRUE(result) << Describe(result);
     ExpectVictimsUntouched();
     EXPECT_EQ(Names(folder.path()), std::vector<std::wstring>{L"禾岚物流网.lnk"});
@@ -453,13 +455,12 @@ TEST_F(SafeFileTest, AShortcutIsSavedFromMemoryAndWrittenThroughTheCheckedWriter
     EXPECT_NE(win::LoadShortcutFromBytes("not a shortcut", &fromBytes), S_OK);
     EXPECT_NE(win::LoadShortcutFromBytes("", &fromBytes), S_OK);
 
-    // Something that cannot save itself into a stream writes nothing.
+    // Something that cannot save itself into a stream gives no bytes.
     handles::ComPtr<IStream> notALink;
     ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, notALink.put()), S_OK);
-    result = win::WriteShortcutFile(notALink.get(), folder / L"other.lnk");
-    EXPECT_EQ(result.refusal, FileRefusal::NotSaved);
-    EXPECT_EQ(result.error, static_cast<DWORD>(E_NOINTERFACE));
-    EXPECT_EQ(Names(folder.path()), std::vector<std::wstring>{L"禾岚物流网.lnk"});
+    std::string none = "sentinel";
+    EXPECT_EQ(win::SaveToBytes(notALink.get(), &none), E_NOINTERFACE);
+    EXPECT_EQ(none, "sentinel");
 }
 
 // A full disk: a 16 KiB tmpfs mounted as a drive of the prefix. Needs root

@@ -2,8 +2,9 @@
 // a copy of itself in a folder of its own, passes its exit code on, and is
 // deleted with its folder once it has ended; the second copy (in the
 // Windows folder's Temp) goes at the next start of Windows, which Wine's
-// "wineboot -r" stands for here. Runs in a prefix of its own
-// (HELAN_WINEPREFIX), since it restarts it.
+// "wineboot -r" stands for here. And the installed copy and the record, with
+// their folders, now or (running, held open) at the next start. Runs in a
+// prefix of its own (HELAN_WINEPREFIX), since it restarts it.
 #include "install/self_removal.h"
 
 #include <windows.h>
@@ -21,6 +22,7 @@
 #include "install/installer_copy.h"
 #include "install/product_files.h"
 #include "tests/support/files.h"
+#include "tests/support/planted_files.h"
 #include "tests/support/wide.h"
 #include "win/handles.h"
 
@@ -93,6 +95,188 @@ std::optional<DWORD> RunToEnd(const std::wstring& program, std::wstring line) {
     if (WaitForSingleObject(child.get(), 60000) != WAIT_OBJECT_0 || !GetExitCodeProcess(child.get(), &code))
         return std::nullopt;
     return code;
+}
+
+std::wstring ProbeProgram() {
+    const char* probeUnix = std::getenv("HELAN_SELF_REMOVAL_PROBE");
+    if (!probeUnix) return {};
+    std::wstring probe = L"Z:" + std::wstring(probeUnix, probeUnix + std::strlen(probeUnix));
+    for (wchar_t& c : probe) c = c == L'/' ? L'\\' : c;
+    return probe;
+}
+
+// The user's copy and record as an installation leaves them, in this
+// test's own prefix; with the three folders the copy lives in, innermost
+// first, all made now.
+struct PlacedListing {
+    std::wstring copy, record;
+    std::vector<std::wstring> folders;
+};
+
+::testing::AssertionResult PlaceListing(PlacedListing* placed) {
+    const std::wstring folder = install::CopyFolderFor(install::RecordScope::CurrentUser);
+    const std::wstring uninstall = folder.substr(0, folder.rfind(L'\\', folder.size() - 2) + 1);
+    const std::wstring product = uninstall.substr(0, uninstall.rfind(L'\\', uninstall.size() - 2) + 1);
+    *placed = {folder + install::product::kInstallerCopy, folder + install::product::kRecordFile,
+               {folder, uninstall, product}};
+    // What an earlier run left (the prefix is this test's own).
+    files::RemoveTree(product.substr(0, product.size() - 1));
+    if (Exists(product)) return ::testing::AssertionFailure() << "cannot clear " << Narrow(product);
+    install::PlacedCopy copy = install::PlaceInstallerCopy(install::RecordScope::CurrentUser, ProbeProgram());
+    if (copy.result != S_OK || copy.copy != placed->copy)
+        return ::testing::AssertionFailure() << "no copy placed: " << std::hex << copy.result;
+    install::InstallRecord record;
+    record.installerCopy = copy.copy;
+    record.createdFolders = copy.createdFolders;
+    if (HRESULT hr = install::WriteRecordFile(folder, record); hr != S_OK)
+        return ::testing::AssertionFailure() << "no record written: " << std::hex << hr;
+    return ::testing::AssertionSuccess();
+}
+
+std::vector<std::wstring> AsDeletions(const std::vector<std::wstring>& paths) {
+    std::vector<std::wstring> items;
+    for (const std::wstring& path : paths) {
+        items.push_back(L"\\??\\" + path);
+        items.push_back(L"");
+    }
+    return items;
+}
+
+// The copy and the record go, then the folders they leave empty; nothing
+// else, and nothing waits for a restart. What stands at the record's name
+// and is no plain file is left alone, and so is whatever a link leads to.
+TEST(SelfRemoval, CopyAndRecordGoWithTheirFolders) {
+    ASSERT_FALSE(ProbeProgram().empty()) << "HELAN_SELF_REMOVAL_PROBE is not set";
+    const std::wstring victim = L"C:\\helan-victim-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    enum class Plant { Nothing, NoListing, NoRecord, FolderAtRecord, LinkAtRecord, HardLinkAtRecord };
+    struct Case {
+        const char* what;
+        Plant plant;
+        bool recordStays;  // and so the folders above it
+    };
+    const Case cases[] = {
+        {"copy and record", Plant::Nothing, false},
+        {"neither there", Plant::NoListing, false},
+        {"the record gone already", Plant::NoRecord, false},
+        {"a folder at the record's name", Plant::FolderAtRecord, true},
+        {"a symbolic link at the record's name", Plant::LinkAtRecord, true},
+        {"a hard link at the record's name", Plant::HardLinkAtRecord, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlacedListing placed;
+        ASSERT_TRUE(PlaceListing(&placed));
+        const std::wstring product = placed.folders.back().substr(0, placed.folders.back().size() - 1);
+        struct Cleanup {
+            std::wstring product, victim;
+            ~Cleanup() {
+                files::RemoveTree(product);
+                DeleteFileW(victim.c_str());
+            }
+        } cleanup{product, victim};
+        ASSERT_TRUE(files::WriteBytes(victim, "the victim's"));
+        std::vector<std::wstring> removed = {placed.copy, placed.record};
+        if (c.plant == Plant::NoListing) {
+            ASSERT_TRUE(DeleteFileW(placed.copy.c_str()) && DeleteFileW(placed.record.c_str()));
+            removed.clear();
+        } else if (c.plant != Plant::Nothing) {
+            ASSERT_TRUE(DeleteFileW(placed.record.c_str()));
+            if (c.plant != Plant::HardLinkAtRecord) removed = {placed.copy};
+        }
+        if (c.plant == Plant::FolderAtRecord) {
+            ASSERT_TRUE(CreateDirectoryW(placed.record.c_str(), nullptr));
+        } else if (c.plant == Plant::LinkAtRecord && !planted::PlantSymlink(placed.record, victim)) {
+            GTEST_SKIP() << "no symbolic link can be planted here";
+        } else if (c.plant == Plant::HardLinkAtRecord) {
+            ASSERT_TRUE(CreateHardLinkW(placed.record.c_str(), victim.c_str(), nullptr));
+        }
+        if (!c.recordStays) removed.insert(removed.end(), placed.folders.begin(), placed.folders.end());
+        const std::vector<std::wstring> pendingBefore = PendingDeletions();
+
+        const install::CopyRemoval gone = install::RemoveCopyAndRecord(install::RecordScope::CurrentUser);
+        EXPECT_EQ(gone.removed, removed);
+        EXPECT_TRUE(gone.scheduled.empty());
+        EXPECT_EQ(gone.kept, c.recordStays ? std::vector<std::wstring>{placed.record} : std::vector<std::wstring>{});
+        EXPECT_EQ(PendingDeletions(), pendingBefore) << "scheduled for the next start";
+        EXPECT_FALSE(Exists(placed.copy));
+        EXPECT_EQ(files::Names(placed.folders[0]),
+                  c.recordStays ? std::vector<std::wstring>{install::product::kRecordFile} : std::vector<std::wstring>{});
+        EXPECT_EQ(files::ReadBytes(victim), "the victim's");
+    }
+}
+
+// The copy's own folder replaced by a link to another folder holding files
+// of the same names: nothing is deleted through it, at once or later.
+TEST(SelfRemoval, AFolderOfTheCopyThatIsALinkIsNeverFollowed) {
+    ASSERT_FALSE(ProbeProgram().empty()) << "HELAN_SELF_REMOVAL_PROBE is not set";
+    PlacedListing placed;
+    ASSERT_TRUE(PlaceListing(&placed));
+    const std::wstring product = placed.folders.back().substr(0, placed.folders.back().size() - 1);
+    const std::wstring elsewhere = L"C:\\helan-elsewhere-" + std::to_wstring(GetCurrentProcessId());
+    struct Cleanup {
+        std::wstring product, elsewhere;
+        ~Cleanup() {
+            files::RemoveTree(product);
+            files::RemoveTree(elsewhere);
+        }
+    } cleanup{product, elsewhere};
+    const std::wstring own = placed.folders[0].substr(0, placed.folders[0].size() - 1);
+    files::RemoveTree(own);
+    ASSERT_TRUE(CreateDirectoryW(elsewhere.c_str(), nullptr));
+    for (const wchar_t* name : {install::product::kInstallerCopy, install::product::kRecordFile})
+        ASSERT_TRUE(files::WriteBytes(elsewhere + L"\\" + name, "someone else's"));
+    if (!planted::PlantSymlink(own, elsewhere, true)) GTEST_SKIP() << "no symbolic link can be planted here";
+    const std::vector<std::wstring> pendingBefore = PendingDeletions();
+
+    const install::CopyRemoval gone = install::RemoveCopyAndRecord(install::RecordScope::CurrentUser);
+    EXPECT_TRUE(gone.removed.empty());
+    EXPECT_TRUE(gone.scheduled.empty());
+    EXPECT_EQ(gone.kept, (std::vector<std::wstring>{placed.copy, placed.record}));
+    EXPECT_EQ(PendingDeletions(), pendingBefore);
+    for (const wchar_t* name : {install::product::kInstallerCopy, install::product::kRecordFile})
+        EXPECT_EQ(files::ReadBytes(elsewhere + L"\\" + name), "someone else's");
+}
+
+// A copy that runs and a record held open go at the next start of Windows,
+// and their folders after them, innermost first.
+TEST(SelfRemoval, CopyAndRecordThatCannotGoYetGoAtTheNextStartWithTheirFolders) {
+    ASSERT_FALSE(ProbeProgram().empty()) << "HELAN_SELF_REMOVAL_PROBE is not set";
+    PlacedListing placed;
+    ASSERT_TRUE(PlaceListing(&placed));
+    handles::UniqueFile held(CreateFileW(placed.record.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    const std::wstring marker = L"C:\\helan-go-on-" + std::to_wstring(GetCurrentProcessId());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::wstring line = L"\"" + placed.copy + L"\" wait \"" + marker + L"\"";
+    ASSERT_TRUE(CreateProcessW(placed.copy.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+    handles::UniqueHandle running(process.hProcess), thread(process.hThread);
+
+    const install::CopyRemoval gone = install::RemoveCopyAndRecord(install::RecordScope::CurrentUser);
+    held.reset();
+    handles::UniqueFile go(CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    go.reset();
+    ASSERT_EQ(WaitForSingleObject(running.get(), 30000), WAIT_OBJECT_0);
+    DeleteFileW(marker.c_str());
+    EXPECT_TRUE(gone.removed.empty());
+    EXPECT_TRUE(gone.kept.empty());
+    std::vector<std::wstring> waiting = {placed.copy, placed.record};
+    waiting.insert(waiting.end(), placed.folders.begin(), placed.folders.end());
+    EXPECT_EQ(gone.scheduled, waiting);
+    const std::vector<std::wstring> pending = PendingDeletions(), expected = AsDeletions(waiting);
+    EXPECT_NE(std::search(pending.begin(), pending.end(), expected.begin(), expected.end()), pending.end())
+        << "not scheduled in this order";
+    EXPECT_TRUE(Exists(placed.record));
+
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    const std::wstring wineboot = std::wstring(system) + L"\\wineboot.exe";
+    if (!Exists(wineboot)) GTEST_SKIP() << "no wineboot: Windows deletes them when it next starts";
+    ASSERT_TRUE(RunToEnd(wineboot, L"wineboot.exe -r"));
+    for (const std::wstring& each : waiting) EXPECT_FALSE(Exists(each)) << "left after a restart: " << Narrow(each);
+    EXPECT_TRUE(PendingDeletions().empty());
 }
 
 TEST(SelfRemoval, SwitchValuesThatAreNotTheFirstPhasesAreRefused) {

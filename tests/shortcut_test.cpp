@@ -49,11 +49,12 @@ void ClearAway(const std::wstring& path) {
     RemoveDirectoryW(file.c_str());
 }
 
-// The show command as the file holds it: ShellLinkHeader.ShowCommand at
-// offset 0x3C of a header of 0x4C bytes ([MS-SHLLINK] 2.1). Wine's
-// IShellLink::Load does not read it back (GetShowCmd then gives 1), so the
-// file is asked directly.
-::testing::AssertionResult ReadShowCommand(const std::wstring& path, int* showCommand) {
+// The show command and the hot key as the file holds them:
+// ShellLinkHeader.ShowCommand at offset 0x3C and HotKey at 0x40 of a header
+// of 0x4C bytes ([MS-SHLLINK] 2.1). Wine's IShellLink::Load does not read
+// the show command back (GetShowCmd then gives 1), so the file is asked
+// directly.
+::testing::AssertionResult ReadHeader(const std::wstring& path, int* showCommand, WORD* hotkey) {
     handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return ::testing::AssertionFailure() << "cannot open " << path << ": " << GetLastError();
@@ -66,6 +67,7 @@ void ClearAway(const std::wstring& path) {
     };
     if (dword(0) != sizeof header) return ::testing::AssertionFailure() << "header size " << dword(0);
     *showCommand = static_cast<int>(dword(0x3C));
+    *hotkey = static_cast<WORD>(header[0x40] | header[0x41] << 8);
     return ::testing::AssertionSuccess();
 }
 
@@ -234,40 +236,45 @@ TEST_F(ShortcutTest, FieldsAsTheShellReadsThem) {
         std::optional<std::wstring> icon;
         std::optional<int> windowStyle;
         std::optional<std::wstring> description;
+        std::optional<WORD> hotkey;
         // What the file holds:
         const wchar_t* storedTarget;  // the target as the shell resolves it: a full path
         const wchar_t* workingDirectory;
         const wchar_t* iconPath;
         int iconIndex;
         int showCommand;
+        WORD storedHotkey;
     };
+    constexpr WORD kCtrlAltH = 'H' | (HOTKEYF_CONTROL | HOTKEYF_ALT) << 8;
+    constexpr WORD kShiftF5 = VK_F5 | HOTKEYF_SHIFT << 8;
     const Case cases[] = {
-        {L"C:\\Program Files\\Browser\\browser.exe", L"http://www.helan.example/", nullopt, nullopt, nullopt,
+        {L"C:\\Program Files\\Browser\\browser.exe", L"http://www.helan.example/", nullopt, nullopt, nullopt, nullopt,
          L"C:\\Program Files\\Browser\\browser.exe", L"C:\\Program Files\\Browser\\",
-         L"C:\\Program Files\\Browser\\browser.exe", 0, 0},
+         L"C:\\Program Files\\Browser\\browser.exe", 0, 0, 0},
         {L"C:\\browser.exe", L"http://cloud.helan.example/HelanUser/Login", nullopt, SW_SHOWMAXIMIZED, L"禾岚物流网",
-         L"C:\\browser.exe", L"C:\\", L"C:\\browser.exe", 0, SW_SHOWMAXIMIZED},
-        {L"C:\\Tools\\run", nullopt, nullopt, SW_SHOWNORMAL, nullopt,
-         L"C:\\Tools\\run", L"C:\\Tools\\", L"SHELL32.dll", 4, SW_SHOWNORMAL},
-        {L"C:\\Tools\\", nullopt, nullopt, SW_SHOWMINNOACTIVE, nullopt,
-         L"C:\\Tools", L"C:\\", L"SHELL32.dll", 4, SW_SHOWMINNOACTIVE},
-        {L"C:\\Tools\\\\sub\\x.exe", nullopt, nullopt, nullopt, nullopt,
-         L"C:\\Tools\\sub\\x.exe", L"C:\\Tools\\\\sub\\", L"C:\\Tools\\\\sub\\x.exe", 0, 0},
-        {L"D:\\淺x\\禾岚.exe", L"淺", nullopt, nullopt, L"淺 禾岚",
-         L"D:\\淺x\\禾岚.exe", L"D:\\淺x\\", L"D:\\淺x\\禾岚.exe", 0, 0},
-        {L"C:\\Program Files\\Browser\\browser.exe", L"", L"C:\\禾岚物流网\\icons.dll,2", 1, L"",
+         kCtrlAltH, L"C:\\browser.exe", L"C:\\", L"C:\\browser.exe", 0, SW_SHOWMAXIMIZED, kCtrlAltH},
+        {L"C:\\Tools\\run", nullopt, nullopt, SW_SHOWNORMAL, nullopt, kShiftF5,
+         L"C:\\Tools\\run", L"C:\\Tools\\", L"SHELL32.dll", 4, SW_SHOWNORMAL, kShiftF5},
+        {L"C:\\Tools\\", nullopt, nullopt, SW_SHOWMINNOACTIVE, nullopt, nullopt,
+         L"C:\\Tools", L"C:\\", L"SHELL32.dll", 4, SW_SHOWMINNOACTIVE, 0},
+        {L"C:\\Tools\\\\sub\\x.exe", nullopt, nullopt, nullopt, nullopt, nullopt,
+         L"C:\\Tools\\sub\\x.exe", L"C:\\Tools\\\\sub\\", L"C:\\Tools\\\\sub\\x.exe", 0, 0, 0},
+        {L"D:\\淺x\\禾岚.exe", L"淺", nullopt, nullopt, L"淺 禾岚", nullopt,
+         L"D:\\淺x\\禾岚.exe", L"D:\\淺x\\", L"D:\\淺x\\禾岚.exe", 0, 0, 0},
+        {L"C:\\Program Files\\Browser\\browser.exe", L"", L"C:\\禾岚物流网\\icons.dll,2", 1, L"", nullopt,
          L"C:\\Program Files\\Browser\\browser.exe", L"C:\\Program Files\\Browser\\",
-         L"C:\\禾岚物流网\\icons.dll", 2, 1},
+         L"C:\\禾岚物流网\\icons.dll", 2, 1, 0},
         // Outside every ANSI code page: each field as written.
         {L"C:\\Jörg 䶮" RARE L"\\b.exe", L"http://x.example/Jörg" RARE, L"D:\\Jörg 䶮" RARE L"\\i.ico,3", 1,
-         L"Jörg 䶮" RARE, L"C:\\Jörg 䶮" RARE L"\\b.exe", L"C:\\Jörg 䶮" RARE L"\\", L"D:\\Jörg 䶮" RARE L"\\i.ico", 3,
-         1},
+         L"Jörg 䶮" RARE, nullopt, L"C:\\Jörg 䶮" RARE L"\\b.exe", L"C:\\Jörg 䶮" RARE L"\\",
+         L"D:\\Jörg 䶮" RARE L"\\i.ico", 3, 1, 0},
     };
     const std::wstring want = OnDesktop(L"HelanTest fields.lnk");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::wstring(L"target '") + c.target + L"'");
         std::wstring name = L"HelanTest fields";
-        ASSERT_TRUE(CreateShortcutIn(desktop_, name, c.target, c.arguments, c.icon, c.windowStyle, c.description));
+        ASSERT_TRUE(
+            CreateShortcutIn(desktop_, name, c.target, c.arguments, c.icon, c.windowStyle, c.description, c.hotkey));
         ASSERT_EQ(name, want);
         files::Shortcut link;
         ASSERT_TRUE(files::ReadShortcut(want, &link));
@@ -277,8 +284,11 @@ TEST_F(ShortcutTest, FieldsAsTheShellReadsThem) {
         EXPECT_EQ(link.iconPath, c.iconPath);
         EXPECT_EQ(link.iconIndex, c.iconIndex);
         int showCommand = files::kUnreadNumber;
-        ASSERT_TRUE(ReadShowCommand(want, &showCommand));
+        WORD hotkey = 0xFFFF;
+        ASSERT_TRUE(ReadHeader(want, &showCommand, &hotkey));
         EXPECT_EQ(showCommand, c.showCommand);
+        EXPECT_EQ(hotkey, c.storedHotkey);
+        EXPECT_EQ(link.hotkey, c.storedHotkey);
         EXPECT_EQ(link.description, c.description.value_or(L""));
         DeleteFileW(want.c_str());
     }

@@ -8,7 +8,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "tests/support/wide.h"
 
@@ -29,28 +28,27 @@ TEST(TextLiterals, AreUtf16Units) {
     EXPECT_EQ(std::wstring(L"淺"), std::wstring(1, wchar_t(0x6DFA)));
 }
 
-TEST(Text, LengthLeftRight) {
-    struct Case { const wchar_t* s; int n; const wchar_t* left; const wchar_t* right; };
+TEST(Text, LengthLeft) {
+    struct Case { const wchar_t* s; int n; const wchar_t* left; };
     const Case cases[] = {
-        {L"abcdef", 2, L"ab", L"ef"},   {L"abcdef", 0, L"", L""},          {L"abcdef", -3, L"", L""},
-        {L"abcdef", 6, L"abcdef", L"abcdef"}, {L"abcdef", 99, L"abcdef", L"abcdef"}, {L"", 3, L"", L""},
-        {L"淺x", 1, L"淺", L"x"},
+        {L"abcdef", 2, L"ab"},   {L"abcdef", 0, L""},          {L"abcdef", -3, L""},
+        {L"abcdef", 6, L"abcdef"}, {L"abcdef", 99, L"abcdef"}, {L"", 3, L""},
+        {L"淺x", 1, L"淺"},
         // A surrogate pair is never cut in half: one unit fewer then.
-        {PAIR L"x", 1, L"", L"x"},
-        {PAIR L"x", 2, PAIR, L"x"},
-        {PAIR L"x", 3, PAIR L"x", PAIR L"x"},
-        {L"x" PAIR, 2, L"x", PAIR},
-        {L"x" PAIR, 1, L"x", L""},
-        {PAIR PAIR, 3, PAIR, PAIR},
+        {PAIR L"x", 1, L""},
+        {PAIR L"x", 2, PAIR},
+        {PAIR L"x", 3, PAIR L"x"},
+        {L"x" PAIR, 2, L"x"},
+        {L"x" PAIR, 1, L"x"},
+        {PAIR PAIR, 3, PAIR},
         // A lone surrogate is a character of its own and may be taken alone.
-        {HIGH L"x", 1, HIGH, L"x"},
-        {L"x" LOW, 1, L"x", LOW},
-        {LOW HIGH, 1, LOW, HIGH},
+        {HIGH L"x", 1, HIGH},
+        {L"x" LOW, 1, L"x"},
+        {LOW HIGH, 1, LOW},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.s) + " n=" + std::to_string(c.n));
         EXPECT_EQ(text::Left(c.s, c.n), c.left);
-        EXPECT_EQ(text::Right(c.s, c.n), c.right);
     }
 }
 
@@ -203,47 +201,7 @@ TEST(Text, Replace) {
     EXPECT_EQ(text::Replace(L"x,y", L","), L"xy");  // defaults: delete every occurrence
 }
 
-TEST(Text, Split) {
-    using V = std::vector<std::wstring>;
-    struct Case { const wchar_t* s; const wchar_t* sep; std::optional<int> maxCount; V want; };
-    const Case cases[] = {
-        {L"a,b,c", L",", nullopt, {L"a", L"b", L"c"}},
-        {L",a", L",", nullopt, {L"", L"a"}},            // separator at the start
-        {L"a,,b", L",", nullopt, {L"a", L"", L"b"}},     // doubled
-        {L"a,b,", L",", nullopt, {L"a", L"b"}},         // at the end: no empty last part
-        {L"a,b,,", L",", nullopt, {L"a", L"b", L""}},
-        {L",", L",", nullopt, {L""}},
-        {L"abc", L",", nullopt, {L"abc"}},
-        {L"", L",", nullopt, {}},
-        {L"a,b", L"", nullopt, {L"a,b"}},
-        {L"a,b,c", L",", 2, {L"a", L"b"}},
-        {L"a,b,c", L",", 5, {L"a", L"b", L"c"}},
-        {L"a,b,c", L",", 0, {}},
-        {L"a,b,c", L",", -1, {}},
-        {L"C:\\淺\\乗\\x", L"\\", nullopt, {L"C:", L"淺", L"乗", L"x"}},
-        {L"a::b::", L"::", nullopt, {L"a", L"b"}},
-        {L"a:::b", L"::", nullopt, {L"a", L":b"}},
-        {L"C:\\Jörg 䶮" PAIR L"\\x", L"\\", nullopt, {L"C:", L"Jörg 䶮" PAIR, L"x"}},
-        {PAIR PAIR, LOW, nullopt, {PAIR PAIR}},
-        {HIGH L"," LOW, L",", nullopt, {HIGH, LOW}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.s) + " / " + Narrow(c.sep));
-        EXPECT_EQ(text::Split(c.s, c.sep, c.maxCount), c.want);
-    }
-    EXPECT_EQ(text::Split(L"x,y"), (V{L"x", L"y"}));  // default separator ","
-}
-
-TEST(Text, UnpairedSurrogatesAndCaseBlindEquality) {
-    struct Case { const wchar_t* s; bool unpaired; };
-    const Case cases[] = {
-        {L"", false}, {L"Jörg 䶮" PAIR, false}, {PAIR PAIR, false},
-        {HIGH, true}, {LOW, true}, {L"a" HIGH L"b", true}, {LOW HIGH, true}, {PAIR LOW, true}, {HIGH PAIR, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.s));
-        EXPECT_EQ(text::HasUnpairedSurrogate(c.s), c.unpaired);
-    }
+TEST(Text, CaseBlindEquality) {
     EXPECT_TRUE(text::EqualIgnoringCase(L"C:\\Windows\\禾岚物流网.ICO", L"c:\\WINDOWS\\禾岚物流网.ico"));
     EXPECT_FALSE(text::EqualIgnoringCase(L"Ö", L"ö"));
     EXPECT_FALSE(text::EqualIgnoringCase(L"ab", L"abc"));

@@ -1,7 +1,6 @@
 #include "text/text.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace text {
 namespace {
@@ -57,17 +56,6 @@ int ToPosition(size_t offset) { return static_cast<int>(offset) + 1; }
 
 }  // namespace
 
-bool HasUnpairedSurrogate(std::wstring_view s) {
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (IsHighSurrogate(s[i]) && i + 1 < s.size() && IsLowSurrogate(s[i + 1])) {
-            ++i;
-        } else if (IsHighSurrogate(s[i]) || IsLowSurrogate(s[i])) {
-            return true;
-        }
-    }
-    return false;
-}
-
 int Length(std::wstring_view s) { return static_cast<int>(s.size()); }
 
 std::wstring Left(std::wstring_view s, int n) {
@@ -75,15 +63,6 @@ std::wstring Left(std::wstring_view s, int n) {
     size_t k = std::min(s.size(), static_cast<size_t>(n));
     if (!IsCharacterBoundary(s, k)) --k;
     return std::wstring(s.substr(0, k));
-}
-
-std::wstring Right(std::wstring_view s, int n) {
-    if (n <= 0) return {};
-    size_t k = static_cast<size_t>(n);
-    if (k >= s.size()) return std::wstring(s);
-    size_t from = s.size() - k;
-    if (!IsCharacterBoundary(s, from)) ++from;
-    return std::wstring(s.substr(from));
 }
 
 std::wstring FromInt(long long n) {
@@ -149,26 +128,6 @@ std::wstring Replace(std::wstring_view s, std::wstring_view target, std::wstring
     }
     out.append(s.substr(copied));
     return out;
-}
-
-std::vector<std::wstring> Split(std::wstring_view s, std::wstring_view separator, std::optional<int> maxCount) {
-    std::vector<std::wstring> parts;
-    if (s.empty()) return parts;
-    size_t max = maxCount ? (*maxCount <= 0 ? 0 : static_cast<size_t>(*maxCount)) : SIZE_MAX;
-    if (max == 0) return parts;
-    if (separator.empty()) {
-        parts.emplace_back(s);
-        return parts;
-    }
-    size_t partStart = 0;
-    while (parts.size() < max) {
-        size_t at = NextMatch(s, separator, partStart, false);
-        if (at == kNone) break;
-        parts.emplace_back(s.substr(partStart, at - partStart));
-        partStart = at + separator.size();
-    }
-    if (parts.size() < max && partStart < s.size()) parts.emplace_back(s.substr(partStart));
-    return parts;
 }
 
 bool EqualIgnoringCase(std::wstring_view a, std::wstring_view b) {

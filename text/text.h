@@ -4,7 +4,7 @@
 // the empty string. Lengths count UTF-16 code units, positions are 1-based,
 // and a search that finds nothing gives -1. A surrogate pair is one
 // character that no operation splits: a match begins and ends between
-// characters, and a left or right part never keeps half a pair. A surrogate
+// characters, and a left part never keeps half a pair. A surrogate
 // without its partner (Windows allows them in file names) is a character of
 // its own. Case is ignored, where asked, for A-Z only.
 //
@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace text {
 
@@ -32,15 +31,11 @@ inline bool IsCharacterBoundary(std::wstring_view s, size_t i) {
     return i == 0 || i >= s.size() || !(IsLowSurrogate(s[i]) && IsHighSurrogate(s[i - 1]));
 }
 
-// True when the text holds a surrogate without its partner.
-bool HasUnpairedSurrogate(std::wstring_view s);
-
 int Length(std::wstring_view s);
 
-// The first / last n units, one fewer where n would cut a surrogate pair;
-// n <= 0 gives "", n > length the whole text.
+// The first n units, one fewer where n would cut a surrogate pair; n <= 0
+// gives "", n > length the whole text.
 std::wstring Left(std::wstring_view s, int n);
-std::wstring Right(std::wstring_view s, int n);
 
 template <typename... Parts>
 std::wstring Concat(const Parts&... parts) {
@@ -71,12 +66,6 @@ int FindLast(std::wstring_view s, std::wstring_view target, std::optional<int> s
 // n = the first n. Inserted text is never searched again.
 std::wstring Replace(std::wstring_view s, std::wstring_view target, std::wstring_view replacement = {},
                      int start = 1, std::optional<int> count = std::nullopt, bool caseSensitive = true);
-
-// The parts between separators (compared exactly). A separator at the very
-// end gives no empty last part; an empty separator gives the whole text as
-// one part; an empty text gives no parts. maxCount <= 0 gives none.
-std::vector<std::wstring> Split(std::wstring_view s, std::wstring_view separator = L",",
-                                std::optional<int> maxCount = std::nullopt);
 
 // Case-insensitive equality, A-Z folded, as Find's ignoreCase compares.
 bool EqualIgnoringCase(std::wstring_view a, std::wstring_view b);

@@ -53,6 +53,8 @@ std::wstring SystemLogFolder() {
     return folder + L"\\";
 }
 
+// The default log: %TEMP%\HelanSetup.log; for LocalSystem, Logs\HelanSetup.log
+// in the Windows folder.
 std::wstring DefaultLogPath() {
     if (IsLocalSystem()) {
         std::wstring folder = SystemLogFolder();
@@ -94,8 +96,6 @@ void OpenProgramLog(const std::wstring& path, bool append) {
     const std::wstring target = path.empty() ? fallback : path;
     StartLog(OpenLogFile(target, fallback, append), target);
 }
-
-std::wstring DefaultLogFile() { return DefaultLogPath(); }
 
 std::wstring LogPath() { return State().path; }
 

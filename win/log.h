@@ -34,11 +34,6 @@ void AppendToLog(const std::wstring& path = {});
 // With `append`, lines already in a checked file at `path` are kept.
 void OpenProgramLog(const std::wstring& path, bool append = false);
 
-// The default log: %TEMP%\HelanSetup.log; for LocalSystem, whose temporary
-// folder every user can write, the Windows folder's Logs\HelanSetup.log,
-// which only administrators and the system can write.
-std::wstring DefaultLogFile();
-
 // The file the log is written to ("" when none is open).
 std::wstring LogPath();
 

@@ -162,7 +162,6 @@ std::wstring DescribeFileResult(const FileResult& result) {
         case FileRefusal::HardLinked: text = L"该文件另有名称（硬链接，共 " + text::FromInt(result.links) + L" 个）"; break;
         case FileRefusal::WriteFailed: text = L"写入失败"; break;
         case FileRefusal::RenameFailed: text = L"无法替换原有文件"; break;
-        case FileRefusal::NotSaved: return L"无法生成文件内容，错误 0x" + Hex(result.error);
     }
     return text + L"，错误 " + text::FromInt(result.error) + L" (0x" + Hex(result.error) + L")";
 }
@@ -268,6 +267,10 @@ FileResult WriteWholeFile(const std::wstring& path, const void* data, size_t siz
     if (result) result = file.Write(data, size);
     if (result) result = file.Commit();
     return result;
+}
+
+bool ScheduleDeletionAtReboot(const std::wstring& path) {
+    return MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
 }
 
 OpenedLog OpenLogFile(const std::wstring& path, const std::wstring& fallbackPath, bool append) {

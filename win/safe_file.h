@@ -28,7 +28,6 @@ enum class FileRefusal {
     HardLinked,    // the file has other names, which a write would change too
     WriteFailed,   // a write, the flush or the truncation failed (a full disk)
     RenameFailed,  // the finished file could not take the final name (held open, a folder there)
-    NotSaved,      // the object could not be saved into memory (`error` is its HRESULT)
 };
 
 // Stands in for GetLastError where a check, not a call, refused the file:
@@ -93,6 +92,12 @@ private:
 // Nothing at `path` changes unless the whole file took its place; nothing
 // else changes at all.
 FileResult WriteWholeFile(const std::wstring& path, const void* data, size_t size);
+
+// Deletes `path` at the next start of Windows: a file, or a folder that is
+// empty by then. Calls are carried out in their order, and whatever stands
+// at the name then goes: only for names in folders that only administrators
+// can change. Needs administrator rights.
+bool ScheduleDeletionAtReboot(const std::wstring& path);
 
 // The log, which is written a line at a time while the program runs.
 struct OpenedLog {

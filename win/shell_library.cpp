@@ -45,12 +45,6 @@ HRESULT SHGetMalloc(IMalloc** malloc) {
     return f ? f(malloc) : E_FAIL;
 }
 
-BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info) {
-    static auto f = Function<BOOL(WINAPI*)(SHELLEXECUTEINFOW*)>(kShell32, "ShellExecuteExW");
-    if (!f) SetLastError(ERROR_MOD_NOT_FOUND);
-    return f ? f(info) : FALSE;
-}
-
 LPWSTR PathFindFileNameW(LPCWSTR path) {
     static auto f = Function<LPWSTR(WINAPI*)(LPCWSTR)>(kShlwapi, "PathFindFileNameW");
     return f ? f(path) : const_cast<LPWSTR>(path);

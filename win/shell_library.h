@@ -6,20 +6,17 @@
 #pragma once
 
 #include <windows.h>
-#include <shellapi.h>
 #include <shlobj.h>
 
 namespace shell {
 
 // As the functions of the same names; each fails (FALSE, null, E_FAIL) when
-// its library cannot be loaded (ShellExecuteExW then with
-// ERROR_MOD_NOT_FOUND as the last error). PathFindFileNameW then gives
-// `path` itself and PathFindExtensionW its end.
+// its library cannot be loaded. PathFindFileNameW then gives `path` itself
+// and PathFindExtensionW its end.
 HRESULT SHGetFolderPathW(HWND owner, int csidl, HANDLE token, DWORD flags, LPWSTR path);
 PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW info);
 BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE item, LPWSTR path);
 HRESULT SHGetMalloc(IMalloc** malloc);
-BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info);
 LPWSTR PathFindFileNameW(LPCWSTR path);
 LPWSTR PathFindExtensionW(LPCWSTR path);
 

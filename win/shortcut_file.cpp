@@ -36,17 +36,6 @@ HRESULT SaveToBytes(IUnknown* object, std::string* bytes) {
     return S_OK;
 }
 
-FileResult WriteShortcutFile(IUnknown* link, const std::wstring& path) {
-    std::string bytes;
-    if (HRESULT hr = SaveToBytes(link, &bytes); FAILED(hr)) {
-        FileResult result;
-        result.refusal = FileRefusal::NotSaved;
-        result.error = static_cast<DWORD>(hr);
-        return result;
-    }
-    return WriteWholeFile(path, bytes.data(), bytes.size());
-}
-
 HRESULT LoadShortcutFromBytes(std::string_view bytes, handles::ComPtr<IShellLinkW>* link) {
     if (!link) return E_POINTER;
     if (bytes.empty() || bytes.size() > kMaxShortcutBytes) return E_INVALIDARG;

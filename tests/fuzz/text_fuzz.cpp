@@ -1,16 +1,15 @@
-// Differential target: Find, FindLast, Replace, Split (exact and ignoring
-// case), Left, Right and ToUtf8 against a reference that walks the
-// characters plainly.
+// Differential target: Find, FindLast, Replace (exact and ignoring case),
+// Left and ToUtf8 against a reference that walks the characters plainly.
 //
 // Input: three bytes of parameters, then UTF-16LE units: the text, the
-// target (also the separator of Split) and the replacement, separated by
-// zero units (a text never holds one):
+// target and the replacement, separated by zero units (a text never holds
+// one):
 //   byte 0  bit 0: ignore case (Replace: not case-sensitive)
 //           bit 1: FindLast is given its start
-//           bit 2: Replace is given its count, Split its maximum
-//   byte 1  start, also Left's and Right's n (signed; -128 stands for
-//           INT_MIN, 127 for INT_MAX)
-//   byte 2  count and maximum (the same way)
+//           bit 2: Replace is given its count
+//   byte 1  start, also Left's n (signed; -128 stands for INT_MIN, 127 for
+//           INT_MAX)
+//   byte 2  count (the same way)
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -75,39 +74,13 @@ std::wstring ReferenceReplace(const Text& s, std::wstring_view target, std::wstr
     return out;
 }
 
-std::vector<std::wstring> ReferenceSplit(const Text& s, std::wstring_view separator, std::optional<int> maxCount) {
-    std::vector<std::wstring> parts;
-    size_t max = !maxCount ? SIZE_MAX : *maxCount < 0 ? 0 : static_cast<size_t>(*maxCount);
-    if (s.size() == 0 || max == 0) return parts;
-    if (separator.empty()) return {std::wstring(s.units())};
-    size_t partStart = 0;
-    for (size_t i = 0; i < s.size() && parts.size() < max;) {
-        if (OccursAt(s, i, separator, false)) {
-            parts.emplace_back(s.units().substr(partStart, i - partStart));
-            i += separator.size();
-            partStart = i;
-        } else {
-            ++i;
-        }
-    }
-    if (parts.size() < max && partStart < s.size()) parts.emplace_back(s.units().substr(partStart));
-    return parts;
-}
-
-// The longest run of whole characters from the front (or the back) that
-// holds at most n units.
+// The longest run of whole characters from the front that holds at most n
+// units.
 std::wstring ReferenceLeft(const Text& s, int n) {
     size_t best = 0;
     for (size_t i = 0; i <= s.size(); ++i)
         if (s.IsBoundary(i) && n > 0 && i <= static_cast<size_t>(n)) best = i;
     return std::wstring(s.units().substr(0, best));
-}
-
-std::wstring ReferenceRight(const Text& s, int n) {
-    size_t best = s.size();
-    for (size_t i = s.size() + 1; i-- > 0;)
-        if (s.IsBoundary(i) && n > 0 && s.size() - i <= static_cast<size_t>(n)) best = i;
-    return std::wstring(s.units().substr(best));
 }
 
 // The code points ToUtf8 must spell: each character's, U+FFFD for a
@@ -193,10 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
            ReferenceReplace(sText, target, replacement, start, count, !ignoreCase),
            Literal(s) + ", " + Literal(target) + ", " + Literal(replacement) + ", " + std::to_string(start) + ", " +
                Optional(count) + ", caseSensitive=" + (ignoreCase ? "false" : "true"));
-    Expect("Split", text::Split(s, target, count), ReferenceSplit(sText, target, count),
-           Literal(s) + ", " + Literal(target) + ", " + Optional(count));
     Expect("Left", text::Left(s, start), ReferenceLeft(sText, start), Literal(s) + ", " + std::to_string(start));
-    Expect("Right", text::Right(s, start), ReferenceRight(sText, start), Literal(s) + ", " + std::to_string(start));
 
     const std::string utf8 = text::ToUtf8(s);
     const std::optional<std::u32string> decoded = DecodeUtf8(utf8);

@@ -193,6 +193,7 @@ struct Shortcut {
     std::wstring iconPath = kUnread;
     int iconIndex = kUnreadNumber;
     std::wstring description = kUnread;
+    WORD hotkey = 0xFFFF;  // as GetHotkey gives it
 };
 
 inline std::string Hex(HRESULT hr) {
@@ -246,6 +247,8 @@ inline ::testing::AssertionResult ReadShortcut(const std::wstring& path, Shortcu
     if (!(ok = read("GetDescription", [&] { return link->GetDescription(buffer, INFOTIPSIZE); },
                     &shortcut->description)))
         return ok;
+    if (const HRESULT result = link->GetHotkey(&shortcut->hotkey); FAILED(result))
+        return ::testing::AssertionFailure() << "GetHotkey " << Hex(result);
     return ::testing::AssertionSuccess();
 }
 
