@@ -26,10 +26,17 @@ constexpr const wchar_t* kWindowClass = kMainWindowClass;
 constexpr wchar_t kWindowTitle[] = L"禾岚物流网安装程序";
 constexpr const wchar_t* kInitialFolder = kProgramFilesFolder;
 
-// The window's one state: what its parts share, and what the program asked
-// to hear of it.
-struct MainWindowState : WindowState {
+// The window's one state: what its parts share, what the program asked to
+// hear of it, and what the folder box tells it, carried out by the parts.
+struct MainWindowState final : WindowState, FolderBoxOwner {
     MainWindowEvents events;
+
+    void PointerOverBox(HWND box, POINT client) override { ui::PointerOverBox(*this, box, client); }
+    void PointerLeftBox() override { ui::PointerLeftBox(*this); }
+    void KeyDownInBox() override { ui::KeyDownInBox(*this); }
+    void KeyUpInBox(int key) override { ui::KeyUpInBox(*this, key); }
+    void BoxFocused() override { ui::BoxFocused(*this); }
+    void BoxLostFocus(HWND to) override { ui::BoxLostFocus(*this, to); }
 };
 
 // The one main window; null before it is created and after WM_NCDESTROY.
@@ -39,13 +46,8 @@ MainWindowState* g_state = nullptr;
 // handler does: the program's click handler may run for a long time,
 // dispatch messages and see the window destroyed before it returns.
 void Activate(MainWindowState& s, int index) {
-    skin::Control& c = s.controls[index];
-    switch (c.kind) {
-        case Kind::CheckBox:
-            c.checked = !c.checked;
-            InvalidateControl(s, index);
-            NotifyAccessible(s.hwnd, EVENT_OBJECT_STATECHANGE, index);
-            break;
+    switch (s.controls[index].kind) {
+        case Kind::CheckBox: ToggleCheckBox(s, index); break;
         case Kind::MinimiseButton: SendMessageW(s.hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
         case Kind::CloseButton: SendMessageW(s.hwnd, WM_CLOSE, 0, 0); break;
         case Kind::PictureButton:
@@ -57,14 +59,14 @@ void Activate(MainWindowState& s, int index) {
 }
 
 void ShowPage(MainWindowState& s, int page) {
-    ShowFolderBox(s, page);
+    s.box.Show(page == ControlOf(s, ControlId::编辑框EX_安装目录).page, s.painter);
     s.currentPage = page;
     ResetPointer(s);
     RECT container = DeviceRect(s, skin::kContainerRect);
     InvalidateRect(s.hwnd, &container, FALSE);
     // Readers read the new page from its first control.
     NotifyAccessible(s.hwnd, EVENT_OBJECT_REORDER, -1);
-    ApplyKeys(s, s.keys.ShowPage(page));
+    ShowPageKeys(s, page);
     UpdateWindow(s.hwnd);
     // Clicks and keys queued before this page was painted were aimed at the
     // one before it (the installation works between its waits without
@@ -134,8 +136,10 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
             }
             break;
         }
-        case WM_COMMAND: return FolderBoxCommand(s, wp);
-        case WM_CTLCOLOREDIT: return FolderBoxColours(s, reinterpret_cast<HDC>(wp));
+        case WM_COMMAND:
+            if (s.box.IsFocusChange(wp)) InvalidateControl(s, skin::IndexOf(ControlId::编辑框EX_安装目录));
+            return 0;
+        case WM_CTLCOLOREDIT: return FolderBoxColours(reinterpret_cast<HDC>(wp), s.painter.EditBrush());
         case WM_GETOBJECT:
             if (LRESULT answer = AnswerGetObject(s, wp, lp)) return answer;
             break;
@@ -160,6 +164,7 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!s || s->hwnd != hwnd) return DefWindowProcW(hwnd, msg, wp, lp);
     if (msg == WM_CREATE) {
         s->instance = reinterpret_cast<CREATESTRUCTW*>(lp)->hInstance;
+        s->box.Attach(hwnd, s->instance, *s);
         // Made at 96 DPI on the monitor it opens on: now sized for that
         // monitor's scale. A missing picture is left out, not fatal.
         ApplyDpi(*s, win::DpiOfWindow(hwnd), nullptr);
@@ -198,7 +203,7 @@ HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int sh
     if (!RegisterWindowClass(instance)) return nullptr;
     auto state = std::make_unique<MainWindowState>();
     state->events = events;
-    state->box.text = kInitialFolder;
+    state->box.SetText(kInitialFolder);
     g_state = state.release();  // owned by the window from here on, freed in WM_NCDESTROY
 
     POINT at = OpeningPlace(g_state->controls);
@@ -246,10 +251,10 @@ void SetNotice(ControlId notice, const std::wstring& text) {
     if (g_state) SetCaption(*g_state, notice, text);
 }
 
-std::wstring InstallFolderText() { return g_state ? FolderBoxText(*g_state) : kInitialFolder; }
+std::wstring InstallFolderText() { return g_state ? g_state->box.Text() : kInitialFolder; }
 
 void SetInstallFolderText(const std::wstring& text) {
-    if (g_state) SetFolderBoxText(*g_state, text);
+    if (g_state) g_state->box.SetText(text);
 }
 
 bool IsChecked(ControlId checkBox) { return g_state && IsBoxChecked(*g_state, checkBox); }
