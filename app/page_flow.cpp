@@ -18,13 +18,11 @@
 #include "win/folder_browser.h"
 #include "win/log.h"
 #include "win/message_pump.h"
-#include "win/message_text.h"
 #include "win/special_folders.h"
 
 namespace {
 
 constexpr wchar_t kBrowserTitle[] = L"我的电脑";
-constexpr wchar_t kMessageTitle[] = L"禾岚物流网安装程序";
 constexpr wchar_t kNotAFolderNotice[] = L"所选项目不是磁盘上的文件夹，请选择一个文件夹";
 constexpr wchar_t kNotStartedMessage[] =
     L"未能通过桌面启动浏览器。\r\n\r\n请双击桌面上的快捷方式“禾岚物流网”打开网站。";
@@ -32,36 +30,36 @@ constexpr wchar_t kNoWholeIconMessage[] =
     L"安装目录中的图标文件不存在或不完整，因此没有创建快捷方式。\r\n\r\n请重新运行安装程序。";
 constexpr wchar_t kSessionEndingReason[] = L"正在安装禾岚物流网，请稍候";
 
-void Tell(const std::wstring& text, UINT icon) {
-    MessageBoxW(ui::MainWindow(), win::MessageBoxText(text).c_str(), kMessageTitle, MB_OK | icon);
-}
-
 std::wstring JoinNotices(const std::wstring& first, const std::wstring& second) {
     if (first.empty() || second.empty()) return first + second;
     return first + L"；" + second;
 }
 
 // The install-folder box of the custom page.
-class EditFolderBox : public install::FolderBox {
+class ViewFolderBox : public install::FolderBox {
 public:
-    std::wstring Read() override { return ui::InstallFolderText(); }
-    void Write(const std::wstring& content) override { ui::SetInstallFolderText(content); }
+    explicit ViewFolderBox(ui::WizardView& view) : view_(view) {}
+    std::wstring Read() override { return view_.InstallFolderText(); }
+    void Write(const std::wstring& content) override { view_.SetInstallFolderText(content); }
+
+private:
+    ui::WizardView& view_;
 };
 
 }  // namespace
 
 class Wizard::WindowProgress : public install::ProgressSink {
 public:
-    explicit WindowProgress(Wizard& wizard) : wizard_(wizard) {}
+    explicit WindowProgress(Wizard& wizard) : wizard_(wizard), view_(wizard.window_) {}
     void Started(const std::wstring& folder) override {
         wizard_.session_.installFolder = folder;
-        ui::SetNotice(ui::ControlId::安装目录提示, {});
-        ui::SetCurrentPage(ui::Page::Progress);
+        view_.SetNotice(ui::ControlId::安装目录提示, {});
+        view_.SetCurrentPage(ui::Page::Progress);
     }
     void Progress(int percent) override {
-        ui::SetProgressPosition(percent);
+        view_.SetProgressPosition(percent);
         // The label shows what the bar really holds.
-        ui::SetProgressCaption(text::FromInt(ui::ProgressPosition()) + L"%");
+        view_.SetProgressCaption(text::FromInt(view_.ProgressPosition()) + L"%");
     }
     // The session is ending: nobody is watching the pauses any more.
     void Wait(int milliseconds) override {
@@ -70,17 +68,18 @@ public:
     void FilesPending(const std::function<void()>* writeNow) override { wizard_.writeFilesNow_ = writeNow; }
     void Finished(const install::Outcome& outcome) override {
         if (!outcome.started) {
-            ui::SetNotice(ui::ControlId::安装目录提示, install::RefusalNotice(outcome));
+            view_.SetNotice(ui::ControlId::安装目录提示, install::RefusalNotice(outcome));
             return;
         }
         std::wstring notice = JoinNotices(ScopeNotice(wizard_.session_.scope), FinishNotice(outcome));
         if (!wizard_.ListInAppsAndFeatures(outcome)) notice = JoinNotices(notice, L"未能登记到“应用和功能”，详见日志");
-        ui::SetNotice(ui::ControlId::完成提示, notice);
-        ui::SetCurrentPage(ui::Page::Finish);
+        view_.SetNotice(ui::ControlId::完成提示, notice);
+        view_.SetCurrentPage(ui::Page::Finish);
     }
 
 private:
     Wizard& wizard_;
+    ui::WizardView& view_;
 };
 
 ui::MainWindowEvents Wizard::Events() {
@@ -151,25 +150,25 @@ void Wizard::RunNow() {
     if (win::StartAsDesktopUser(session_.browser.program,
                                 ShortcutArgumentsFor(session_.browser, install::PublicSiteAddress()), *folder) ==
         win::StartedBy::Nothing)
-        Tell(kNotStartedMessage, MB_ICONINFORMATION);
+        window_.Tell(kNotStartedMessage, ui::MessageKind::Information);
 }
 
 // A close request that waited for the installation or the folder browser
 // takes effect now.
 void Wizard::CloseWhenAsked() {
-    if (closeRequested_ && ui::MainWindow()) PostMessageW(ui::MainWindow(), WM_CLOSE, 0, 0);
+    if (closeRequested_) window_.RequestClose();
 }
 
 void Wizard::RunInstallation(int custom) {
     WindowProgress progress(*this);
     install::InstallKind kind = custom == 0 ? install::InstallKind::Quick : install::InstallKind::Custom;
-    std::wstring typed = kind == install::InstallKind::Custom ? ui::InstallFolderText() : std::wstring();
+    std::wstring typed = kind == install::InstallKind::Custom ? window_.InstallFolderText() : std::wstring();
     installing_ = true;
     const install::Outcome outcome =
         install::Install(kind, typed, session_.browser, progress, session_.places);
     installing_ = false;
     writeFilesNow_ = nullptr;
-    if (HWND window = ui::MainWindow()) ShutdownBlockReasonDestroy(window);
+    window_.ClearSessionEndReason();
     if (!closeRequested_) return;
     // A failure nobody saw would end as a success: the finish page shows it
     // instead, and the close request is dropped.
@@ -185,7 +184,7 @@ void Wizard::RunInstallation(int custom) {
 void Wizard::OnMainWindowCreated() {
     handles::UniqueIcon largeIcon = CreateAppIcon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
     handles::UniqueIcon smallIcon = CreateAppIcon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
-    ui::SetWindowIcons(largeIcon.get(), smallIcon.get());
+    window_.SetWindowIcons(largeIcon.get(), smallIcon.get());
     // The window now shows the new icons; the previous ones may go.
     largeIcon_ = std::move(largeIcon);
     smallIcon_ = std::move(smallIcon);
@@ -214,7 +213,7 @@ bool Wizard::OnSessionEnding(bool ending) {
     sessionEnding_ = true;
     if (!ending) {
         // Windows shows the reason while it waits for the installation.
-        if (HWND window = ui::MainWindow()) ShutdownBlockReasonCreate(window, kSessionEndingReason);
+        window_.ShowSessionEndReason(kSessionEndingReason);
         win::Log(L"会话即将结束，安装进行中：请求 Windows 等待，安装不再暂停");
         return true;
     }
@@ -226,8 +225,8 @@ bool Wizard::OnSessionEnding(bool ending) {
 }
 
 void Wizard::OpenCustomPageWith(const std::wstring& folder) {
-    ui::SetInstallFolderText(folder);
-    ui::SetCurrentPage(ui::Page::Custom);
+    window_.SetInstallFolderText(folder);
+    window_.SetCurrentPage(ui::Page::Custom);
 }
 
 void Wizard::ChooseInstallFolder() {
@@ -237,13 +236,13 @@ void Wizard::ChooseInstallFolder() {
     // first.
     if (browsing_) return;
     browsing_ = true;
-    EditFolderBox box;
+    ViewFolderBox box(window_);
     const win::BrowseResult result = win::BrowseForFolder(kBrowserTitle);
     browsing_ = false;
     // The dialog gives its owner back before it has left the screen (under
     // Wine it stays there up to two seconds): what was clicked meanwhile was
     // aimed at the dialog, not at the window that shows again.
-    ui::DiscardQueuedMouseInput();
+    window_.DiscardQueuedMouseInput();
     if (closeRequested_) {
         CloseWhenAsked();
         return;
@@ -253,11 +252,11 @@ void Wizard::ChooseInstallFolder() {
         case win::BrowseOutcome::Chosen:
             box.Write(result.path);
             install::NormaliseChosenFolder(box);
-            ui::SetNotice(ui::ControlId::安装目录提示, {});
+            window_.SetNotice(ui::ControlId::安装目录提示, {});
             break;
         case win::BrowseOutcome::NotAFolder:
             win::Log(L"文件夹浏览框：所选项目不是磁盘上的文件夹（" + result.path + L"），目录框保持不变");
-            ui::SetNotice(ui::ControlId::安装目录提示, kNotAFolderNotice);
+            window_.SetNotice(ui::ControlId::安装目录提示, kNotAFolderNotice);
             break;
         case win::BrowseOutcome::Cancelled:
             break;
@@ -266,9 +265,9 @@ void Wizard::ChooseInstallFolder() {
 
 void Wizard::OnQuickInstallClicked() { RunInstallation(0); }
 
-void Wizard::OnCustomInstallClicked() { ui::SetCurrentPage(ui::Page::Custom); }
+void Wizard::OnCustomInstallClicked() { window_.SetCurrentPage(ui::Page::Custom); }
 
-void Wizard::OnBackClicked() { ui::SetCurrentPage(ui::Page::Start); }
+void Wizard::OnBackClicked() { window_.SetCurrentPage(ui::Page::Start); }
 
 void Wizard::OnInstallClicked() { RunInstallation(1); }
 
@@ -279,22 +278,22 @@ void Wizard::OnFinishClicked() {
     finishing_ = true;
     // What each ticked box asks for; a failure is logged and the program
     // ends all the same.
-    const bool shortcuts = ui::IsChecked(ui::ControlId::选择框EX_快捷方式);
-    const bool startMenu = ui::IsChecked(ui::ControlId::选择框EX_开始菜单);
+    const bool shortcuts = window_.IsChecked(ui::ControlId::选择框EX_快捷方式);
+    const bool startMenu = window_.IsChecked(ui::ControlId::选择框EX_开始菜单);
     if ((shortcuts || startMenu) && !install::IconIsWhole(session_.installFolder)) {
         win::Log(L"完成页：图标文件不存在或不完整，不创建快捷方式");
-        Tell(kNoWholeIconMessage, MB_ICONWARNING);
+        window_.Tell(kNoWholeIconMessage, ui::MessageKind::Warning);
     } else {
         bool added = false;
         if (shortcuts) added = RestoreDesktopShortcuts();
         if (startMenu) added = CreateStartMenu() || added;
         if (added) ListInAppsAndFeatures(lastOutcome_);
     }
-    if (ui::IsChecked(ui::ControlId::选择框EX_立即运行)) RunNow();
+    if (window_.IsChecked(ui::ControlId::选择框EX_立即运行)) RunNow();
     // The window goes without a close request (nothing is left to wait
     // for); its end posts the quit that ends the message loop.
     session_.exitCode = kExitSuccess;
-    if (HWND window = ui::MainWindow()) DestroyWindow(window);
+    window_.Close();
 }
 
 void Wizard::HandleClick(ui::ControlId id) {

@@ -1,6 +1,7 @@
 // The wizard's controller: what each button of the main window does, the
 // one adapter between the installation and the window, and what a close
-// request must wait for. It works on the run's Session.
+// request must wait for. It works on the run's Session and tells the window
+// what to show through the window's side of it (ui/wizard_view.h).
 #pragma once
 
 #include <functional>
@@ -14,12 +15,13 @@
 
 class Wizard {
 public:
-    explicit Wizard(Session& session) : session_(session) {}
+    // The wizard outlives the window's events, which call it; `window`
+    // outlives the wizard.
+    Wizard(Session& session, ui::MainWindow& window) : session_(session), window_(window) {}
     Wizard(const Wizard&) = delete;
     Wizard& operator=(const Wizard&) = delete;
 
-    // The main window's events, bound to this wizard, which must outlive
-    // the window.
+    // The main window's events, bound to this wizard.
     ui::MainWindowEvents Events();
 
     // Quick installation (custom == 0) into the Windows folder, or custom
@@ -74,6 +76,7 @@ private:
     void CloseWhenAsked();
 
     Session& session_;
+    ui::MainWindow& window_;
     // What the window is doing that a close request must wait for.
     bool installing_ = false;
     bool browsing_ = false;

@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include "win/dpi.h"
+#include "win/message_text.h"
 #include "win/program_files.h"
 #include "ui/accessible.h"
 #include "ui/folder_box.h"
@@ -16,6 +17,7 @@
 #include "ui/window_state.h"
 
 #include <memory>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -25,6 +27,8 @@ using skin::Kind;
 constexpr const wchar_t* kWindowClass = kMainWindowClass;
 constexpr wchar_t kWindowTitle[] = L"禾岚物流网安装程序";
 constexpr const wchar_t* kInitialFolder = kProgramFilesFolder;
+
+}  // namespace
 
 // The window's one state: what its parts share, what the program asked to
 // hear of it, and what the folder box tells it, carried out by the parts.
@@ -39,8 +43,7 @@ struct MainWindowState final : WindowState, FolderBoxOwner {
     void BoxLostFocus(HWND to) override { ui::BoxLostFocus(*this, to); }
 };
 
-// The one main window; null before it is created and after WM_NCDESTROY.
-MainWindowState* g_state = nullptr;
+namespace {
 
 // Runs what a click on control `index` does. It is the last thing a message
 // handler does: the program's click handler may run for a long time,
@@ -72,7 +75,7 @@ void ShowPage(MainWindowState& s, int page) {
     // one before it (the installation works between its waits without
     // taking input); dispatched now, they would press this page's buttons
     // unseen: an Enter typed during the installation would end it.
-    DiscardQueuedMouseInput();
+    DiscardQueuedPointerInput();
     DiscardQueuedKeys(s);
 }
 
@@ -158,9 +161,55 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE && g_state && !g_state->hwnd) g_state->hwnd = hwnd;
-    MainWindowState* s = g_state;
+bool RegisterWindowClass(HINSTANCE instance, WNDPROC proc) {
+    WNDCLASSEXW existing = {};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExW(instance, kWindowClass, &existing)) return true;
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    // Double clicks are told apart, so that the second half of one made on
+    // a button that changes the page cannot click the page it brings up.
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = kWindowClass;
+    return RegisterClassExW(&wc) != 0;
+}
+
+// Whether this process shows a main window already: Windows is asked, for
+// the program keeps no list of its windows.
+bool ProcessHasMainWindow() {
+    const DWORD process = GetCurrentProcessId();
+    for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, kWindowClass, nullptr)) != nullptr;) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == process) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+MainWindow::MainWindow() = default;
+
+MainWindow::~MainWindow() {
+    if (HWND hwnd = Handle()) DestroyWindow(hwnd);
+}
+
+// The window finds its object in its user data, which its creation data
+// brings: WM_NCCREATE is the first message that carries it (a few come
+// before it, for the default procedure alone).
+LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        if (self && self->state_ && !self->state_->hwnd) {
+            self->state_->hwnd = hwnd;
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        }
+    }
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    MainWindowState* s = self ? self->state_.get() : nullptr;
     if (!s || s->hwnd != hwnd) return DefWindowProcW(hwnd, msg, wp, lp);
     if (msg == WM_CREATE) {
         s->instance = reinterpret_cast<CREATESTRUCTW*>(lp)->hInstance;
@@ -173,48 +222,27 @@ LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (msg == WM_NCDESTROY) {
         DisconnectAccessibility(*s);
-        std::unique_ptr<MainWindowState> done(g_state);
-        g_state = nullptr;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        std::unique_ptr<MainWindowState> done = std::move(self->state_);
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
     return HandleMessage(*s, msg, wp, lp);
 }
 
-bool RegisterWindowClass(HINSTANCE instance) {
-    WNDCLASSEXW existing = {};
-    existing.cbSize = sizeof existing;
-    if (GetClassInfoExW(instance, kWindowClass, &existing)) return true;
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof wc;
-    // Double clicks are told apart, so that the second half of one made on
-    // a button that changes the page cannot click the page it brings up.
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = MainWindowProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = kWindowClass;
-    return RegisterClassExW(&wc) != 0;
-}
+HWND MainWindow::Create(HINSTANCE instance, const MainWindowEvents& events, int showCommand) {
+    if (state_ || ProcessHasMainWindow()) return nullptr;
+    if (!RegisterWindowClass(instance, WindowProc)) return nullptr;
+    state_ = std::make_unique<MainWindowState>();
+    state_->events = events;
+    state_->box.SetText(kInitialFolder);
 
-}  // namespace
-
-HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int showCommand) {
-    if (g_state) return nullptr;  // the program has one main window
-    if (!RegisterWindowClass(instance)) return nullptr;
-    auto state = std::make_unique<MainWindowState>();
-    state->events = events;
-    state->box.SetText(kInitialFolder);
-    g_state = state.release();  // owned by the window from here on, freed in WM_NCDESTROY
-
-    POINT at = OpeningPlace(g_state->controls);
+    POINT at = OpeningPlace(state_->controls);
     HWND hwnd = CreateWindowExW(0, kWindowClass, kWindowTitle, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
-                                at.x, at.y, skin::kWindowWidth, skin::kWindowHeight, nullptr, nullptr, instance,
-                                nullptr);
+                                at.x, at.y, skin::kWindowWidth, skin::kWindowHeight, nullptr, nullptr, instance, this);
     if (!hwnd) {
         // Creation failed before WM_NCCREATE or was refused in WM_CREATE
         // (then WM_NCDESTROY has freed the state already).
-        delete g_state;
-        g_state = nullptr;
+        state_.reset();
         return nullptr;
     }
     ShowWindow(hwnd, showCommand);
@@ -222,52 +250,80 @@ HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int sh
     return hwnd;
 }
 
-HWND MainWindow() { return g_state ? g_state->hwnd : nullptr; }
+HWND MainWindow::Handle() const { return state_ ? state_->hwnd : nullptr; }
 
-void DiscardQueuedMouseInput() { DiscardQueuedPointerInput(); }
+int MainWindow::CurrentPage() const { return state_ ? state_->currentPage : PageNumber(Page::Start); }
 
-int CurrentPage() { return g_state ? g_state->currentPage : PageNumber(Page::Start); }
-
-void SetCurrentPage(int page) {
-    if (!g_state || !skin::IsValidPage(page)) return;
-    ShowPage(*g_state, page);
+void MainWindow::SetCurrentPage(int page) {
+    if (!state_ || !skin::IsValidPage(page)) return;
+    ShowPage(*state_, page);
 }
 
-int ProgressPosition() { return g_state ? ControlOf(*g_state, ControlId::进度条EX1).position : 0; }
-
-void SetProgressPosition(int position) {
-    if (g_state) SetBarPosition(*g_state, position);
+int MainWindow::ProgressPosition() const {
+    return state_ ? ControlOf(*state_, ControlId::进度条EX1).position : 0;
 }
 
-std::wstring ProgressCaption() { return g_state ? ControlOf(*g_state, ControlId::标签EX_进度).caption : L"0%"; }
-
-void SetProgressCaption(const std::wstring& caption) {
-    if (g_state) SetCaption(*g_state, ControlId::标签EX_进度, caption);
+void MainWindow::SetProgressPosition(int position) {
+    if (state_) SetBarPosition(*state_, position);
 }
 
-std::wstring Notice(ControlId notice) { return g_state ? ControlOf(*g_state, notice).caption : std::wstring(); }
-
-void SetNotice(ControlId notice, const std::wstring& text) {
-    if (g_state) SetCaption(*g_state, notice, text);
+std::wstring MainWindow::ProgressCaption() const {
+    return state_ ? ControlOf(*state_, ControlId::标签EX_进度).caption : L"0%";
 }
 
-std::wstring InstallFolderText() { return g_state ? g_state->box.Text() : kInitialFolder; }
-
-void SetInstallFolderText(const std::wstring& text) {
-    if (g_state) g_state->box.SetText(text);
+void MainWindow::SetProgressCaption(const std::wstring& caption) {
+    if (state_) SetCaption(*state_, ControlId::标签EX_进度, caption);
 }
 
-bool IsChecked(ControlId checkBox) { return g_state && IsBoxChecked(*g_state, checkBox); }
-
-void SetWindowIcons(HICON large, HICON small) {
-    if (!g_state) return;
-    SendMessageW(g_state->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
-    SendMessageW(g_state->hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+std::wstring MainWindow::Notice(ControlId notice) const {
+    return state_ ? ControlOf(*state_, notice).caption : std::wstring();
 }
 
-bool RenderMainWindow(HDC dc) {
-    if (!g_state || !dc) return false;
-    SendMessageW(g_state->hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_CHILDREN);
+void MainWindow::SetNotice(ControlId notice, const std::wstring& text) {
+    if (state_) SetCaption(*state_, notice, text);
+}
+
+std::wstring MainWindow::InstallFolderText() const { return state_ ? state_->box.Text() : kInitialFolder; }
+
+void MainWindow::SetInstallFolderText(const std::wstring& text) {
+    if (state_) state_->box.SetText(text);
+}
+
+bool MainWindow::IsChecked(ControlId checkBox) const { return state_ && IsBoxChecked(*state_, checkBox); }
+
+void MainWindow::SetWindowIcons(HICON large, HICON small) {
+    if (!state_) return;
+    SendMessageW(state_->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
+    SendMessageW(state_->hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+void MainWindow::Tell(const std::wstring& text, MessageKind kind) {
+    const UINT icon = kind == MessageKind::Warning ? MB_ICONWARNING : MB_ICONINFORMATION;
+    MessageBoxW(Handle(), win::MessageBoxText(text).c_str(), kWindowTitle, MB_OK | icon);
+}
+
+void MainWindow::RequestClose() {
+    if (HWND hwnd = Handle()) PostMessageW(hwnd, WM_CLOSE, 0, 0);
+}
+
+void MainWindow::Close() {
+    if (HWND hwnd = Handle()) DestroyWindow(hwnd);
+}
+
+void MainWindow::ShowSessionEndReason(const std::wstring& reason) {
+    if (HWND hwnd = Handle()) ShutdownBlockReasonCreate(hwnd, reason.c_str());
+}
+
+void MainWindow::ClearSessionEndReason() {
+    if (HWND hwnd = Handle()) ShutdownBlockReasonDestroy(hwnd);
+}
+
+void MainWindow::DiscardQueuedMouseInput() { DiscardQueuedPointerInput(); }
+
+bool RenderMainWindow(const MainWindow& window, HDC dc) {
+    HWND hwnd = window.Handle();
+    if (!hwnd || !dc) return false;
+    SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_CHILDREN);
     return true;
 }
 
