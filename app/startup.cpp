@@ -10,6 +10,7 @@
 #include "app/program_folder.h"
 #include "app/session.h"
 #include "app/unattended.h"
+#include "app/wizard_system.h"
 #include "build_config.h"
 #include "text/text.h"
 #include "win/log.h"
@@ -81,7 +82,8 @@ std::wstring FullLogPath(const std::wstring& path) {
 // other close ends with the quit code.
 int RunWizard(HINSTANCE instance, int showCommand, Session& session) {
     ui::MainWindow window;
-    Wizard wizard(session, window);
+    WindowsWizardSystem system(window);
+    Wizard wizard(session, window, system);
     if (!window.Create(instance, wizard.Events(), showCommand)) {
         win::Log(L"无法创建主窗口，错误 " + win::LastErrorText());
         MessageBoxW(nullptr, win::MessageBoxText(kWindowFailedMessage).c_str(), kErrorTitle, MB_OK | MB_ICONERROR);

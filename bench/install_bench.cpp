@@ -16,6 +16,7 @@
 #include "win/special_folders.h"
 #include "ui/main_window.h"
 #include "app/page_flow.h"
+#include "app/wizard_system.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
     Session session;
     session.browser.program = L"C:\\windows\\system32\\winebrowser.exe";
     ui::MainWindow window;
-    Wizard wizard(session, window);
+    WindowsWizardSystem system(window);
+    Wizard wizard(session, window, system);
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     std::vector<double> walls, cpus;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/wizard_system.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -92,7 +93,8 @@ protected:
     UINT_PTR timer = 0;
     Session session;
     ui::MainWindow window;
-    Wizard wizard{session, window};
+    WindowsWizardSystem system{window};
+    Wizard wizard{session, window, system};
 
     void SetUp() override {
         g_mainWindow = &window;

@@ -4,6 +4,7 @@
 #include "install/installation.h"
 
 #include "app/page_flow.h"
+#include "app/wizard_system.h"
 #include "win/message_pump.h"
 
 #include <windows.h>
@@ -202,7 +203,8 @@ TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
     Session session;
     session.browser.program = L"C:\\windows\\system32\\winebrowser.exe";
     ui::MainWindow window;
-    Wizard wizard(session, window);
+    WindowsWizardSystem system(window);
+    Wizard wizard(session, window, system);
     HWND hwnd = window.Create(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
     ASSERT_NE(hwnd, nullptr);
     wizard.RunInstallation(0);
@@ -335,7 +337,8 @@ protected:
     HWND hwnd_ = nullptr;
     Session session_;
     ui::MainWindow window_;
-    Wizard wizard_{session_, window_};
+    WindowsWizardSystem system_{window_};
+    Wizard wizard_{session_, window_, system_};
 };
 
 // Folders Windows refuses stay on the custom page with a notice; nothing is
@@ -489,7 +492,8 @@ TEST(RunInstallation, FinishPageNamesTheShortcutsThatCouldNotBeWritten) {
             }
         }
         ui::MainWindow window;
-        Wizard wizard(session, window);
+        WindowsWizardSystem system(window);
+        Wizard wizard(session, window, system);
         HWND hwnd = window.Create(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
         ASSERT_NE(hwnd, nullptr);
         wizard.RunInstallation(0);

@@ -6,6 +6,7 @@
 
 #include "app/page_flow.h"
 #include "app/session.h"
+#include "app/wizard_system.h"
 #include "text/utf8.h"
 #include "win/dll_safety.h"
 #include "win/handles.h"
@@ -126,7 +127,8 @@ TEST(StartSession, KeepsTheUsersOwnPlacesWhenTheDesktopIsTheirs) {
 TEST(Wizard, FinishSetsTheExitCodeAndClosesTheWindow) {
     Session session;
     ui::MainWindow window;
-    Wizard wizard(session, window);
+    WindowsWizardSystem system(window);
+    Wizard wizard(session, window, system);
     bool closeAsked = false;
     ui::MainWindowEvents events = wizard.Events();
     events.closing = [&closeAsked] { return closeAsked = true; };
@@ -144,7 +146,8 @@ TEST(Wizard, FinishSetsTheExitCodeAndClosesTheWindow) {
 TEST(OnMainWindowCreated, FindsTheDefaultBrowser) {
     Session session;
     ui::MainWindow window;
-    Wizard wizard(session, window);
+    WindowsWizardSystem system(window);
+    Wizard wizard(session, window, system);
     wizard.OnMainWindowCreated();  // no main window here: only the browser lookup shows
     EXPECT_EQ(session.browser.program, LR"(C:\windows\system32\winebrowser.exe)");
 }
