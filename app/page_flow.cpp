@@ -1,30 +1,19 @@
 #include "app/page_flow.h"
 
-#include <windows.h>
-
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "app/install_report.h"
-#include "install/app_icon.h"
+#include "install/browser_command.h"
 #include "install/folder_rules.h"
 #include "install/path_rules.h"
+#include "install/product_files.h"
 #include "install/refusal_text.h"
-#include "install/registration.h"
 #include "text/text.h"
-#include "win/desktop_shell.h"
-#include "win/file_names.h"
-#include "win/folder_browser.h"
-#include "win/log.h"
-#include "win/message_pump.h"
-#include "win/message_text.h"
-#include "win/special_folders.h"
 
 namespace {
 
 constexpr wchar_t kBrowserTitle[] = L"我的电脑";
-constexpr wchar_t kMessageTitle[] = L"禾岚物流网安装程序";
 constexpr wchar_t kNotAFolderNotice[] = L"所选项目不是磁盘上的文件夹，请选择一个文件夹";
 constexpr wchar_t kNotStartedMessage[] =
     L"未能通过桌面启动浏览器。\r\n\r\n请双击桌面上的快捷方式“禾岚物流网”打开网站。";
@@ -32,55 +21,56 @@ constexpr wchar_t kNoWholeIconMessage[] =
     L"安装目录中的图标文件不存在或不完整，因此没有创建快捷方式。\r\n\r\n请重新运行安装程序。";
 constexpr wchar_t kSessionEndingReason[] = L"正在安装禾岚物流网，请稍候";
 
-void Tell(const std::wstring& text, UINT icon) {
-    MessageBoxW(ui::MainWindow(), win::MessageBoxText(text).c_str(), kMessageTitle, MB_OK | icon);
-}
-
 std::wstring JoinNotices(const std::wstring& first, const std::wstring& second) {
     if (first.empty() || second.empty()) return first + second;
     return first + L"；" + second;
 }
 
 // The install-folder box of the custom page.
-class EditFolderBox : public install::FolderBox {
+class ViewFolderBox : public install::FolderBox {
 public:
-    std::wstring Read() override { return ui::InstallFolderText(); }
-    void Write(const std::wstring& content) override { ui::SetInstallFolderText(content); }
+    explicit ViewFolderBox(ui::WizardView& view) : view_(view) {}
+    std::wstring Read() override { return view_.InstallFolderText(); }
+    void Write(const std::wstring& content) override { view_.SetInstallFolderText(content); }
+
+private:
+    ui::WizardView& view_;
 };
 
 }  // namespace
 
 class Wizard::WindowProgress : public install::ProgressSink {
 public:
-    explicit WindowProgress(Wizard& wizard) : wizard_(wizard) {}
+    explicit WindowProgress(Wizard& wizard) : wizard_(wizard), view_(wizard.view_) {}
     void Started(const std::wstring& folder) override {
         wizard_.session_.installFolder = folder;
-        ui::SetNotice(ui::ControlId::安装目录提示, {});
-        ui::SetCurrentPage(ui::Page::Progress);
+        view_.SetNotice(ui::ControlId::安装目录提示, {});
+        view_.SetCurrentPage(ui::Page::Progress);
     }
     void Progress(int percent) override {
-        ui::SetProgressPosition(percent);
+        view_.SetProgressPosition(percent);
         // The label shows what the bar really holds.
-        ui::SetProgressCaption(text::FromInt(ui::ProgressPosition()) + L"%");
+        view_.SetProgressCaption(text::FromInt(view_.ProgressPosition()) + L"%");
     }
     // The session is ending: nobody is watching the pauses any more.
     void Wait(int milliseconds) override {
-        if (!wizard_.sessionEnding_) win::WaitProcessingEvents(milliseconds);
+        if (!wizard_.sessionEnding_) wizard_.system_.Wait(milliseconds);
     }
     void FilesPending(const std::function<void()>* writeNow) override { wizard_.writeFilesNow_ = writeNow; }
     void Finished(const install::Outcome& outcome) override {
         if (!outcome.started) {
-            ui::SetNotice(ui::ControlId::安装目录提示, install::RefusalNotice(outcome));
+            view_.SetNotice(ui::ControlId::安装目录提示, install::RefusalNotice(outcome));
             return;
         }
         std::wstring notice = JoinNotices(ScopeNotice(wizard_.session_.scope), FinishNotice(outcome));
         if (!wizard_.ListInAppsAndFeatures(outcome)) notice = JoinNotices(notice, L"未能登记到“应用和功能”，详见日志");
-        ui::SetNotice(ui::ControlId::完成提示, notice);
-        ui::SetCurrentPage(ui::Page::Finish);
+        view_.SetNotice(ui::ControlId::完成提示, notice);
+        view_.SetCurrentPage(ui::Page::Finish);
     }
 
 private:
     Wizard& wizard_;
+    ui::WizardView& view_;
 };
 
 ui::MainWindowEvents Wizard::Events() {
@@ -95,115 +85,68 @@ ui::MainWindowEvents Wizard::Events() {
 // The record and the entry in Apps & features, for what has been made so far.
 bool Wizard::ListInAppsAndFeatures(const install::Outcome& outcome) {
     lastOutcome_ = outcome;
-    std::wstring why;
-    return SUCCEEDED(install::RegisterInstallation(outcome, session_.places.allUsers, &why));
-}
-
-// The shortcuts a finish-page box wrote, added to the outcome for the record.
-bool Wizard::AddWritten(const std::wstring& folder, const install::ShortcutResults& results) {
-    bool added = false;
-    if (results.site == install::ShortcutResult::Written) {
-        install::RecordShortcut(lastOutcome_, folder + install::product::kSiteShortcut, session_.browser.program,
-                                ShortcutArgumentsFor(session_.browser, install::PublicSiteAddress()));
-        added = true;
-    }
-    if (results.portal == install::ShortcutResult::Written) {
-        install::RecordShortcut(lastOutcome_, folder + install::product::kPortalShortcut, session_.browser.program,
-                                ShortcutArgumentsFor(session_.browser, install::PortalLoginAddress()));
-        added = true;
-    }
-    return added;
-}
-
-// 创建快捷方式: the installation wrote the desktop shortcuts; one the user
-// deleted meanwhile comes back, on the desktop the installation wrote to.
-bool Wizard::RestoreDesktopShortcuts() {
-    win::Log(L"完成页：创建快捷方式");
-    const std::wstring desktop =
-        win::GetShellFolder(win::SpecialFolder::Desktop, install::ScopeOf(session_.places));
-    return AddWritten(win::WithFinalBackslash(desktop),
-                      install::RestoreMissingShortcuts(desktop, session_.installFolder, session_.browser));
-}
-
-// 创建开始菜单: the same two shortcuts in the Start menu of the same scope.
-bool Wizard::CreateStartMenu() {
-    win::Log(L"完成页：创建开始菜单");
-    const install::StartMenuResult result = install::CreateStartMenuShortcuts(
-        win::GetShellFolder(win::SpecialFolder::Programs, install::ScopeOf(session_.places)),
-        session_.installFolder, session_.browser);
-    // Only folders made now go into the record: one that was there may hold
-    // someone else's things.
-    lastOutcome_.createdFolders.insert(lastOutcome_.createdFolders.end(), result.createdFolders.begin(),
-                                       result.createdFolders.end());
-    return AddWritten(result.folder, result.shortcuts) || !result.createdFolders.empty();
+    return system_.Register(lastOutcome_, session_.places.allUsers);
 }
 
 // 立即运行: the public site in the default browser, as the desktop's user.
 void Wizard::RunNow() {
-    win::Log(L"完成页：立即运行");
+    system_.Log(L"完成页：立即运行");
     std::optional<std::wstring> folder = WorkingDirectoryFor(session_.browser.program);
     if (!folder) {
-        win::Log(L"未找到默认浏览器，不打开网站");
+        system_.Log(L"未找到默认浏览器，不打开网站");
         return;
     }
     // The browser never runs with the installer's rights: when the desktop's
     // shell cannot start it, the user opens the site from the shortcut.
-    if (win::StartAsDesktopUser(session_.browser.program,
-                                ShortcutArgumentsFor(session_.browser, install::PublicSiteAddress()), *folder) ==
-        win::StartedBy::Nothing)
-        Tell(kNotStartedMessage, MB_ICONINFORMATION);
+    if (!system_.StartAsDesktopUser(session_.browser.program,
+                                    ShortcutArgumentsFor(session_.browser, install::PublicSiteAddress()), *folder))
+        view_.Tell(kNotStartedMessage, ui::MessageKind::Information);
 }
 
 // A close request that waited for the installation or the folder browser
 // takes effect now.
 void Wizard::CloseWhenAsked() {
-    if (closeRequested_ && ui::MainWindow()) PostMessageW(ui::MainWindow(), WM_CLOSE, 0, 0);
+    if (closeRequested_) view_.RequestClose();
 }
 
 void Wizard::RunInstallation(int custom) {
     WindowProgress progress(*this);
     install::InstallKind kind = custom == 0 ? install::InstallKind::Quick : install::InstallKind::Custom;
-    std::wstring typed = kind == install::InstallKind::Custom ? ui::InstallFolderText() : std::wstring();
+    std::wstring typed = kind == install::InstallKind::Custom ? view_.InstallFolderText() : std::wstring();
     installing_ = true;
-    const install::Outcome outcome =
-        install::Install(kind, typed, session_.browser, progress, session_.places);
+    const install::Outcome outcome = system_.Install(kind, typed, session_, progress);
     installing_ = false;
     writeFilesNow_ = nullptr;
-    if (HWND window = ui::MainWindow()) ShutdownBlockReasonDestroy(window);
+    view_.ClearSessionEndReason();
     if (!closeRequested_) return;
     // A failure nobody saw would end as a success: the finish page shows it
     // instead, and the close request is dropped.
     if (outcome.started && FirstShortfall(outcome, false) != Shortfall::None) {
-        win::Log(L"安装期间收到关闭请求，安装未完全成功：显示完成页，不退出");
+        system_.Log(L"安装期间收到关闭请求，安装未完全成功：显示完成页，不退出");
         closeRequested_ = false;
         return;
     }
-    win::Log(L"安装期间收到的关闭请求现在生效");
+    system_.Log(L"安装期间收到的关闭请求现在生效");
     CloseWhenAsked();
 }
 
 void Wizard::OnMainWindowCreated() {
-    handles::UniqueIcon largeIcon = CreateAppIcon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
-    handles::UniqueIcon smallIcon = CreateAppIcon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
-    ui::SetWindowIcons(largeIcon.get(), smallIcon.get());
-    // The window now shows the new icons; the previous ones may go.
-    largeIcon_ = std::move(largeIcon);
-    smallIcon_ = std::move(smallIcon);
-    ResolveDefaultBrowser(session_);
+    system_.ShowAppIcon();
+    system_.FindDefaultBrowser(session_);
 }
 
 bool Wizard::OnCloseRequested() {
     if (installing_) {
-        win::Log(L"安装进行中，关闭请求在安装结束后生效");
+        system_.Log(L"安装进行中，关闭请求在安装结束后生效");
         closeRequested_ = true;
         return false;
     }
     if (browsing_) {
         // The browser's modal loop would swallow the quit request: it is
         // closed first, and the close comes back once it has gone.
-        win::Log(L"文件夹浏览框打开时收到关闭请求：关闭浏览框，然后退出");
+        system_.Log(L"文件夹浏览框打开时收到关闭请求：关闭浏览框，然后退出");
         closeRequested_ = true;
-        win::CancelFolderBrowser();
+        system_.CancelFolderBrowser();
         return false;
     }
     return true;
@@ -214,20 +157,20 @@ bool Wizard::OnSessionEnding(bool ending) {
     sessionEnding_ = true;
     if (!ending) {
         // Windows shows the reason while it waits for the installation.
-        if (HWND window = ui::MainWindow()) ShutdownBlockReasonCreate(window, kSessionEndingReason);
-        win::Log(L"会话即将结束，安装进行中：请求 Windows 等待，安装不再暂停");
+        view_.ShowSessionEndReason(kSessionEndingReason);
+        system_.Log(L"会话即将结束，安装进行中：请求 Windows 等待，安装不再暂停");
         return true;
     }
     // The process may be ended as soon as this returns: the files are
     // written (or rolled back) now.
-    win::Log(L"会话结束，安装进行中：立即完成安装");
+    system_.Log(L"会话结束，安装进行中：立即完成安装");
     if (writeFilesNow_) (*writeFilesNow_)();
     return true;
 }
 
 void Wizard::OpenCustomPageWith(const std::wstring& folder) {
-    ui::SetInstallFolderText(folder);
-    ui::SetCurrentPage(ui::Page::Custom);
+    view_.SetInstallFolderText(folder);
+    view_.SetCurrentPage(ui::Page::Custom);
 }
 
 void Wizard::ChooseInstallFolder() {
@@ -237,13 +180,13 @@ void Wizard::ChooseInstallFolder() {
     // first.
     if (browsing_) return;
     browsing_ = true;
-    EditFolderBox box;
-    const win::BrowseResult result = win::BrowseForFolder(kBrowserTitle);
+    ViewFolderBox box(view_);
+    const win::BrowseResult result = system_.BrowseForFolder(kBrowserTitle);
     browsing_ = false;
     // The dialog gives its owner back before it has left the screen (under
     // Wine it stays there up to two seconds): what was clicked meanwhile was
     // aimed at the dialog, not at the window that shows again.
-    ui::DiscardQueuedMouseInput();
+    view_.DiscardQueuedMouseInput();
     if (closeRequested_) {
         CloseWhenAsked();
         return;
@@ -253,11 +196,11 @@ void Wizard::ChooseInstallFolder() {
         case win::BrowseOutcome::Chosen:
             box.Write(result.path);
             install::NormaliseChosenFolder(box);
-            ui::SetNotice(ui::ControlId::安装目录提示, {});
+            view_.SetNotice(ui::ControlId::安装目录提示, {});
             break;
         case win::BrowseOutcome::NotAFolder:
-            win::Log(L"文件夹浏览框：所选项目不是磁盘上的文件夹（" + result.path + L"），目录框保持不变");
-            ui::SetNotice(ui::ControlId::安装目录提示, kNotAFolderNotice);
+            system_.Log(L"文件夹浏览框：所选项目不是磁盘上的文件夹（" + result.path + L"），目录框保持不变");
+            view_.SetNotice(ui::ControlId::安装目录提示, kNotAFolderNotice);
             break;
         case win::BrowseOutcome::Cancelled:
             break;
@@ -266,9 +209,9 @@ void Wizard::ChooseInstallFolder() {
 
 void Wizard::OnQuickInstallClicked() { RunInstallation(0); }
 
-void Wizard::OnCustomInstallClicked() { ui::SetCurrentPage(ui::Page::Custom); }
+void Wizard::OnCustomInstallClicked() { view_.SetCurrentPage(ui::Page::Custom); }
 
-void Wizard::OnBackClicked() { ui::SetCurrentPage(ui::Page::Start); }
+void Wizard::OnBackClicked() { view_.SetCurrentPage(ui::Page::Start); }
 
 void Wizard::OnInstallClicked() { RunInstallation(1); }
 
@@ -279,22 +222,28 @@ void Wizard::OnFinishClicked() {
     finishing_ = true;
     // What each ticked box asks for; a failure is logged and the program
     // ends all the same.
-    const bool shortcuts = ui::IsChecked(ui::ControlId::选择框EX_快捷方式);
-    const bool startMenu = ui::IsChecked(ui::ControlId::选择框EX_开始菜单);
-    if ((shortcuts || startMenu) && !install::IconIsWhole(session_.installFolder)) {
-        win::Log(L"完成页：图标文件不存在或不完整，不创建快捷方式");
-        Tell(kNoWholeIconMessage, MB_ICONWARNING);
+    const bool shortcuts = view_.IsChecked(ui::ControlId::选择框EX_快捷方式);
+    const bool startMenu = view_.IsChecked(ui::ControlId::选择框EX_开始菜单);
+    if ((shortcuts || startMenu) && !system_.IconIsWhole(session_.installFolder)) {
+        system_.Log(L"完成页：图标文件不存在或不完整，不创建快捷方式");
+        view_.Tell(kNoWholeIconMessage, ui::MessageKind::Warning);
     } else {
         bool added = false;
-        if (shortcuts) added = RestoreDesktopShortcuts();
-        if (startMenu) added = CreateStartMenu() || added;
+        if (shortcuts) {
+            system_.Log(L"完成页：创建快捷方式");
+            added = system_.RestoreDesktopShortcuts(session_, lastOutcome_);
+        }
+        if (startMenu) {
+            system_.Log(L"完成页：创建开始菜单");
+            added = system_.CreateStartMenu(session_, lastOutcome_) || added;
+        }
         if (added) ListInAppsAndFeatures(lastOutcome_);
     }
-    if (ui::IsChecked(ui::ControlId::选择框EX_立即运行)) RunNow();
+    if (view_.IsChecked(ui::ControlId::选择框EX_立即运行)) RunNow();
     // The window goes without a close request (nothing is left to wait
     // for); its end posts the quit that ends the message loop.
     session_.exitCode = kExitSuccess;
-    if (HWND window = ui::MainWindow()) DestroyWindow(window);
+    view_.Close();
 }
 
 void Wizard::HandleClick(ui::ControlId id) {

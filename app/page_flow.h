@@ -1,6 +1,10 @@
 // The wizard's controller: what each button of the main window does, the
 // one adapter between the installation and the window, and what a close
-// request must wait for. It works on the run's Session.
+// request must wait for. It works on the run's Session, tells the window
+// what to show through ui::WizardView and asks everything else of the
+// system through WizardSystem. Standard C++ only: its flow is tested
+// natively against a window and a system of the test's own
+// (tests/page_flow_test.cpp); the program's system is app/wizard_system.h.
 #pragma once
 
 #include <functional>
@@ -8,18 +12,60 @@
 
 #include "app/session.h"
 #include "install/installation.h"
-#include "install/product_shortcuts.h"
-#include "ui/main_window.h"
-#include "win/handles.h"
+#include "ui/wizard_view.h"
+#include "win/folder_browser.h"
+
+// What the wizard asks of the system besides its window.
+class WizardSystem {
+public:
+    // A line of the program's log.
+    virtual void Log(const std::wstring& line) = 0;
+    // The window exists: it shows the application icon, large and small.
+    virtual void ShowAppIcon() = 0;
+    // Stores in session.browser the default browser (none when there is
+    // none that a shortcut could start).
+    virtual void FindDefaultBrowser(Session& session) = 0;
+    // The installation (install::Install), into the places the session
+    // names, with its browser; it tells `sink` how it goes.
+    virtual install::Outcome Install(install::InstallKind kind, const std::wstring& typedFolder,
+                                     const Session& session, install::ProgressSink& sink) = 0;
+    // A pause of the installation for the person watching; the window
+    // keeps answering meanwhile.
+    virtual void Wait(int milliseconds) = 0;
+    // The record and the entry in Apps & features for `outcome`; false when
+    // they could not be written.
+    virtual bool Register(const install::Outcome& outcome, bool allUsers) = 0;
+    // The system's folder browser, modal over the program's windows, and
+    // its end as Cancel would end it, while it is open.
+    virtual win::BrowseResult BrowseForFolder(const std::wstring& title) = 0;
+    virtual void CancelFolderBrowser() = 0;
+    // Whether the installation's icon file is there, whole.
+    virtual bool IconIsWhole(const std::wstring& installFolder) = 0;
+    // The finish page's boxes: the desktop shortcuts the user deleted
+    // meanwhile come back, and the Start menu gets its folder with the two
+    // shortcuts, in the session's scope. Each adds what it made to `record`
+    // and says whether it added anything.
+    virtual bool RestoreDesktopShortcuts(const Session& session, install::Outcome& record) = 0;
+    virtual bool CreateStartMenu(const Session& session, install::Outcome& record) = 0;
+    // Starts `program` as the desktop's user, never with the installer's
+    // rights; false when nothing could start it.
+    virtual bool StartAsDesktopUser(const std::wstring& program, const std::wstring& arguments,
+                                    const std::wstring& folder) = 0;
+
+protected:
+    ~WizardSystem() = default;
+};
 
 class Wizard {
 public:
-    explicit Wizard(Session& session) : session_(session) {}
+    // `view` and `system` must outlive the wizard; the window's events call
+    // the wizard, which must outlive the window.
+    Wizard(Session& session, ui::WizardView& view, WizardSystem& system)
+        : session_(session), view_(view), system_(system) {}
     Wizard(const Wizard&) = delete;
     Wizard& operator=(const Wizard&) = delete;
 
-    // The main window's events, bound to this wizard, which must outlive
-    // the window.
+    // The main window's events, bound to this wizard.
     ui::MainWindowEvents Events();
 
     // Quick installation (custom == 0) into the Windows folder, or custom
@@ -67,13 +113,12 @@ private:
     class WindowProgress;  // the installation as the window shows it
 
     bool ListInAppsAndFeatures(const install::Outcome& outcome);
-    bool AddWritten(const std::wstring& folder, const install::ShortcutResults& results);
-    bool RestoreDesktopShortcuts();
-    bool CreateStartMenu();
     void RunNow();
     void CloseWhenAsked();
 
     Session& session_;
+    ui::WizardView& view_;
+    WizardSystem& system_;
     // What the window is doing that a close request must wait for.
     bool installing_ = false;
     bool browsing_ = false;
@@ -86,7 +131,4 @@ private:
     // What the installation made, kept for the finish page's boxes, which
     // add to it.
     install::Outcome lastOutcome_;
-    // The icons the main window shows; the window does not own them.
-    handles::UniqueIcon largeIcon_;
-    handles::UniqueIcon smallIcon_;
 };

@@ -10,6 +10,7 @@
 #include "app/program_folder.h"
 #include "app/session.h"
 #include "app/unattended.h"
+#include "app/wizard_system.h"
 #include "build_config.h"
 #include "text/text.h"
 #include "win/log.h"
@@ -80,8 +81,10 @@ std::wstring FullLogPath(const std::wstring& path) {
 // The finish button sets the exit code before it closes the window; any
 // other close ends with the quit code.
 int RunWizard(HINSTANCE instance, int showCommand, Session& session) {
-    Wizard wizard(session);
-    if (!ui::CreateMainWindow(instance, wizard.Events(), showCommand)) {
+    ui::MainWindow window;
+    WindowsWizardSystem system(window);
+    Wizard wizard(session, window, system);
+    if (!window.Create(instance, wizard.Events(), showCommand)) {
         win::Log(L"无法创建主窗口，错误 " + win::LastErrorText());
         MessageBoxW(nullptr, win::MessageBoxText(kWindowFailedMessage).c_str(), kErrorTitle, MB_OK | MB_ICONERROR);
         return kExitWindowFailed;
@@ -91,7 +94,7 @@ int RunWizard(HINSTANCE instance, int showCommand, Session& session) {
     const int quitCode = RunMessageLoop();
     // Only the window's end posts the quit; should another have come first,
     // the window goes now, for its events call the wizard, which ends here.
-    if (HWND window = ui::MainWindow()) DestroyWindow(window);
+    window.Close();
     win::Log(L"主窗口已关闭，退出代码 " + text::FromInt(quitCode));
     return session.exitCode.value_or(quitCode);
 }

@@ -16,6 +16,7 @@
 #include "win/special_folders.h"
 #include "ui/main_window.h"
 #include "app/page_flow.h"
+#include "app/wizard_system.h"
 
 namespace {
 
@@ -48,12 +49,14 @@ int main(int argc, char** argv) {
     OleInitialize(nullptr);
     Session session;
     session.browser.program = L"C:\\windows\\system32\\winebrowser.exe";
-    Wizard wizard(session);
+    ui::MainWindow window;
+    WindowsWizardSystem system(window);
+    Wizard wizard(session, window, system);
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     std::vector<double> walls, cpus;
     for (int i = 0; i < runs; ++i) {
-        HWND hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
+        HWND hwnd = window.Create(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
         if (!hwnd) {
             std::fprintf(stderr, "cannot create the main window\n");
             return 1;
@@ -65,7 +68,7 @@ int main(int argc, char** argv) {
         QueryPerformanceCounter(&t1);
         double cpu = ProcessCpuSeconds() - cpu0;
         double wall = static_cast<double>(t1.QuadPart - t0.QuadPart) / static_cast<double>(frequency.QuadPart);
-        if (ui::CurrentPage() != ui::PageNumber(ui::Page::Finish)) std::fprintf(stderr, "run %d did not end on the finish page\n", i + 1);
+        if (window.CurrentPage() != ui::PageNumber(ui::Page::Finish)) std::fprintf(stderr, "run %d did not end on the finish page\n", i + 1);
         std::printf("run %d: wall %.1f ms, cpu %.1f ms (%.1f%% of wall)\n", i + 1, wall * 1e3, cpu * 1e3,
                     100.0 * cpu / wall);
         walls.push_back(wall);

@@ -32,21 +32,22 @@ void Pump() {
 int main() {
     if (FAILED(OleInitialize(nullptr))) return 1;
     ui::MainWindowEvents events;
-    if (!ui::CreateMainWindow(GetModuleHandleW(nullptr), events, SW_SHOWNORMAL)) return 1;
-    ui::SetCurrentPage(ui::Page::Progress);
+    ui::MainWindow window;
+    if (!window.Create(GetModuleHandleW(nullptr), events, SW_SHOWNORMAL)) return 1;
+    window.SetCurrentPage(ui::Page::Progress);
     Pump();
 
     std::vector<double> rounds;
     for (int round = 0; round < 5; ++round) {
-        ui::SetProgressPosition(0);
-        ui::SetProgressCaption(L"0%");
+        window.SetProgressPosition(0);
+        window.SetProgressCaption(L"0%");
         Pump();
         std::vector<double> writes;
         double start = Now();
         for (int i = 1; i <= 100; ++i) {
             double t = Now();
-            ui::SetProgressPosition(i);
-            ui::SetProgressCaption(std::to_wstring(ui::ProgressPosition()) + L"%");
+            window.SetProgressPosition(i);
+            window.SetProgressCaption(std::to_wstring(window.ProgressPosition()) + L"%");
             writes.push_back(Now() - t);
         }
         double total = Now() - start;
@@ -57,7 +58,7 @@ int main() {
     }
     std::sort(rounds.begin(), rounds.end());
     std::printf("median round: %.1f ms for 100 writes (%.3f ms per write pair)\n", rounds[2], rounds[2] / 100);
-    DestroyWindow(ui::MainWindow());
+    window.Close();
     OleUninitialize();
     return 0;
 }

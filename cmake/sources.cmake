@@ -6,6 +6,7 @@ set(HELAN_PORTABLE_SOURCES
     app/command_line.cpp
     app/install_report.cpp
     app/install_scope.cpp
+    app/page_flow.cpp
     app/program_folder.cpp
     install/browser_command.cpp
     install/folder_rules.cpp
@@ -34,10 +35,10 @@ set(HELAN_PORTABLE_SOURCES
 # The program's Win32 code, everything but WinMain (app/main.cpp), so that
 # the Win32 tests can link it.
 set(HELAN_WIN32_SOURCES
-    app/page_flow.cpp
     app/session.cpp
     app/startup.cpp
     app/unattended.cpp
+    app/wizard_system.cpp
     install/app_icon.cpp
     install/default_browser.cpp
     install/folders.cpp
@@ -108,6 +109,7 @@ set(HELAN_NATIVE_TESTS
     tests/install_scope_test.cpp
     tests/keyboard_test.cpp
     tests/message_text_test.cpp
+    tests/page_flow_test.cpp
     tests/path_rules_test.cpp
     tests/path_safety_test.cpp
     tests/paths_test.cpp

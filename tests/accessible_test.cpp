@@ -47,7 +47,7 @@ protected:
         g_clicks.clear();
         ui::MainWindowEvents events;
         events.clicked = OnClicked;
-        hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), events, SW_SHOWNORMAL);
+        hwnd = mainWindow.Create(GetModuleHandleW(nullptr), events, SW_SHOWNORMAL);
         ASSERT_NE(hwnd, nullptr);
         SetForegroundWindow(hwnd);
         SetFocus(hwnd);
@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override {
         if (acc) acc->Release();
-        if (ui::MainWindow()) DestroyWindow(ui::MainWindow());
+        if (mainWindow.Handle()) DestroyWindow(mainWindow.Handle());
         Pump();
         CoUninitialize();
     }
@@ -108,6 +108,7 @@ protected:
         EXPECT_EQ(static_cast<long>(nodes.size()), count);
         return nodes;
     }
+    ui::MainWindow mainWindow;
     HWND hwnd = nullptr;
     IAccessible* acc = nullptr;
 };
@@ -135,7 +136,7 @@ TEST_F(AccessibleTest, EachPageShowsItsControlsWithNameRoleAndState) {
     };
     for (const Page& p : pages) {
         SCOPED_TRACE(p.page);
-        ui::SetCurrentPage(p.page);
+        mainWindow.SetCurrentPage(p.page);
         Pump();
         std::vector<Node> nodes = Children();
         ASSERT_EQ(nodes.size(), p.children.size());
@@ -156,8 +157,8 @@ TEST_F(AccessibleTest, EachPageShowsItsControlsWithNameRoleAndState) {
 }
 
 TEST_F(AccessibleTest, ValuesLocationsAndNotices) {
-    ui::SetCurrentPage(2);
-    ui::SetProgressPosition(37);
+    mainWindow.SetCurrentPage(2);
+    mainWindow.SetProgressPosition(37);
     std::vector<Node> nodes = Children();
     ASSERT_EQ(nodes.size(), 3u);
     EXPECT_EQ(nodes[2].value, L"37%");
@@ -170,9 +171,9 @@ TEST_F(AccessibleTest, ValuesLocationsAndNotices) {
     EXPECT_EQ(width, 624);
     EXPECT_EQ(height, 24);
     // A notice counts only while it says something.
-    ui::SetCurrentPage(4);
+    mainWindow.SetCurrentPage(4);
     EXPECT_EQ(Children().size(), 4u);
-    ui::SetNotice(ControlId::完成提示, L"未能创建图标文件");
+    mainWindow.SetNotice(ControlId::完成提示, L"未能创建图标文件");
     nodes = Children();
     ASSERT_EQ(nodes.size(), 5u);
     bool found = false;
@@ -186,11 +187,11 @@ TEST_F(AccessibleTest, DefaultActionDoesWhatAClickDoes) {
     ASSERT_EQ(g_clicks.size(), 1u);
     EXPECT_EQ(g_clicks[0], ControlId::超级按钮EX_自定义安装);
 
-    ui::SetCurrentPage(4);
+    mainWindow.SetCurrentPage(4);
     VARIANT box = Child(IdOf(ControlId::选择框EX_立即运行));
     ASSERT_EQ(acc->accDoDefaultAction(box), S_OK);
     Pump();
-    EXPECT_TRUE(ui::IsChecked(ControlId::选择框EX_立即运行));
+    EXPECT_TRUE(mainWindow.IsChecked(ControlId::选择框EX_立即运行));
     VARIANT state;
     VariantInit(&state);
     ASSERT_EQ(acc->get_accState(box, &state), S_OK);
@@ -200,7 +201,7 @@ TEST_F(AccessibleTest, DefaultActionDoesWhatAClickDoes) {
     EXPECT_EQ(Text(action), L"取消勾选");
     SysFreeString(action);
     // Labels have nothing to do; hidden controls cannot be reached.
-    ui::SetCurrentPage(2);
+    mainWindow.SetCurrentPage(2);
     EXPECT_EQ(acc->accDoDefaultAction(Child(IdOf(ControlId::标签EX1))), DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(acc->accDoDefaultAction(Child(IdOf(ControlId::按钮EX1))), E_INVALIDARG);
     Pump();
@@ -241,13 +242,13 @@ TEST_F(AccessibleTest, KeysMoveTheFocusPressAndAnnounce) {
     EXPECT_EQ(g_clicks[0], ControlId::超级按钮EX_自定义安装);
 
     // Page 4 starts on 完成安装; Tab reaches the boxes and Space ticks one.
-    ui::SetCurrentPage(4);
+    mainWindow.SetCurrentPage(4);
     Pump();
     Key(VK_TAB);
     Key(VK_SPACE);
-    EXPECT_TRUE(ui::IsChecked(ControlId::选择框EX_快捷方式));
+    EXPECT_TRUE(mainWindow.IsChecked(ControlId::选择框EX_快捷方式));
     Key(VK_SPACE);
-    EXPECT_FALSE(ui::IsChecked(ControlId::选择框EX_快捷方式));
+    EXPECT_FALSE(mainWindow.IsChecked(ControlId::选择框EX_快捷方式));
     Key(VK_TAB);
     Key(VK_TAB);
     Key(VK_TAB);  // 完成安装
@@ -261,7 +262,7 @@ TEST_F(AccessibleTest, KeysMoveTheFocusPressAndAnnounce) {
 // presses 安 装, and Tab leaves it for 选择.
 TEST_F(AccessibleTest, TheFolderBoxTakesTheFocusAndEnterInstalls) {
     if (GetFocus() != hwnd) GTEST_SKIP() << "no keyboard focus for the window here";
-    ui::SetCurrentPage(3);
+    mainWindow.SetCurrentPage(3);
     Pump();
     HWND edit = FindWindowExW(hwnd, nullptr, L"Edit", nullptr);
     ASSERT_NE(edit, nullptr);
@@ -293,7 +294,7 @@ TEST_F(AccessibleTest, KeysQueuedBeforeAPageShowsOrHeldDownDoNotPressIt) {
     if (GetFocus() != hwnd) GTEST_SKIP() << "no keyboard focus for the window here";
     for (bool hardware : {false, true}) {
         SCOPED_TRACE(hardware ? L"from the keyboard" : L"posted");
-        ui::SetCurrentPage(2);
+        mainWindow.SetCurrentPage(2);
         Pump();
         g_clicks.clear();
         if (hardware) {
@@ -309,19 +310,19 @@ TEST_F(AccessibleTest, KeysQueuedBeforeAPageShowsOrHeldDownDoNotPressIt) {
             PostMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 1);
             PostMessageW(hwnd, WM_KEYUP, VK_RETURN, 0xC0000001);
         }
-        ui::SetCurrentPage(4);
+        mainWindow.SetCurrentPage(4);
         Pump();
         EXPECT_TRUE(g_clicks.empty());
-        EXPECT_EQ(ui::CurrentPage(), 4);
+        EXPECT_EQ(mainWindow.CurrentPage(), 4);
     }
     // Enter held in the folder box: its press installs, and its repeats,
     // which go on while the installation brings up the finish page, press
     // nothing there.
-    ui::SetCurrentPage(3);
+    mainWindow.SetCurrentPage(3);
     Pump();
     g_clicks.clear();
     SendMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
-    ui::SetCurrentPage(4);
+    mainWindow.SetCurrentPage(4);
     Pump();
     for (int i = 0; i < 3; ++i) SendMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0x40000001);
     Pump();
@@ -337,7 +338,7 @@ TEST_F(AccessibleTest, KeysQueuedBeforeAPageShowsOrHeldDownDoNotPressIt) {
 // see the key go down, or lost the keyboard since.
 TEST_F(AccessibleTest, AnEnterLeftDownElsewhereStillPresses) {
     if (GetFocus() != hwnd) GTEST_SKIP() << "no keyboard focus for the window here";
-    ui::SetCurrentPage(4);
+    mainWindow.SetCurrentPage(4);
     Pump();
     g_clicks.clear();
     constexpr LPARAM kMarked = 0x40000001;

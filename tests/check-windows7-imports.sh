@@ -58,6 +58,7 @@ oleaut32.dll:
     LHashValOfNameSys LoadTypeLibEx SysAllocStringLen SysFreeString VariantClear VariantInit
 user32.dll:
     FindWindowW GetLastActivePopup GetShellWindow IsIconic
+    FindWindowExW GetWindowLongPtrW GetWindowLongW
     BeginPaint CallWindowProcW CreateIconFromResourceEx CreateWindowExW DefWindowProcW DestroyIcon DestroyWindow
     DispatchMessageW DrawTextW EnableWindow EndPaint EnumWindows FillRect GetActiveWindow GetCapture
     GetClassInfoExW GetClientRect GetCursorPos GetDC GetFocus GetForegroundWindow GetKeyState GetMessageW

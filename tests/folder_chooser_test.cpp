@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/wizard_system.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -61,6 +62,8 @@ struct Watch {
     bool mainWindowEnabledWhileOpen = false;
 };
 Watch g_watch;
+// The fixture's main window, for the watcher.
+ui::MainWindow* g_mainWindow = nullptr;
 
 void CALLBACK WatchBrowsers(HWND, UINT, UINT_PTR, DWORD) {
     Watch& w = g_watch;
@@ -72,14 +75,14 @@ void CALLBACK WatchBrowsers(HWND, UINT, UINT_PTR, DWORD) {
         shown = shown || IsWindowVisible(b);
     }
     if (!shown) return;
-    if (IsWindowEnabled(ui::MainWindow())) w.mainWindowEnabledWhileOpen = true;
+    if (IsWindowEnabled(g_mainWindow->Handle())) w.mainWindowEnabledWhileOpen = true;
     if (w.clickWhileOpen && !w.clicked) {
         w.clicked = true;
-        PostClick(ui::MainWindow());
+        PostClick(g_mainWindow->Handle());
         return;
     }
     MSG msg;
-    bool clicksLeft = PeekMessageW(&msg, ui::MainWindow(), WM_LBUTTONDOWN, WM_LBUTTONUP, PM_NOREMOVE);
+    bool clicksLeft = PeekMessageW(&msg, g_mainWindow->Handle(), WM_LBUTTONDOWN, WM_LBUTTONUP, PM_NOREMOVE);
     if (clicksLeft && w.ticks < kGiveUpTicks) return;
     for (HWND b : browsers) PostMessageW(b, WM_COMMAND, IDCANCEL, 0);
 }
@@ -89,22 +92,25 @@ protected:
     HWND hwnd = nullptr;
     UINT_PTR timer = 0;
     Session session;
-    Wizard wizard{session};
+    ui::MainWindow window;
+    WindowsWizardSystem system{window};
+    Wizard wizard{session, window, system};
 
     void SetUp() override {
+        g_mainWindow = &window;
         ui::MainWindowEvents events;
         events.clicked = [this](ui::ControlId id) { wizard.HandleClick(id); };
-        hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), events, SW_SHOWNOACTIVATE);
+        hwnd = window.Create(GetModuleHandleW(nullptr), events, SW_SHOWNOACTIVATE);
         ASSERT_NE(hwnd, nullptr) << GetLastError();
-        ui::SetCurrentPage(3);
-        ui::SetInstallFolderText(L"D:\\Typed\\");
+        window.SetCurrentPage(3);
+        window.SetInstallFolderText(L"D:\\Typed\\");
         g_watch = Watch();
         timer = SetTimer(nullptr, 0, 25, WatchBrowsers);
         ASSERT_NE(timer, 0u);
     }
     void TearDown() override {
         KillTimer(nullptr, timer);
-        if (ui::MainWindow()) DestroyWindow(ui::MainWindow());
+        if (window.Handle()) DestroyWindow(window.Handle());
         Pump();
     }
     static void Pump() {
@@ -129,7 +135,7 @@ TEST_F(FolderChooserTest, OneBrowserAtATime) {
         SCOPED_TRACE(c.name);
         g_watch = Watch();
         g_watch.clickWhileOpen = c.clickWhileOpen;
-        ui::SetInstallFolderText(L"D:\\Typed\\");
+        window.SetInstallFolderText(L"D:\\Typed\\");
         for (int i = 0; i < c.queuedClicks; ++i) PostClick(hwnd);
         Pump();  // returns once the watcher has cancelled every browser
         EXPECT_LT(g_watch.ticks, kGiveUpTicks) << "the browsers had to be cancelled by force";
@@ -137,9 +143,9 @@ TEST_F(FolderChooserTest, OneBrowserAtATime) {
         EXPECT_FALSE(g_watch.mainWindowEnabledWhileOpen);
         EXPECT_TRUE(Browsers().empty());
         EXPECT_TRUE(IsWindowEnabled(hwnd));
-        EXPECT_EQ(ui::CurrentPage(), 3);
+        EXPECT_EQ(window.CurrentPage(), 3);
         // Cancelled: the box holds what the user typed.
-        EXPECT_EQ(ui::InstallFolderText(), L"D:\\Typed\\");
+        EXPECT_EQ(window.InstallFolderText(), L"D:\\Typed\\");
     }
 }
 

@@ -4,6 +4,7 @@
 #include "install/installation.h"
 
 #include "app/page_flow.h"
+#include "app/wizard_system.h"
 #include "win/message_pump.h"
 
 #include <windows.h>
@@ -161,20 +162,22 @@ TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     Session session;
     session.browser.program = L"C:\\windows\\system32\\winebrowser.exe";
-    Wizard wizard(session);
-    HWND hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
+    ui::MainWindow window;
+    WindowsWizardSystem system(window);
+    Wizard wizard(session, window, system);
+    HWND hwnd = window.Create(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
     ASSERT_NE(hwnd, nullptr);
     wizard.RunInstallation(0);
-    EXPECT_EQ(ui::CurrentPage(), 4);
-    EXPECT_EQ(ui::ProgressPosition(), 100);
-    EXPECT_EQ(ui::ProgressCaption(), L"100%");
-    EXPECT_EQ(ui::Notice(ui::ControlId::完成提示), L"");
+    EXPECT_EQ(window.CurrentPage(), 4);
+    EXPECT_EQ(window.ProgressPosition(), 100);
+    EXPECT_EQ(window.ProgressCaption(), L"100%");
+    EXPECT_EQ(window.Notice(ui::ControlId::完成提示), L"");
     const std::wstring folder = win::GetShellFolder(win::SpecialFolder::Windows) + L"禾岚物流网\\";
     EXPECT_EQ(session.installFolder, folder);
     const std::string icon = SourceIcon();
     ASSERT_EQ(icon.size(), kAppIconSize);
     EXPECT_EQ(ReadBytes(folder + L"禾岚物流网.ico"), icon);
-    EXPECT_EQ(ui::Notice(ui::ControlId::完成提示), L"");
+    EXPECT_EQ(window.Notice(ui::ControlId::完成提示), L"");
     const std::wstring desktop = win::GetShellFolder(win::SpecialFolder::Desktop);
     EXPECT_NE(GetFileAttributesW((desktop + L"禾岚物流网.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(GetFileAttributesW((desktop + L"禾岚物流云管理.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -280,7 +283,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
         session_.browser.program = L"C:\\windows\\system32\\winebrowser.exe";
-        hwnd_ = ui::CreateMainWindow(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
+        hwnd_ = window_.Create(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
         ASSERT_NE(hwnd_, nullptr);
     }
     void TearDown() override {
@@ -293,7 +296,9 @@ protected:
     }
     HWND hwnd_ = nullptr;
     Session session_;
-    Wizard wizard_{session_};
+    ui::MainWindow window_;
+    WindowsWizardSystem system_{window_};
+    Wizard wizard_{session_, window_, system_};
 };
 
 // Folders Windows refuses stay on the custom page with a notice; nothing is
@@ -320,12 +325,12 @@ TEST_F(Installation, CustomRefusesBadFoldersBeforeMakingAnything) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
-        ui::SetCurrentPage(3);
-        ui::SetInstallFolderText(c.folder);
+        window_.SetCurrentPage(3);
+        window_.SetInstallFolderText(c.folder);
         wizard_.RunInstallation(1);
-        EXPECT_EQ(ui::CurrentPage(), 3);
-        EXPECT_NE(ui::Notice(ui::ControlId::安装目录提示).find(c.notice), std::wstring::npos)
-            << ui::Notice(ui::ControlId::安装目录提示);
+        EXPECT_EQ(window_.CurrentPage(), 3);
+        EXPECT_NE(window_.Notice(ui::ControlId::安装目录提示).find(c.notice), std::wstring::npos)
+            << window_.Notice(ui::ControlId::安装目录提示);
         EXPECT_EQ(session_.installFolder, L"");
     }
     EXPECT_EQ(FolderNames(temp.withBackslash()), L"");
@@ -347,32 +352,32 @@ TEST_F(Installation, CustomAtTheLengthLimitAndWithAnUnpairedSurrogate) {
     ASSERT_GT(room, 4u);
     const std::wstring longest = std::wstring(room - 2, L'a') + L"\xD842\xDE0C";
     const std::wstring tooLong = std::wstring(room - 1, L'a') + L"\xD842\xDE0C";
-    ui::SetCurrentPage(3);
-    ui::SetInstallFolderText(temp / tooLong);
+    window_.SetCurrentPage(3);
+    window_.SetInstallFolderText(temp / tooLong);
     wizard_.RunInstallation(1);
-    EXPECT_EQ(ui::CurrentPage(), 3);
-    EXPECT_NE(ui::Notice(ui::ControlId::安装目录提示).find(L"安装目录太长"), std::wstring::npos);
+    EXPECT_EQ(window_.CurrentPage(), 3);
+    EXPECT_NE(window_.Notice(ui::ControlId::安装目录提示).find(L"安装目录太长"), std::wstring::npos);
     EXPECT_EQ(FolderNames(temp.withBackslash()), L"");
 
     const std::wstring lone = L"x\xD842y";
     const bool takesLone = CreateDirectoryW((temp / lone).c_str(), nullptr) != FALSE;
     RemoveDirectoryW((temp / lone).c_str());
-    ui::SetInstallFolderText(temp / L"n1\\" + lone + L"\\");
+    window_.SetInstallFolderText(temp / L"n1\\" + lone + L"\\");
     wizard_.RunInstallation(1);
     if (takesLone) {
-        EXPECT_EQ(ui::CurrentPage(), 4);
+        EXPECT_EQ(window_.CurrentPage(), 4);
         EXPECT_EQ(ReadBytes(temp / L"n1\\" + lone + L"\\禾岚物流网.ico").size(), kAppIconSize);
     } else {
-        EXPECT_EQ(ui::CurrentPage(), 3);
-        EXPECT_NE(ui::Notice(ui::ControlId::安装目录提示).find(L"无法创建安装目录"), std::wstring::npos)
-            << ui::Notice(ui::ControlId::安装目录提示);
+        EXPECT_EQ(window_.CurrentPage(), 3);
+        EXPECT_NE(window_.Notice(ui::ControlId::安装目录提示).find(L"无法创建安装目录"), std::wstring::npos)
+            << window_.Notice(ui::ControlId::安装目录提示);
         EXPECT_EQ(FolderNames(temp.withBackslash()), L"");
-        ui::SetCurrentPage(3);
+        window_.SetCurrentPage(3);
     }
 
-    ui::SetInstallFolderText(temp / longest);
+    window_.SetInstallFolderText(temp / longest);
     wizard_.RunInstallation(1);
-    EXPECT_EQ(ui::CurrentPage(), 4) << ui::Notice(ui::ControlId::安装目录提示);
+    EXPECT_EQ(window_.CurrentPage(), 4) << window_.Notice(ui::ControlId::安装目录提示);
     EXPECT_EQ(session_.installFolder, temp / longest + L"\\");
     EXPECT_EQ(ReadBytes(session_.installFolder + install::product::kIconFile).size(), kAppIconSize);
     const std::wstring desktop = win::GetShellFolder(win::SpecialFolder::Desktop);
@@ -391,9 +396,9 @@ TEST_F(Installation, QuickWithoutItsFolderWritesNoShortcut) {
     ASSERT_TRUE(win::WriteWholeFile(blocker, "not a folder", 12));
     wizard_.RunInstallation(0);
     EXPECT_FALSE(Listed()) << "an installation that made nothing is listed";
-    EXPECT_EQ(ui::CurrentPage(), 4);
-    EXPECT_NE(ui::Notice(ui::ControlId::完成提示).find(L"未能创建安装目录 " + blocker + L"\\"), std::wstring::npos)
-        << ui::Notice(ui::ControlId::完成提示);
+    EXPECT_EQ(window_.CurrentPage(), 4);
+    EXPECT_NE(window_.Notice(ui::ControlId::完成提示).find(L"未能创建安装目录 " + blocker + L"\\"), std::wstring::npos)
+        << window_.Notice(ui::ControlId::完成提示);
     EXPECT_EQ(GetFileAttributesW((desktop + L"禾岚物流网.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetFileAttributesW((desktop + L"禾岚物流云管理.lnk").c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(DeleteFileW(blocker.c_str()));
@@ -446,14 +451,16 @@ TEST(RunInstallation, FinishPageNamesTheShortcutsThatCouldNotBeWritten) {
                 ASSERT_TRUE(held.back()) << GetLastError();
             }
         }
-        Wizard wizard(session);
-        HWND hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
+        ui::MainWindow window;
+        WindowsWizardSystem system(window);
+        Wizard wizard(session, window, system);
+        HWND hwnd = window.Create(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
         ASSERT_NE(hwnd, nullptr);
         wizard.RunInstallation(0);
-        EXPECT_EQ(ui::CurrentPage(), 4);
+        EXPECT_EQ(window.CurrentPage(), 4);
         // Listed even in part: the icon is there to be removed.
         EXPECT_TRUE(Listed());
-        const std::wstring notice = ui::Notice(ui::ControlId::完成提示);
+        const std::wstring notice = window.Notice(ui::ControlId::完成提示);
         DestroyWindow(hwnd);
         held.clear();
 

@@ -117,12 +117,12 @@ struct Dib {
 };
 
 // The whole client area, at whatever scale the window has.
-Frame Render() {
+Frame Render(const ui::MainWindow& mainWindow) {
     RECT client = {0, 0, kWidth, kHeight};
-    if (ui::MainWindow()) GetClientRect(ui::MainWindow(), &client);
+    if (mainWindow.Handle()) GetClientRect(mainWindow.Handle(), &client);
     Dib dib(client.right, client.bottom);
     for (int i = 0; i < dib.width * dib.height; ++i) dib.bits[i] = 0xFF00FF;  // unpainted shows magenta
-    EXPECT_TRUE(ui::RenderMainWindow(dib.dc));
+    EXPECT_TRUE(ui::RenderMainWindow(mainWindow, dib.dc));
     return dib.Take();
 }
 
@@ -176,10 +176,6 @@ bool IsFillBlue(uint32_t c) { return Blue(c) > 0xD0 && Red(c) < 0x30 && Green(c)
 std::vector<ControlId> g_clicks;
 int g_created = 0;
 HWND g_windowAtCreation = nullptr;
-void OnCreated() {
-    ++g_created;
-    g_windowAtCreation = ui::MainWindow();
-}
 void OnClicked(ControlId id) { g_clicks.push_back(id); }
 
 class OleEnvironment : public ::testing::Environment {
@@ -191,6 +187,7 @@ public:
 
 class MainWindowTest : public ::testing::Test {
 protected:
+    ui::MainWindow mainWindow;
     HWND hwnd = nullptr;
 
     void SetUp() override {
@@ -198,15 +195,18 @@ protected:
         g_created = 0;
         g_windowAtCreation = nullptr;
         ui::MainWindowEvents events;
-        events.created = OnCreated;
+        events.created = [this] {
+            ++g_created;
+            g_windowAtCreation = mainWindow.Handle();
+        };
         events.clicked = OnClicked;
-        hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), events, SW_SHOWNOACTIVATE);
+        hwnd = mainWindow.Create(GetModuleHandleW(nullptr), events, SW_SHOWNOACTIVATE);
         ASSERT_NE(hwnd, nullptr) << GetLastError();
     }
     void TearDown() override {
-        if (ui::MainWindow()) DestroyWindow(ui::MainWindow());
+        if (mainWindow.Handle()) DestroyWindow(mainWindow.Handle());
         Pump();
-        EXPECT_EQ(ui::MainWindow(), nullptr);
+        EXPECT_EQ(mainWindow.Handle(), nullptr);
     }
 
     static void Pump() {
@@ -234,7 +234,7 @@ protected:
 TEST_F(MainWindowTest, OpensCentredFixedAndBorderlessOnPageOneWithTheInitialState) {
     EXPECT_EQ(g_created, 1);
     EXPECT_EQ(g_windowAtCreation, hwnd);  // properties work inside `created`
-    EXPECT_EQ(ui::MainWindow(), hwnd);
+    EXPECT_EQ(mainWindow.Handle(), hwnd);
 
     wchar_t title[64] = {};
     GetWindowTextW(hwnd, title, 64);
@@ -254,14 +254,14 @@ TEST_F(MainWindowTest, OpensCentredFixedAndBorderlessOnPageOneWithTheInitialStat
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_FALSE(style & (WS_CAPTION | WS_THICKFRAME | WS_MAXIMIZEBOX));
 
-    EXPECT_EQ(ui::CurrentPage(), 1);
-    EXPECT_EQ(ui::ProgressPosition(), 0);
-    EXPECT_EQ(ui::ProgressCaption(), L"0%");
-    EXPECT_EQ(ui::InstallFolderText(), L"C:\\Program Files\\");
+    EXPECT_EQ(mainWindow.CurrentPage(), 1);
+    EXPECT_EQ(mainWindow.ProgressPosition(), 0);
+    EXPECT_EQ(mainWindow.ProgressCaption(), L"0%");
+    EXPECT_EQ(mainWindow.InstallFolderText(), L"C:\\Program Files\\");
     for (ControlId id : {ControlId::选择框EX_快捷方式, ControlId::选择框EX_立即运行, ControlId::选择框EX_开始菜单})
-        EXPECT_FALSE(ui::IsChecked(id));
+        EXPECT_FALSE(mainWindow.IsChecked(id));
 
-    Frame frame = Render();
+    Frame frame = Render(mainWindow);
     for (uint32_t p : frame.pixels) ASSERT_NE(p, 0xFF00FFu) << "a pixel was left unpainted";
 }
 
@@ -272,9 +272,9 @@ TEST_F(MainWindowTest, EachPageShowsExactlyItsOwnControls) {
     Frame ground = Ground();
     for (int page = 1; page <= 4; ++page) {
         SCOPED_TRACE(L"page " + std::to_wstring(page));
-        ui::SetCurrentPage(page);
-        ASSERT_EQ(ui::CurrentPage(), page);
-        Frame frame = Render();
+        mainWindow.SetCurrentPage(page);
+        ASSERT_EQ(mainWindow.CurrentPage(), page);
+        Frame frame = Render(mainWindow);
         auto coveredByPage = [&](int x, int y) {
             for (const Box& b : kBoxes)
                 if (b.page == page && x >= b.left && x < b.right() && y >= b.top && y < b.bottom()) return true;
@@ -297,20 +297,20 @@ TEST_F(MainWindowTest, EachPageShowsExactlyItsOwnControls) {
 TEST_F(MainWindowTest, PagesOutsideOneToFourAreIgnoredAndRewritingAPageChangesNothing) {
     for (int page = 1; page <= 4; ++page) {
         SCOPED_TRACE(L"page " + std::to_wstring(page));
-        ui::SetCurrentPage(page);
-        Frame before = Render();
+        mainWindow.SetCurrentPage(page);
+        Frame before = Render(mainWindow);
         for (int wrong : {0, 5, -1, 100}) {
-            ui::SetCurrentPage(wrong);
-            EXPECT_EQ(ui::CurrentPage(), page) << wrong;
+            mainWindow.SetCurrentPage(wrong);
+            EXPECT_EQ(mainWindow.CurrentPage(), page) << wrong;
         }
-        ui::SetCurrentPage(page);
-        EXPECT_EQ(ui::CurrentPage(), page);
-        EXPECT_TRUE(Render() == before);
+        mainWindow.SetCurrentPage(page);
+        EXPECT_EQ(mainWindow.CurrentPage(), page);
+        EXPECT_TRUE(Render(mainWindow) == before);
     }
 }
 
 TEST_F(MainWindowTest, ProgressIsLimitedAndFillsFromTheLeft) {
-    ui::SetCurrentPage(2);
+    mainWindow.SetCurrentPage(2);
     const Box& bar = BoxOf(ControlId::进度条EX1);
     struct Case {
         int written, stored, filled;
@@ -318,9 +318,9 @@ TEST_F(MainWindowTest, ProgressIsLimitedAndFillsFromTheLeft) {
     const Case cases[] = {{150, 100, 624}, {-5, 0, 0}, {50, 50, 312}, {1, 1, 6}, {100, 100, 624}, {99, 99, 617}};
     for (const Case& c : cases) {
         SCOPED_TRACE(L"position " + std::to_wstring(c.written));
-        ui::SetProgressPosition(c.written);
-        EXPECT_EQ(ui::ProgressPosition(), c.stored);
-        Frame frame = Render();
+        mainWindow.SetProgressPosition(c.written);
+        EXPECT_EQ(mainWindow.ProgressPosition(), c.stored);
+        Frame frame = Render(mainWindow);
         for (int y : {bar.top, bar.cy(), bar.bottom() - 1}) {
             if (c.filled > 0) {
                 EXPECT_TRUE(IsFillBlue(frame.At(bar.left, y))) << Hex(frame.At(bar.left, y));
@@ -336,18 +336,18 @@ TEST_F(MainWindowTest, ProgressIsLimitedAndFillsFromTheLeft) {
 }
 
 TEST_F(MainWindowTest, WritesRedrawAtOnceWithoutDispatchingMessages) {
-    ui::SetCurrentPage(2);
+    mainWindow.SetCurrentPage(2);
     ASSERT_TRUE(IsWindowVisible(hwnd));
     UpdateWindow(hwnd);
-    Frame before = Render();
+    Frame before = Render(mainWindow);
     for (int i = 1; i <= 100; ++i) {
-        ui::SetProgressPosition(i);
-        ui::SetProgressCaption(std::to_wstring(ui::ProgressPosition()) + L"%");
+        mainWindow.SetProgressPosition(i);
+        mainWindow.SetProgressCaption(std::to_wstring(mainWindow.ProgressPosition()) + L"%");
         RECT pending;
         ASSERT_FALSE(GetUpdateRect(hwnd, &pending, FALSE)) << "write " << i << " left a repaint pending";
     }
-    EXPECT_EQ(ui::ProgressCaption(), L"100%");
-    Frame after = Render();
+    EXPECT_EQ(mainWindow.ProgressCaption(), L"100%");
+    Frame after = Render(mainWindow);
     EXPECT_GT(Differences(before, after, BoxOf(ControlId::标签EX_进度)), 20);
     const Box& fixedLabel = BoxOf(ControlId::标签EX1);  // up to where the percentage starts
     EXPECT_EQ(Differences(before, after, fixedLabel.left, fixedLabel.top, BoxOf(ControlId::标签EX_进度).left,
@@ -362,9 +362,9 @@ TEST_F(MainWindowTest, TheProgressLabelShowsTheCaptionInsideItsBox) {
     auto outsideLabel = [&](const Frame& a, const Frame& b) {
         return Differences(a, b, 0, 0, kWidth, kHeight) - Differences(a, b, label);
     };
-    ui::SetCurrentPage(2);
-    ui::SetProgressCaption(L"");
-    const Frame empty = Render();
+    mainWindow.SetCurrentPage(2);
+    mainWindow.SetProgressCaption(L"");
+    const Frame empty = Render(mainWindow);
     struct Shown {
         std::wstring caption;
         Frame frame;
@@ -372,8 +372,8 @@ TEST_F(MainWindowTest, TheProgressLabelShowsTheCaptionInsideItsBox) {
     std::vector<Shown> shown;
     for (const std::wstring& caption : {std::wstring(L"57%"), std::wstring(L"安装完成 100%"), std::wstring(300, L'x')}) {
         SCOPED_TRACE(caption.substr(0, 20));
-        ui::SetProgressCaption(caption);
-        Frame frame = Render();
+        mainWindow.SetProgressCaption(caption);
+        Frame frame = Render(mainWindow);
         EXPECT_GT(Differences(empty, frame, label), 20) << "the caption does not show";
         EXPECT_EQ(outsideLabel(empty, frame), 0) << "the caption runs out of its box";
         for (const Shown& earlier : shown)
@@ -381,47 +381,47 @@ TEST_F(MainWindowTest, TheProgressLabelShowsTheCaptionInsideItsBox) {
         shown.push_back({caption, frame});
     }
     // Writing the first caption again shows exactly what it showed before.
-    ui::SetProgressCaption(shown[0].caption);
-    EXPECT_TRUE(Render() == shown[0].frame);
-    ui::SetProgressCaption(L"");
-    EXPECT_TRUE(Render() == empty);
+    mainWindow.SetProgressCaption(shown[0].caption);
+    EXPECT_TRUE(Render(mainWindow) == shown[0].frame);
+    mainWindow.SetProgressCaption(L"");
+    EXPECT_TRUE(Render(mainWindow) == empty);
 
-    ui::SetCurrentPage(1);
-    const Frame start = Render();
-    ui::SetProgressCaption(shown[0].caption);
-    EXPECT_TRUE(Render() == start) << "a hidden label shows its caption";
-    ui::SetCurrentPage(2);
-    EXPECT_TRUE(Render() == shown[0].frame);
+    mainWindow.SetCurrentPage(1);
+    const Frame start = Render(mainWindow);
+    mainWindow.SetProgressCaption(shown[0].caption);
+    EXPECT_TRUE(Render(mainWindow) == start) << "a hidden label shows its caption";
+    mainWindow.SetCurrentPage(2);
+    EXPECT_TRUE(Render(mainWindow) == shown[0].frame);
 }
 
 TEST_F(MainWindowTest, CheckBoxTogglesOnEachClickAndShowsIt) {
-    ui::SetCurrentPage(4);
+    mainWindow.SetCurrentPage(4);
     const Box& box = BoxOf(ControlId::选择框EX_立即运行);
     int bx = box.left + 7, by = box.top + box.height / 2;  // the 15 x 15 box's centre
-    Frame unchecked = Render();
+    Frame unchecked = Render(mainWindow);
     Click(bx, by);
-    EXPECT_TRUE(ui::IsChecked(ControlId::选择框EX_立即运行));
-    EXPECT_FALSE(ui::IsChecked(ControlId::选择框EX_快捷方式));
-    EXPECT_FALSE(ui::IsChecked(ControlId::选择框EX_开始菜单));
+    EXPECT_TRUE(mainWindow.IsChecked(ControlId::选择框EX_立即运行));
+    EXPECT_FALSE(mainWindow.IsChecked(ControlId::选择框EX_快捷方式));
+    EXPECT_FALSE(mainWindow.IsChecked(ControlId::选择框EX_开始菜单));
     Mouse(WM_MOUSEMOVE, 20, 250);  // off the box: compare the normal faces
-    Frame checked = Render();
+    Frame checked = Render(mainWindow);
     uint32_t inside = checked.At(bx - 4, by + 1);
     EXPECT_GT(Green(inside), Red(inside) + 40) << "checked box is green: " << Hex(inside);
     EXPECT_GT(Differences(unchecked, checked, box.left, box.top, box.left + 15, box.bottom()), 50);
     Click(bx, by);
-    EXPECT_FALSE(ui::IsChecked(ControlId::选择框EX_立即运行));
+    EXPECT_FALSE(mainWindow.IsChecked(ControlId::选择框EX_立即运行));
     Mouse(WM_MOUSEMOVE, 20, 250);
-    EXPECT_TRUE(Render() == unchecked);
+    EXPECT_TRUE(Render(mainWindow) == unchecked);
     // The caption is part of the box.
     Click(box.left + 60, by);
-    EXPECT_TRUE(ui::IsChecked(ControlId::选择框EX_立即运行));
+    EXPECT_TRUE(mainWindow.IsChecked(ControlId::选择框EX_立即运行));
     // Pressed on one box, released on another: neither changes.
     const Box& other = BoxOf(ControlId::选择框EX_开始菜单);
     Mouse(WM_LBUTTONDOWN, bx, by);
     Mouse(WM_MOUSEMOVE, other.left + 7, other.cy());
     Mouse(WM_LBUTTONUP, other.left + 7, other.cy());
-    EXPECT_TRUE(ui::IsChecked(ControlId::选择框EX_立即运行));
-    EXPECT_FALSE(ui::IsChecked(ControlId::选择框EX_开始菜单));
+    EXPECT_TRUE(mainWindow.IsChecked(ControlId::选择框EX_立即运行));
+    EXPECT_FALSE(mainWindow.IsChecked(ControlId::选择框EX_开始菜单));
     EXPECT_TRUE(g_clicks.empty()) << "check boxes raise no event";
 }
 
@@ -431,7 +431,7 @@ TEST_F(MainWindowTest, EachButtonRaisesItsClickOnReleaseOverIt) {
     for (ControlId id : buttons) {
         const Box& b = BoxOf(id);
         SCOPED_TRACE(b.name);
-        ui::SetCurrentPage(b.page);
+        mainWindow.SetCurrentPage(b.page);
         g_clicks.clear();
         Mouse(WM_LBUTTONDOWN, b.cx(), b.cy());
         EXPECT_TRUE(g_clicks.empty()) << "not on the press";
@@ -443,7 +443,7 @@ TEST_F(MainWindowTest, EachButtonRaisesItsClickOnReleaseOverIt) {
 }
 
 TEST_F(MainWindowTest, PressMoveOffReleaseRaisesNoClick) {
-    ui::SetCurrentPage(3);
+    mainWindow.SetCurrentPage(3);
     const Box& back = BoxOf(ControlId::选择按钮2);
     const Box& install = BoxOf(ControlId::选择按钮1);
     Mouse(WM_LBUTTONDOWN, back.cx(), back.cy());
@@ -458,7 +458,7 @@ TEST_F(MainWindowTest, PressMoveOffReleaseRaisesNoClick) {
     Mouse(WM_LBUTTONUP, back.cx(), back.bottom() + 3);  // just below it
     EXPECT_TRUE(g_clicks.empty());
     EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_EQ(ui::CurrentPage(), 3);
+    EXPECT_EQ(mainWindow.CurrentPage(), 3);
 }
 
 // Clicks made while the program works without taking input wait in the
@@ -483,7 +483,7 @@ TEST_F(MainWindowTest, ClicksQueuedBeforeAPageShowsDoNotReachIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ui::SetCurrentPage(c.before);
+        mainWindow.SetCurrentPage(c.before);
         Pump();
         g_clicks.clear();
         if (c.hardware) {
@@ -505,10 +505,10 @@ TEST_F(MainWindowTest, ClicksQueuedBeforeAPageShowsDoNotReachIt) {
             PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
             PostMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
         }
-        ui::SetCurrentPage(c.after);
+        mainWindow.SetCurrentPage(c.after);
         Pump();
         EXPECT_TRUE(g_clicks.empty());
-        EXPECT_EQ(ui::CurrentPage(), c.after);
+        EXPECT_EQ(mainWindow.CurrentPage(), c.after);
         Mouse(WM_LBUTTONUP, c.x, c.y);  // the release of a press made before: no click either
         EXPECT_TRUE(g_clicks.empty());
         EXPECT_EQ(GetCapture(), nullptr);
@@ -525,20 +525,20 @@ TEST_F(MainWindowTest, ClicksQueuedBeforeAPageShowsDoNotReachIt) {
 TEST_F(MainWindowTest, TheSecondHalfOfADoubleClickPressesOnlyOnThePageOfTheFirst) {
     EXPECT_TRUE(GetClassLongW(hwnd, GCL_STYLE) & CS_DBLCLKS);
     const Box& box = BoxOf(ControlId::选择框EX_快捷方式);
-    ui::SetCurrentPage(4);
+    mainWindow.SetCurrentPage(4);
     Mouse(WM_LBUTTONDOWN, box.left + 7, box.cy());
     Mouse(WM_LBUTTONUP, box.left + 7, box.cy());
-    EXPECT_TRUE(ui::IsChecked(ControlId::选择框EX_快捷方式));
+    EXPECT_TRUE(mainWindow.IsChecked(ControlId::选择框EX_快捷方式));
     Mouse(WM_LBUTTONDBLCLK, box.left + 7, box.cy());
     Mouse(WM_LBUTTONUP, box.left + 7, box.cy());
-    EXPECT_FALSE(ui::IsChecked(ControlId::选择框EX_快捷方式)) << "the second half toggles it back";
+    EXPECT_FALSE(mainWindow.IsChecked(ControlId::选择框EX_快捷方式)) << "the second half toggles it back";
 
     // 返回 lies partly over where 快速安装 is on the start page.
-    ui::SetCurrentPage(3);
+    mainWindow.SetCurrentPage(3);
     Mouse(WM_LBUTTONDOWN, 300, 400);
     Mouse(WM_LBUTTONUP, 300, 400);
     ASSERT_EQ(g_clicks, std::vector<ControlId>{ControlId::选择按钮2});
-    ui::SetCurrentPage(1);  // what the program does on 返回
+    mainWindow.SetCurrentPage(1);  // what the program does on 返回
     Mouse(WM_LBUTTONDBLCLK, 300, 400);
     EXPECT_EQ(GetCapture(), nullptr);
     Mouse(WM_LBUTTONUP, 300, 400);
@@ -548,8 +548,8 @@ TEST_F(MainWindowTest, TheSecondHalfOfADoubleClickPressesOnlyOnThePageOfTheFirst
 TEST_F(MainWindowTest, ControlsOfHiddenPagesCannotBeClickedOrHovered) {
     for (int page = 1; page <= 4; ++page) {
         SCOPED_TRACE(L"page " + std::to_wstring(page));
-        ui::SetCurrentPage(page);
-        Frame before = Render();
+        mainWindow.SetCurrentPage(page);
+        Frame before = Render(mainWindow);
         for (const Box& b : kBoxes) {
             if (b.page == page) continue;
             SCOPED_TRACE(b.name);
@@ -562,9 +562,9 @@ TEST_F(MainWindowTest, ControlsOfHiddenPagesCannotBeClickedOrHovered) {
         Mouse(WM_MOUSEMOVE, 20, 250);
         EXPECT_TRUE(g_clicks.empty());
         for (ControlId id : {ControlId::选择框EX_快捷方式, ControlId::选择框EX_立即运行, ControlId::选择框EX_开始菜单})
-            EXPECT_FALSE(ui::IsChecked(id));
-        EXPECT_EQ(ui::CurrentPage(), page);
-        EXPECT_TRUE(Render() == before);
+            EXPECT_FALSE(mainWindow.IsChecked(id));
+        EXPECT_EQ(mainWindow.CurrentPage(), page);
+        EXPECT_TRUE(Render(mainWindow) == before);
     }
 }
 
@@ -584,16 +584,16 @@ TEST_F(MainWindowTest, HoverAndPressedFacesDifferFromNormal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ui::SetCurrentPage(c.page);
+        mainWindow.SetCurrentPage(c.page);
         int x = c.box.left + (c.page == 4 ? 7 : c.box.width / 2), y = c.box.cy();
         Mouse(WM_MOUSEMOVE, 20, 250);
-        Frame normal = Render();
+        Frame normal = Render(mainWindow);
         Mouse(WM_MOUSEMOVE, x, y);
-        Frame hover = Render();
+        Frame hover = Render(mainWindow);
         Mouse(WM_LBUTTONDOWN, x, y);
-        Frame pressed = Render();
+        Frame pressed = Render(mainWindow);
         Mouse(WM_MOUSEMOVE, 20, 250);  // held, but off the control: normal again
-        Frame heldOff = Render();
+        Frame heldOff = Render(mainWindow);
         ReleaseCapture();
         Mouse(WM_LBUTTONUP, 20, 250);
 
@@ -608,33 +608,33 @@ TEST_F(MainWindowTest, HoverAndPressedFacesDifferFromNormal) {
 }
 
 TEST_F(MainWindowTest, TheEditBoxEdgesFollowHoverAndFocus) {
-    ui::SetCurrentPage(3);
+    mainWindow.SetCurrentPage(3);
     const Box& box = BoxOf(ControlId::编辑框EX_安装目录);
     Mouse(WM_MOUSEMOVE, 20, 250);
-    Frame normal = Render();
+    Frame normal = Render(mainWindow);
     Mouse(WM_MOUSEMOVE, box.left + 2, box.cy());  // on the rim, outside the EDIT
-    Frame hover = Render();
+    Frame hover = Render(mainWindow);
     EXPECT_GT(Differences(normal, hover, box), 50);
     Mouse(WM_MOUSEMOVE, 20, 250);
-    EXPECT_TRUE(Render() == normal);
+    EXPECT_TRUE(Render(mainWindow) == normal);
 
     SetForegroundWindow(hwnd);
     Mouse(WM_LBUTTONDOWN, box.left + 2, box.cy());  // a press on the rim focuses the EDIT
     Mouse(WM_LBUTTONUP, box.left + 2, box.cy());
     Mouse(WM_MOUSEMOVE, 20, 250);
     if (GetFocus() != Edit()) GTEST_SKIP() << "no keyboard focus for an unshown window here";
-    Frame focused = Render();
+    Frame focused = Render(mainWindow);
     EXPECT_GT(Differences(normal, focused, box), 50);
     EXPECT_GT(Differences(hover, focused, box), 50);
-    ui::SetCurrentPage(1);  // a hidden control keeps no focus
+    mainWindow.SetCurrentPage(1);  // a hidden control keeps no focus
     EXPECT_NE(GetFocus(), Edit());
 }
 
 TEST_F(MainWindowTest, TheEditBoxIsARealEditCentredInsideTheSkinsEdges) {
     // Made when its page is first shown, with the text written before.
-    ui::SetInstallFolderText(L"D:\\Early\\");
-    EXPECT_EQ(ui::InstallFolderText(), L"D:\\Early\\");
-    ui::SetCurrentPage(3);
+    mainWindow.SetInstallFolderText(L"D:\\Early\\");
+    EXPECT_EQ(mainWindow.InstallFolderText(), L"D:\\Early\\");
+    mainWindow.SetCurrentPage(3);
     HWND edit = Edit();
     ASSERT_NE(edit, nullptr);
     wchar_t shown[64] = {};
@@ -662,17 +662,17 @@ TEST_F(MainWindowTest, TheEditBoxIsARealEditCentredInsideTheSkinsEdges) {
     while (longText.size() < 3000) longText += L"禾岚物流网\\淺乗\\";
     for (const std::wstring& text : {std::wstring(L"E:\\Apps\\禾岚物流网\\"), std::wstring(), longText,
                                      std::wstring(L"C:\\Jörg 䶮\xD842\xDE0C\\"), std::wstring(L"C:\\x\xD842\\")}) {
-        ui::SetInstallFolderText(text);
-        EXPECT_EQ(ui::InstallFolderText(), text);
+        mainWindow.SetInstallFolderText(text);
+        EXPECT_EQ(mainWindow.InstallFolderText(), text);
     }
     // The user's typing is what the box holds.
-    ui::SetInstallFolderText(L"");
+    mainWindow.SetInstallFolderText(L"");
     for (wchar_t c : std::wstring(L"F:\\Jörg 䶮\xD842\xDE0C")) SendMessageW(edit, WM_CHAR, c, 1);
-    EXPECT_EQ(ui::InstallFolderText(), L"F:\\Jörg 䶮\xD842\xDE0C");
+    EXPECT_EQ(mainWindow.InstallFolderText(), L"F:\\Jörg 䶮\xD842\xDE0C");
     // Pages change nothing in it.
-    ui::SetCurrentPage(3);
-    ui::SetCurrentPage(1);
-    EXPECT_EQ(ui::InstallFolderText(), L"F:\\Jörg 䶮\xD842\xDE0C");
+    mainWindow.SetCurrentPage(3);
+    mainWindow.SetCurrentPage(1);
+    EXPECT_EQ(mainWindow.InstallFolderText(), L"F:\\Jörg 䶮\xD842\xDE0C");
 }
 
 TEST_F(MainWindowTest, BackgroundDragsTheWindowAndControlsKeepTheMouse) {
@@ -687,7 +687,7 @@ TEST_F(MainWindowTest, BackgroundDragsTheWindowAndControlsKeepTheMouse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_wstring(c.page) + L": " + std::to_wstring(c.x) + L"," + std::to_wstring(c.y));
-        ui::SetCurrentPage(c.page);
+        mainWindow.SetCurrentPage(c.page);
         EXPECT_EQ(HitTestAt(c.x, c.y), c.expected);
     }
 }
@@ -717,16 +717,16 @@ TEST_F(MainWindowTest, MinimiseButtonMinimises) {
     Click(kMinimise.cx(), kMinimise.cy());
     Pump();
     EXPECT_TRUE(IsIconic(hwnd));
-    EXPECT_EQ(ui::MainWindow(), hwnd);
+    EXPECT_EQ(mainWindow.Handle(), hwnd);
     EXPECT_TRUE(g_clicks.empty());
 }
 
 TEST_F(MainWindowTest, CloseButtonClosesAndLaterWritesDoNothing) {
-    ui::SetCurrentPage(2);
-    ui::SetProgressPosition(40);
+    mainWindow.SetCurrentPage(2);
+    mainWindow.SetProgressPosition(40);
     Click(kClose.cx(), kClose.cy());
     EXPECT_FALSE(IsWindow(hwnd));
-    EXPECT_EQ(ui::MainWindow(), nullptr);
+    EXPECT_EQ(mainWindow.Handle(), nullptr);
     MSG quit;
     EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "WM_DESTROY posts the quit message";
     EXPECT_EQ(quit.wParam, 0u);
@@ -734,18 +734,18 @@ TEST_F(MainWindowTest, CloseButtonClosesAndLaterWritesDoNothing) {
 
     // The installation may still be running: every write is a no-op, every
     // read the initial value.
-    ui::SetCurrentPage(3);
-    ui::SetProgressPosition(70);
-    ui::SetProgressCaption(L"70%");
-    ui::SetInstallFolderText(L"D:\\");
-    ui::SetWindowIcons(nullptr, nullptr);
-    EXPECT_EQ(ui::CurrentPage(), 1);
-    EXPECT_EQ(ui::ProgressPosition(), 0);
-    EXPECT_EQ(ui::ProgressCaption(), L"0%");
-    EXPECT_EQ(ui::InstallFolderText(), L"C:\\Program Files\\");
-    EXPECT_FALSE(ui::IsChecked(ControlId::选择框EX_快捷方式));
+    mainWindow.SetCurrentPage(3);
+    mainWindow.SetProgressPosition(70);
+    mainWindow.SetProgressCaption(L"70%");
+    mainWindow.SetInstallFolderText(L"D:\\");
+    mainWindow.SetWindowIcons(nullptr, nullptr);
+    EXPECT_EQ(mainWindow.CurrentPage(), 1);
+    EXPECT_EQ(mainWindow.ProgressPosition(), 0);
+    EXPECT_EQ(mainWindow.ProgressCaption(), L"0%");
+    EXPECT_EQ(mainWindow.InstallFolderText(), L"C:\\Program Files\\");
+    EXPECT_FALSE(mainWindow.IsChecked(ControlId::选择框EX_快捷方式));
     Dib dib;
-    EXPECT_FALSE(ui::RenderMainWindow(dib.dc));
+    EXPECT_FALSE(ui::RenderMainWindow(mainWindow, dib.dc));
 }
 
 // A click handler that closes the window (as a user closing it during the
@@ -755,23 +755,68 @@ TEST_F(MainWindowTest, AClickHandlerMayDestroyTheWindow) {
     ui::MainWindowEvents events;
     DestroyWindow(hwnd);
     Pump();
-    events.clicked = [](ControlId) {
-        DestroyWindow(ui::MainWindow());
-        ui::SetProgressPosition(30);
-        s_after = ui::ProgressPosition();
+    events.clicked = [this](ControlId) {
+        DestroyWindow(mainWindow.Handle());
+        mainWindow.SetProgressPosition(30);
+        s_after = mainWindow.ProgressPosition();
     };
-    hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), events, SW_SHOWNOACTIVATE);
+    hwnd = mainWindow.Create(GetModuleHandleW(nullptr), events, SW_SHOWNOACTIVATE);
     ASSERT_NE(hwnd, nullptr);
     const Box& quick = BoxOf(ControlId::超级按钮EX_快速安装);
     Click(quick.cx(), quick.cy());
-    EXPECT_EQ(ui::MainWindow(), nullptr);
+    EXPECT_EQ(mainWindow.Handle(), nullptr);
     EXPECT_EQ(s_after, 0);
 }
 
 TEST_F(MainWindowTest, OnlyOneMainWindowAtATime) {
     ui::MainWindowEvents events;
-    EXPECT_EQ(ui::CreateMainWindow(GetModuleHandleW(nullptr), events, SW_HIDE), nullptr);
-    EXPECT_EQ(ui::MainWindow(), hwnd);
+    ui::MainWindow another;
+    EXPECT_EQ(another.Create(GetModuleHandleW(nullptr), events, SW_HIDE), nullptr);
+    EXPECT_EQ(another.Handle(), nullptr);
+    EXPECT_EQ(mainWindow.Create(GetModuleHandleW(nullptr), events, SW_HIDE), nullptr) << "the same object twice";
+    EXPECT_EQ(mainWindow.Handle(), hwnd);
+}
+
+// The window's object is there before its window and after it: it may make
+// a window again, which starts afresh, and going, it takes its window along.
+TEST(MainWindowObject, OutlivesItsWindowAndTakesItAlongWhenItGoes) {
+    auto pump = [] {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (msg.message != WM_QUIT) DispatchMessageW(&msg);
+    };
+    HWND first = nullptr;
+    {
+        ui::MainWindow window;
+        first = window.Create(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
+        ASSERT_NE(first, nullptr);
+    }
+    EXPECT_FALSE(IsWindow(first));
+    pump();
+
+    ui::MainWindow window;
+    EXPECT_EQ(window.Handle(), nullptr);
+    HWND second = window.Create(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
+    ASSERT_NE(second, nullptr) << "the first object's window is still counted";
+    window.SetCurrentPage(3);
+    window.SetInstallFolderText(L"D:\\Typed\\");
+    DestroyWindow(second);
+    pump();
+    EXPECT_EQ(window.Handle(), nullptr);
+    EXPECT_EQ(window.InstallFolderText(), L"C:\\Program Files\\");
+    HWND third = window.Create(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(window.CurrentPage(), 1);
+    EXPECT_EQ(window.InstallFolderText(), L"C:\\Program Files\\");
+    window.SetCurrentPage(3);
+    HWND edit = FindWindowExW(third, nullptr, L"Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    wchar_t shown[64] = {};
+    GetWindowTextW(edit, shown, 64);
+    EXPECT_STREQ(shown, L"C:\\Program Files\\") << "the box of the window before";
+    window.Close();
+    EXPECT_FALSE(IsWindow(third));
+    pump();
 }
 
 // Every picture is embedded, decodes through WIC and has the size the
@@ -888,14 +933,14 @@ TEST_F(ScaledWindowTest, AtEachScaleTheWindowItsControlsTheirClicksAndTheEditSca
             bool box = b.page == 4 && !button;
             if (!button && !box) continue;
             SCOPED_TRACE(b.name);
-            ui::SetCurrentPage(b.page);
+            mainWindow.SetCurrentPage(b.page);
             int x = Centre(scale, b.left, b.width), y = Centre(scale, b.top, b.height);
             EXPECT_EQ(HitTestAt(x, y), HTCLIENT);
-            bool wasChecked = ui::IsChecked(b.id);
+            bool wasChecked = mainWindow.IsChecked(b.id);
             Click(x, y);
             if (button) expected.push_back(b.id);
             if (box) {
-                EXPECT_NE(ui::IsChecked(b.id), wasChecked);
+                EXPECT_NE(mainWindow.IsChecked(b.id), wasChecked);
             }
             // Just outside the button's scaled box: nothing.
             Click(scale.ToDevice(b.left) - 1, y);
@@ -905,7 +950,7 @@ TEST_F(ScaledWindowTest, AtEachScaleTheWindowItsControlsTheirClicksAndTheEditSca
         EXPECT_EQ(HitTestAt(Centre(scale, kClose.left, kClose.width), Centre(scale, kClose.top, kClose.height)), HTCLIENT);
 
         // The EDIT: inside the scaled box, in the font's size at this scale.
-        ui::SetCurrentPage(3);
+        mainWindow.SetCurrentPage(3);
         const Box& box = BoxOf(ControlId::编辑框EX_安装目录);
         RECT e;
         GetWindowRect(Edit(), &e);
@@ -919,9 +964,9 @@ TEST_F(ScaledWindowTest, AtEachScaleTheWindowItsControlsTheirClicksAndTheEditSca
         EXPECT_EQ(font.lfHeight, -scale.ToDevice(14));
 
         // Every pixel painted; the progress bar fills its scaled width.
-        ui::SetCurrentPage(2);
-        ui::SetProgressPosition(42);
-        Frame frame = Render();
+        mainWindow.SetCurrentPage(2);
+        mainWindow.SetProgressPosition(42);
+        Frame frame = Render(mainWindow);
         ASSERT_EQ(frame.width, width);
         for (uint32_t p : frame.pixels) ASSERT_NE(p, 0xFF00FFu) << "a pixel was left unpainted";
         const Box& bar = BoxOf(ControlId::进度条EX1);
@@ -930,7 +975,7 @@ TEST_F(ScaledWindowTest, AtEachScaleTheWindowItsControlsTheirClicksAndTheEditSca
         EXPECT_TRUE(IsFillBlue(frame.At(left, y))) << Hex(frame.At(left, y));
         EXPECT_TRUE(IsFillBlue(frame.At(left + filled - 1, y))) << Hex(frame.At(left + filled - 1, y));
         EXPECT_FALSE(IsFillBlue(frame.At(left + filled, y))) << Hex(frame.At(left + filled, y));
-        ui::SetProgressPosition(0);
+        mainWindow.SetProgressPosition(0);
     }
 }
 
@@ -938,18 +983,18 @@ TEST_F(ScaledWindowTest, BackAt96DpiItLooksAndSitsExactlyAsBefore) {
     RECT original = WindowRect();
     std::vector<Frame> before;
     for (int page = 1; page <= 4; ++page) {
-        ui::SetCurrentPage(page);
-        before.push_back(Render());
+        mainWindow.SetCurrentPage(page);
+        before.push_back(Render(mainWindow));
     }
     ChangeDpi(144, {original.left, original.top, original.left + 1107, original.top + 672});
-    ui::SetCurrentPage(3);  // the EDIT is made at the new scale
+    mainWindow.SetCurrentPage(3);  // the EDIT is made at the new scale
     ChangeDpi(96, original);
     RECT after = WindowRect();
     EXPECT_TRUE(EqualRect(&original, &after));
     for (int page = 1; page <= 4; ++page) {
         SCOPED_TRACE(L"page " + std::to_wstring(page));
-        ui::SetCurrentPage(page);
-        EXPECT_TRUE(Render() == before[page - 1]);
+        mainWindow.SetCurrentPage(page);
+        EXPECT_TRUE(Render(mainWindow) == before[page - 1]);
     }
 }
 
@@ -976,7 +1021,7 @@ TEST_F(ScaledWindowTest, AbsurdChangesAreClampedAndKeepTheWindowOnItsMonitor) {
         EXPECT_LE(r.right - r.left, work.right - work.left) << "larger than the work area";
         RECT visible;
         EXPECT_TRUE(IntersectRect(&visible, &r, &work)) << "off the monitor: " << r.left << "," << r.top;
-        Frame frame = Render();
+        Frame frame = Render(mainWindow);
         EXPECT_EQ(frame.width, r.right - r.left);
         EXPECT_NE(frame.At(frame.width / 2, frame.height / 2), 0xFF00FFu);
     }

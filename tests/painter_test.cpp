@@ -153,7 +153,8 @@ TEST(Painter, AReplacedOrEndedPainterDeletesItsBackBuffer) {
 
 TEST(Painter, AHundredScaleChangesLeaveGdiObjectsAndMemoryFlat) {
     ui::MainWindowEvents events;
-    HWND hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), events, SW_SHOWNOACTIVATE);
+    ui::MainWindow window;
+    HWND hwnd = window.Create(GetModuleHandleW(nullptr), events, SW_SHOWNOACTIVATE);
     ASSERT_NE(hwnd, nullptr);
     Pump();
     // Both scales once, so that what is made once (caches, the decoder's

@@ -6,6 +6,7 @@
 
 #include "app/page_flow.h"
 #include "app/session.h"
+#include "app/wizard_system.h"
 #include "text/utf8.h"
 #include "win/dll_safety.h"
 #include "win/handles.h"
@@ -49,13 +50,23 @@ LRESULT CALLBACK CloseOnceCreated(int code, WPARAM wp, LPARAM lp) {
     return CallNextHookEx(nullptr, code, wp, lp);
 }
 
+// The main window this process shows, if any, as Windows knows it.
+HWND MainWindowOfThisProcess() {
+    for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, ui::kMainWindowClass, nullptr)) != nullptr;) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(w, &process);
+        if (process == GetCurrentProcessId()) return w;
+    }
+    return nullptr;
+}
+
 TEST(RunProgram, ClosingTheWindowEndsItWithTheQuitCode) {
     HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROCRET, CloseOnceCreated, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr) << GetLastError();
     int exitCode = RunProgram(GetModuleHandleW(nullptr), SW_SHOWNOACTIVATE);
     UnhookWindowsHookEx(hook);
     EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(ui::MainWindow(), nullptr);
+    EXPECT_EQ(MainWindowOfThisProcess(), nullptr);
     const std::string log = ReadLog();
     ASSERT_FALSE(log.empty()) << "no log at " << text::ToUtf8(win::LogPath());
     const std::string created = text::ToUtf8(L"主窗口已创建");
@@ -115,16 +126,18 @@ TEST(StartSession, KeepsTheUsersOwnPlacesWhenTheDesktopIsTheirs) {
 
 TEST(Wizard, FinishSetsTheExitCodeAndClosesTheWindow) {
     Session session;
-    Wizard wizard(session);
+    ui::MainWindow window;
+    WindowsWizardSystem system(window);
+    Wizard wizard(session, window, system);
     bool closeAsked = false;
     ui::MainWindowEvents events = wizard.Events();
     events.closing = [&closeAsked] { return closeAsked = true; };
-    HWND hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), events, SW_SHOWNOACTIVATE);
+    HWND hwnd = window.Create(GetModuleHandleW(nullptr), events, SW_SHOWNOACTIVATE);
     ASSERT_NE(hwnd, nullptr);
-    ui::SetCurrentPage(ui::Page::Finish);
+    window.SetCurrentPage(ui::Page::Finish);
     wizard.HandleClick(ui::ControlId::按钮EX1);
     EXPECT_EQ(session.exitCode, std::optional<int>(0));
-    EXPECT_EQ(ui::MainWindow(), nullptr);
+    EXPECT_EQ(window.Handle(), nullptr);
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_FALSE(closeAsked);
     EXPECT_EQ(RunMessageLoop(), 0);
@@ -132,7 +145,9 @@ TEST(Wizard, FinishSetsTheExitCodeAndClosesTheWindow) {
 
 TEST(OnMainWindowCreated, FindsTheDefaultBrowser) {
     Session session;
-    Wizard wizard(session);
+    ui::MainWindow window;
+    WindowsWizardSystem system(window);
+    Wizard wizard(session, window, system);
     wizard.OnMainWindowCreated();  // no main window here: only the browser lookup shows
     EXPECT_EQ(session.browser.program, LR"(C:\windows\system32\winebrowser.exe)");
 }

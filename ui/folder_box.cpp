@@ -1,8 +1,6 @@
 #include "ui/folder_box.h"
 
 #include "ui/scale.h"
-#include "ui/window_keyboard.h"
-#include "ui/window_mouse.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,72 +14,81 @@ constexpr int kEditId = 100;
 constexpr int kEditInsetX = 7;
 constexpr int kEditInsetY = 2;
 
-int BoxIndex() { return skin::IndexOf(ControlId::编辑框EX_安装目录); }
+}  // namespace
 
-// The state of the window that owns the one box, while the box exists.
-WindowState* g_boxOwner = nullptr;
+FolderBox::~FolderBox() {
+    // The EDIT goes with its window, before the window's state; should the
+    // box go first, the EDIT no longer asks it anything.
+    if (!edit_) return;
+    SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editProc_));
+    SetWindowLongPtrW(edit_, GWLP_USERDATA, 0);
+}
 
-WindowState* StateOfBox(HWND edit) { return g_boxOwner && g_boxOwner->box.edit == edit ? g_boxOwner : nullptr; }
+void FolderBox::Attach(HWND parent, HINSTANCE instance, FolderBoxOwner& owner) {
+    parent_ = parent;
+    instance_ = instance;
+    owner_ = &owner;
+}
 
 // Keys: Tab, Enter and Esc are the window's, as in a dialog; any other key
 // is typing, which shows the focus ring like any key.
-bool OnBoxKey(WindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
+bool FolderBox::OnKey(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_KEYDOWN:
             if (wp == VK_TAB || wp == VK_RETURN || wp == VK_ESCAPE) {
-                SendMessageW(s.hwnd, WM_KEYDOWN, wp, lp);  // may click, last: the window may be gone after it
+                // May click, last: the window and this box may be gone after it.
+                SendMessageW(parent_, WM_KEYDOWN, wp, lp);
                 return true;
             }
-            ApplyKeys(s, s.keys.ShowCues());
+            owner_->KeyDownInBox();
             return false;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-            s.keys.NoteKeyUp(static_cast<int>(wp));
+            owner_->KeyUpInBox(static_cast<int>(wp));
             return false;
         case WM_CHAR:
             // Already handled on the key going down; the EDIT would beep.
             return wp == L'\t' || wp == L'\r' || wp == 0x1B;
         case WM_KILLFOCUS:
-            if (!IsOurWindow(s, reinterpret_cast<HWND>(wp))) s.keys.ForgetKeys();
+            owner_->BoxLostFocus(reinterpret_cast<HWND>(wp));
             return false;
         case WM_SETFOCUS:
-            ApplyKeys(s, s.keys.BoxFocused());
+            owner_->BoxFocused();
             return false;
     }
     return false;
 }
 
-LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    WindowState* s = StateOfBox(hwnd);
-    if (!s) return DefWindowProcW(hwnd, msg, wp, lp);
-    WNDPROC original = s->box.editProc;
+LRESULT CALLBACK FolderBox::EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* box = reinterpret_cast<FolderBox*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!box || box->edit_ != hwnd) return DefWindowProcW(hwnd, msg, wp, lp);
+    WNDPROC original = box->editProc_;
     if (msg == WM_MOUSEMOVE) {
-        TrackLeave(hwnd, &s->box.trackingLeave);
         POINT p = {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
-        MapWindowPoints(hwnd, s->hwnd, &p, 1);
-        PointerAt(*s, p);
+        MapWindowPoints(hwnd, box->parent_, &p, 1);
+        box->owner_->PointerOverBox(hwnd, p);
     } else if (msg == WM_MOUSELEAVE) {
-        s->box.trackingLeave = false;
-        RefreshHover(*s);
+        box->owner_->PointerLeftBox();
+    } else if (msg == WM_DESTROY) {
+        box->text_ = box->Text();  // what it held, for anyone who still asks
     } else if (msg == WM_NCDESTROY) {
-        g_boxOwner = nullptr;  // the window's state goes right after its box
-    } else if (OnBoxKey(*s, msg, wp, lp)) {
+        box->edit_ = nullptr;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    } else if (box->OnKey(msg, wp, lp)) {
         return 0;
     }
     return CallWindowProcW(original, hwnd, msg, wp, lp);
 }
 
-HFONT BoxFont(const WindowState& s) { return s.painter.FontOf(ControlOf(s, ControlId::编辑框EX_安装目录).font); }
-
 // One line of text, centred in the box's rim: the EDIT is as tall as the
 // line of its font. Device pixels.
-RECT EditRect(const WindowState& s) {
-    const Scale& scale = s.painter.scale();
-    RECT box = DeviceRect(s, ControlOf(s, ControlId::编辑框EX_安装目录).rect);
+RECT FolderBox::EditRect(const Painter& painter) const {
+    const Scale& scale = painter.scale();
+    RECT box = painter.DeviceRect(rim_.rect);
     int lineHeight = scale.ToDevice(18);
     {
-        handles::WindowDc dc(s.hwnd);
-        handles::SelectObjectScope select(dc.get(), BoxFont(s));
+        handles::WindowDc dc(parent_);
+        handles::SelectObjectScope select(dc.get(), painter.FontOf(rim_.font));
         TEXTMETRICW metrics;
         if (GetTextMetricsW(dc.get(), &metrics)) lineHeight = metrics.tmHeight;
     }
@@ -91,83 +98,89 @@ RECT EditRect(const WindowState& s) {
     return {box.left + scale.ToDevice(kEditInsetX), top, box.right - scale.ToDevice(kEditInsetX), top + height};
 }
 
-bool CreateEdit(WindowState& s) {
-    RECT r = EditRect(s);
+bool FolderBox::Create(const Painter& painter) {
+    if (!parent_ || !owner_) return false;
+    RECT r = EditRect(painter);
     // A screen reader names an EDIT after the static text just before it:
     // the skin draws "安装到:" itself, so this one stays hidden.
-    CreateWindowExW(0, L"STATIC", L"安装到", WS_CHILD | SS_LEFT, r.left, r.top, 1, 1, s.hwnd, nullptr, s.instance,
+    CreateWindowExW(0, L"STATIC", L"安装到", WS_CHILD | SS_LEFT, r.left, r.top, 1, 1, parent_, nullptr, instance_,
                     nullptr);
-    s.box.edit = CreateWindowExW(0, L"EDIT", s.box.text.c_str(), WS_CHILD | WS_CLIPSIBLINGS | ES_LEFT | ES_AUTOHSCROLL,
-                                 r.left, r.top, r.right - r.left, r.bottom - r.top, s.hwnd,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), s.instance, nullptr);
-    if (!s.box.edit) return false;
-    SetFolderBoxFont(s, BoxFont(s));
-    g_boxOwner = &s;
-    s.box.editProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(s.box.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+    edit_ = CreateWindowExW(0, L"EDIT", text_.c_str(), WS_CHILD | WS_CLIPSIBLINGS | ES_LEFT | ES_AUTOHSCROLL, r.left,
+                            r.top, r.right - r.left, r.bottom - r.top, parent_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), instance_, nullptr);
+    if (!edit_) return false;
+    UseFont(painter);
+    SetWindowLongPtrW(edit_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    editProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
     return true;
 }
 
-}  // namespace
-
-void ShowFolderBox(WindowState& s, int page) {
-    bool shown = page == ControlOf(s, ControlId::编辑框EX_安装目录).page;
-    if (shown && !s.box.edit) CreateEdit(s);
-    if (!shown && GetFocus() == s.box.edit) SetFocus(s.hwnd);
-    if (s.box.edit) ShowWindow(s.box.edit, shown ? SW_SHOWNA : SW_HIDE);
+void FolderBox::Show(bool shown, const Painter& painter) {
+    if (shown && !edit_) Create(painter);
+    if (!shown && GetFocus() == edit_) SetFocus(parent_);
+    if (edit_) ShowWindow(edit_, shown ? SW_SHOWNA : SW_HIDE);
 }
 
-std::wstring FolderBoxText(const WindowState& s) {
-    if (!s.box.edit) return s.box.text;
-    int length = GetWindowTextLengthW(s.box.edit);
+std::wstring FolderBox::Text() const {
+    if (!edit_) return text_;
+    int length = GetWindowTextLengthW(edit_);
     if (length <= 0) return {};
     std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
-    int got = GetWindowTextW(s.box.edit, buffer.data(), length + 1);
+    int got = GetWindowTextW(edit_, buffer.data(), length + 1);
     return std::wstring(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
 }
 
-void SetFolderBoxText(WindowState& s, const std::wstring& text) {
-    if (s.box.edit)
-        SetWindowTextW(s.box.edit, text.c_str());
+void FolderBox::SetText(const std::wstring& text) {
+    if (edit_)
+        SetWindowTextW(edit_, text.c_str());
     else
-        s.box.text = text;
+        text_ = text;
 }
 
-void SetFolderBoxFont(WindowState& s, HFONT font) {
-    if (!s.box.edit) return;
-    SendMessageW(s.box.edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+void FolderBox::UseFont(const Painter& painter) {
+    if (!edit_) return;
+    SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(painter.FontOf(rim_.font)), FALSE);
     // A new font brings the font's own margins back.
-    SendMessageW(s.box.edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+    SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
 }
 
-void PlaceFolderBox(WindowState& s) {
-    if (!s.box.edit) return;
-    RECT r = EditRect(s);
-    MoveWindow(s.box.edit, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+void FolderBox::Place(const Painter& painter) {
+    if (!edit_) return;
+    RECT r = EditRect(painter);
+    MoveWindow(edit_, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
 }
 
-void PrintFolderBox(WindowState& s, HDC dc) {
-    if (!s.box.edit || !IsWindowVisible(s.box.edit)) return;
+void FolderBox::Print(HDC dc) const {
+    if (!IsShown()) return;
     RECT r;
-    GetWindowRect(s.box.edit, &r);
-    MapWindowPoints(HWND_DESKTOP, s.hwnd, reinterpret_cast<POINT*>(&r), 2);
+    GetWindowRect(edit_, &r);
+    MapWindowPoints(HWND_DESKTOP, parent_, reinterpret_cast<POINT*>(&r), 2);
     int saved = SaveDC(dc);
     OffsetViewportOrgEx(dc, r.left, r.top, nullptr);
     IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
-    SendMessageW(s.box.edit, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    SendMessageW(edit_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
     RestoreDC(dc, saved);
 }
 
-LRESULT FolderBoxCommand(WindowState& s, WPARAM wp) {
-    if (LOWORD(wp) == kEditId && (HIWORD(wp) == EN_SETFOCUS || HIWORD(wp) == EN_KILLFOCUS))
-        InvalidateControl(s, BoxIndex());
-    return 0;
+bool FolderBox::IsShown() const { return edit_ && IsWindowVisible(edit_); }
+
+bool FolderBox::HasFocus() const { return edit_ && GetFocus() == edit_; }
+
+bool FolderBox::Focus(bool selectAll) {
+    if (!edit_) return false;
+    SetFocus(edit_);
+    if (selectAll) SendMessageW(edit_, EM_SETSEL, 0, -1);
+    return true;
 }
 
-LRESULT FolderBoxColours(const WindowState& s, HDC dc) {
+bool FolderBox::IsFocusChange(WPARAM wp) const {
+    return LOWORD(wp) == kEditId && (HIWORD(wp) == EN_SETFOCUS || HIWORD(wp) == EN_KILLFOCUS);
+}
+
+LRESULT FolderBoxColours(HDC dc, HBRUSH ground) {
     SetTextColor(dc, RGB(0, 0, 0));
     SetBkColor(dc, RGB(0xFF, 0xFF, 0xFF));
-    return reinterpret_cast<LRESULT>(s.painter.EditBrush());
+    return reinterpret_cast<LRESULT>(ground);
 }
 
 }  // namespace ui

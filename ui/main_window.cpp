@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include "win/dpi.h"
+#include "win/message_text.h"
 #include "win/program_files.h"
 #include "ui/accessible.h"
 #include "ui/folder_box.h"
@@ -16,6 +17,7 @@
 #include "ui/window_state.h"
 
 #include <memory>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -26,26 +28,29 @@ constexpr const wchar_t* kWindowClass = kMainWindowClass;
 constexpr wchar_t kWindowTitle[] = L"禾岚物流网安装程序";
 constexpr const wchar_t* kInitialFolder = kProgramFilesFolder;
 
-// The window's one state: what its parts share, and what the program asked
-// to hear of it.
-struct MainWindowState : WindowState {
+}  // namespace
+
+// The window's one state: what its parts share, what the program asked to
+// hear of it, and what the folder box tells it, carried out by the parts.
+struct MainWindowState final : WindowState, FolderBoxOwner {
     MainWindowEvents events;
+
+    void PointerOverBox(HWND box, POINT client) override { ui::PointerOverBox(*this, box, client); }
+    void PointerLeftBox() override { ui::PointerLeftBox(*this); }
+    void KeyDownInBox() override { ui::KeyDownInBox(*this); }
+    void KeyUpInBox(int key) override { ui::KeyUpInBox(*this, key); }
+    void BoxFocused() override { ui::BoxFocused(*this); }
+    void BoxLostFocus(HWND to) override { ui::BoxLostFocus(*this, to); }
 };
 
-// The one main window; null before it is created and after WM_NCDESTROY.
-MainWindowState* g_state = nullptr;
+namespace {
 
 // Runs what a click on control `index` does. It is the last thing a message
 // handler does: the program's click handler may run for a long time,
 // dispatch messages and see the window destroyed before it returns.
 void Activate(MainWindowState& s, int index) {
-    skin::Control& c = s.controls[index];
-    switch (c.kind) {
-        case Kind::CheckBox:
-            c.checked = !c.checked;
-            InvalidateControl(s, index);
-            NotifyAccessible(s.hwnd, EVENT_OBJECT_STATECHANGE, index);
-            break;
+    switch (s.controls[index].kind) {
+        case Kind::CheckBox: ToggleCheckBox(s, index); break;
         case Kind::MinimiseButton: SendMessageW(s.hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
         case Kind::CloseButton: SendMessageW(s.hwnd, WM_CLOSE, 0, 0); break;
         case Kind::PictureButton:
@@ -57,20 +62,20 @@ void Activate(MainWindowState& s, int index) {
 }
 
 void ShowPage(MainWindowState& s, int page) {
-    ShowFolderBox(s, page);
+    s.box.Show(page == ControlOf(s, ControlId::编辑框EX_安装目录).page, s.painter);
     s.currentPage = page;
     ResetPointer(s);
     RECT container = DeviceRect(s, skin::kContainerRect);
     InvalidateRect(s.hwnd, &container, FALSE);
     // Readers read the new page from its first control.
     NotifyAccessible(s.hwnd, EVENT_OBJECT_REORDER, -1);
-    ApplyKeys(s, s.keys.ShowPage(page));
+    ShowPageKeys(s, page);
     UpdateWindow(s.hwnd);
     // Clicks and keys queued before this page was painted were aimed at the
     // one before it (the installation works between its waits without
     // taking input); dispatched now, they would press this page's buttons
     // unseen: an Enter typed during the installation would end it.
-    DiscardQueuedMouseInput();
+    DiscardQueuedPointerInput();
     DiscardQueuedKeys(s);
 }
 
@@ -134,8 +139,10 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
             }
             break;
         }
-        case WM_COMMAND: return FolderBoxCommand(s, wp);
-        case WM_CTLCOLOREDIT: return FolderBoxColours(s, reinterpret_cast<HDC>(wp));
+        case WM_COMMAND:
+            if (s.box.IsFocusChange(wp)) InvalidateControl(s, skin::IndexOf(ControlId::编辑框EX_安装目录));
+            return 0;
+        case WM_CTLCOLOREDIT: return FolderBoxColours(reinterpret_cast<HDC>(wp), s.painter.EditBrush());
         case WM_GETOBJECT:
             if (LRESULT answer = AnswerGetObject(s, wp, lp)) return answer;
             break;
@@ -154,28 +161,7 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-LRESULT CALLBACK MainWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE && g_state && !g_state->hwnd) g_state->hwnd = hwnd;
-    MainWindowState* s = g_state;
-    if (!s || s->hwnd != hwnd) return DefWindowProcW(hwnd, msg, wp, lp);
-    if (msg == WM_CREATE) {
-        s->instance = reinterpret_cast<CREATESTRUCTW*>(lp)->hInstance;
-        // Made at 96 DPI on the monitor it opens on: now sized for that
-        // monitor's scale. A missing picture is left out, not fatal.
-        ApplyDpi(*s, win::DpiOfWindow(hwnd), nullptr);
-        if (s->events.created) s->events.created();
-        return 0;
-    }
-    if (msg == WM_NCDESTROY) {
-        DisconnectAccessibility(*s);
-        std::unique_ptr<MainWindowState> done(g_state);
-        g_state = nullptr;
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    return HandleMessage(*s, msg, wp, lp);
-}
-
-bool RegisterWindowClass(HINSTANCE instance) {
+bool RegisterWindowClass(HINSTANCE instance, WNDPROC proc) {
     WNDCLASSEXW existing = {};
     existing.cbSize = sizeof existing;
     if (GetClassInfoExW(instance, kWindowClass, &existing)) return true;
@@ -184,32 +170,79 @@ bool RegisterWindowClass(HINSTANCE instance) {
     // Double clicks are told apart, so that the second half of one made on
     // a button that changes the page cannot click the page it brings up.
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = MainWindowProc;
+    wc.lpfnWndProc = proc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = kWindowClass;
     return RegisterClassExW(&wc) != 0;
 }
 
+// Whether this process shows a main window already: Windows is asked, for
+// the program keeps no list of its windows.
+bool ProcessHasMainWindow() {
+    const DWORD process = GetCurrentProcessId();
+    for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, kWindowClass, nullptr)) != nullptr;) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == process) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int showCommand) {
-    if (g_state) return nullptr;  // the program has one main window
-    if (!RegisterWindowClass(instance)) return nullptr;
-    auto state = std::make_unique<MainWindowState>();
-    state->events = events;
-    state->box.text = kInitialFolder;
-    g_state = state.release();  // owned by the window from here on, freed in WM_NCDESTROY
+MainWindow::MainWindow() = default;
 
-    POINT at = OpeningPlace(g_state->controls);
+MainWindow::~MainWindow() {
+    if (HWND hwnd = Handle()) DestroyWindow(hwnd);
+}
+
+// The window finds its object in its user data, which its creation data
+// brings: WM_NCCREATE is the first message that carries it (a few come
+// before it, for the default procedure alone).
+LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        if (self && self->state_ && !self->state_->hwnd) {
+            self->state_->hwnd = hwnd;
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        }
+    }
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    MainWindowState* s = self ? self->state_.get() : nullptr;
+    if (!s || s->hwnd != hwnd) return DefWindowProcW(hwnd, msg, wp, lp);
+    if (msg == WM_CREATE) {
+        s->instance = reinterpret_cast<CREATESTRUCTW*>(lp)->hInstance;
+        s->box.Attach(hwnd, s->instance, *s);
+        // Made at 96 DPI on the monitor it opens on: now sized for that
+        // monitor's scale. A missing picture is left out, not fatal.
+        ApplyDpi(*s, win::DpiOfWindow(hwnd), nullptr);
+        if (s->events.created) s->events.created();
+        return 0;
+    }
+    if (msg == WM_NCDESTROY) {
+        DisconnectAccessibility(*s);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        std::unique_ptr<MainWindowState> done = std::move(self->state_);
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    return HandleMessage(*s, msg, wp, lp);
+}
+
+HWND MainWindow::Create(HINSTANCE instance, const MainWindowEvents& events, int showCommand) {
+    if (state_ || ProcessHasMainWindow()) return nullptr;
+    if (!RegisterWindowClass(instance, WindowProc)) return nullptr;
+    state_ = std::make_unique<MainWindowState>();
+    state_->events = events;
+    state_->box.SetText(kInitialFolder);
+
+    POINT at = OpeningPlace(state_->controls);
     HWND hwnd = CreateWindowExW(0, kWindowClass, kWindowTitle, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
-                                at.x, at.y, skin::kWindowWidth, skin::kWindowHeight, nullptr, nullptr, instance,
-                                nullptr);
+                                at.x, at.y, skin::kWindowWidth, skin::kWindowHeight, nullptr, nullptr, instance, this);
     if (!hwnd) {
         // Creation failed before WM_NCCREATE or was refused in WM_CREATE
         // (then WM_NCDESTROY has freed the state already).
-        delete g_state;
-        g_state = nullptr;
+        state_.reset();
         return nullptr;
     }
     ShowWindow(hwnd, showCommand);
@@ -217,52 +250,80 @@ HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int sh
     return hwnd;
 }
 
-HWND MainWindow() { return g_state ? g_state->hwnd : nullptr; }
+HWND MainWindow::Handle() const { return state_ ? state_->hwnd : nullptr; }
 
-void DiscardQueuedMouseInput() { DiscardQueuedPointerInput(); }
+int MainWindow::CurrentPage() const { return state_ ? state_->currentPage : PageNumber(Page::Start); }
 
-int CurrentPage() { return g_state ? g_state->currentPage : PageNumber(Page::Start); }
-
-void SetCurrentPage(int page) {
-    if (!g_state || !skin::IsValidPage(page)) return;
-    ShowPage(*g_state, page);
+void MainWindow::SetCurrentPage(int page) {
+    if (!state_ || !skin::IsValidPage(page)) return;
+    ShowPage(*state_, page);
 }
 
-int ProgressPosition() { return g_state ? ControlOf(*g_state, ControlId::进度条EX1).position : 0; }
-
-void SetProgressPosition(int position) {
-    if (g_state) SetBarPosition(*g_state, position);
+int MainWindow::ProgressPosition() const {
+    return state_ ? ControlOf(*state_, ControlId::进度条EX1).position : 0;
 }
 
-std::wstring ProgressCaption() { return g_state ? ControlOf(*g_state, ControlId::标签EX_进度).caption : L"0%"; }
-
-void SetProgressCaption(const std::wstring& caption) {
-    if (g_state) SetCaption(*g_state, ControlId::标签EX_进度, caption);
+void MainWindow::SetProgressPosition(int position) {
+    if (state_) SetBarPosition(*state_, position);
 }
 
-std::wstring Notice(ControlId notice) { return g_state ? ControlOf(*g_state, notice).caption : std::wstring(); }
-
-void SetNotice(ControlId notice, const std::wstring& text) {
-    if (g_state) SetCaption(*g_state, notice, text);
+std::wstring MainWindow::ProgressCaption() const {
+    return state_ ? ControlOf(*state_, ControlId::标签EX_进度).caption : L"0%";
 }
 
-std::wstring InstallFolderText() { return g_state ? FolderBoxText(*g_state) : kInitialFolder; }
-
-void SetInstallFolderText(const std::wstring& text) {
-    if (g_state) SetFolderBoxText(*g_state, text);
+void MainWindow::SetProgressCaption(const std::wstring& caption) {
+    if (state_) SetCaption(*state_, ControlId::标签EX_进度, caption);
 }
 
-bool IsChecked(ControlId checkBox) { return g_state && IsBoxChecked(*g_state, checkBox); }
-
-void SetWindowIcons(HICON large, HICON small) {
-    if (!g_state) return;
-    SendMessageW(g_state->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
-    SendMessageW(g_state->hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+std::wstring MainWindow::Notice(ControlId notice) const {
+    return state_ ? ControlOf(*state_, notice).caption : std::wstring();
 }
 
-bool RenderMainWindow(HDC dc) {
-    if (!g_state || !dc) return false;
-    SendMessageW(g_state->hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_CHILDREN);
+void MainWindow::SetNotice(ControlId notice, const std::wstring& text) {
+    if (state_) SetCaption(*state_, notice, text);
+}
+
+std::wstring MainWindow::InstallFolderText() const { return state_ ? state_->box.Text() : kInitialFolder; }
+
+void MainWindow::SetInstallFolderText(const std::wstring& text) {
+    if (state_) state_->box.SetText(text);
+}
+
+bool MainWindow::IsChecked(ControlId checkBox) const { return state_ && IsBoxChecked(*state_, checkBox); }
+
+void MainWindow::SetWindowIcons(HICON large, HICON small) {
+    if (!state_) return;
+    SendMessageW(state_->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
+    SendMessageW(state_->hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+void MainWindow::Tell(const std::wstring& text, MessageKind kind) {
+    const UINT icon = kind == MessageKind::Warning ? MB_ICONWARNING : MB_ICONINFORMATION;
+    MessageBoxW(Handle(), win::MessageBoxText(text).c_str(), kWindowTitle, MB_OK | icon);
+}
+
+void MainWindow::RequestClose() {
+    if (HWND hwnd = Handle()) PostMessageW(hwnd, WM_CLOSE, 0, 0);
+}
+
+void MainWindow::Close() {
+    if (HWND hwnd = Handle()) DestroyWindow(hwnd);
+}
+
+void MainWindow::ShowSessionEndReason(const std::wstring& reason) {
+    if (HWND hwnd = Handle()) ShutdownBlockReasonCreate(hwnd, reason.c_str());
+}
+
+void MainWindow::ClearSessionEndReason() {
+    if (HWND hwnd = Handle()) ShutdownBlockReasonDestroy(hwnd);
+}
+
+void MainWindow::DiscardQueuedMouseInput() { DiscardQueuedPointerInput(); }
+
+bool RenderMainWindow(const MainWindow& window, HDC dc) {
+    HWND hwnd = window.Handle();
+    if (!hwnd || !dc) return false;
+    SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_CHILDREN);
     return true;
 }
 

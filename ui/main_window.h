@@ -4,63 +4,74 @@
 #pragma once
 
 #include "ui/controls.h"
+#include "ui/wizard_view.h"
 
 #include <windows.h>
 
-#include <functional>
+#include <memory>
 #include <string>
 
 namespace ui {
 
-// The controls (enum ControlId) are listed in ui/controls.h.
-
-// What the window tells the program. `created` runs inside the window's
-// creation, before CreateMainWindow returns; `clicked` runs for the push and
-// picture buttons only (press and release on the same button).
-// `closing` runs for every close request (the close button, Alt+F4,
-// WM_CLOSE): the window closes only when it returns true. `sessionEnding`
-// answers WM_QUERYENDSESSION (true: the session may end), and runs again
-// for WM_ENDSESSION with `ending` true when it does end.
-struct MainWindowEvents {
-    std::function<void()> created;
-    std::function<void(ControlId id)> clicked;
-    std::function<bool()> closing;
-    std::function<bool(bool ending)> sessionEnding;
-};
-
-// Creates and shows the main window, centred on the screen, on page 1.
-// Returns null when the window cannot be created.
-HWND CreateMainWindow(HINSTANCE instance, const MainWindowEvents& events, int showCommand);
-
-// The main window, or null once it has been destroyed (or before it exists).
-// Code that runs while events are being dispatched checks this before it
-// touches a control.
-HWND MainWindow();
+// The controls (enum ControlId) are listed in ui/controls.h, what the
+// window tells the program (MainWindowEvents) in ui/wizard_view.h.
 
 // The main window's class, by which a second copy finds the first.
 inline constexpr wchar_t kMainWindowClass[] = L"HelanSetupMainWindow";
 
-// Control properties. Each write takes effect at once and redraws what
-// changed; with no main window, writes do nothing and reads give the
-// initial values.
-int CurrentPage();                      // 选择夹EX1: 1..4
-void SetCurrentPage(int page);          // outside 1..4: ignored
-inline void SetCurrentPage(Page page) { SetCurrentPage(PageNumber(page)); }
-int ProgressPosition();                 // 进度条EX1: 0..100
-void SetProgressPosition(int position); // limited to 0..100
-std::wstring ProgressCaption();          // 标签EX_进度
-void SetProgressCaption(const std::wstring& caption);
-std::wstring InstallFolderText();        // 编辑框EX_安装目录
-void SetInstallFolderText(const std::wstring& text);
-bool IsChecked(ControlId checkBox);     // the finish page's check boxes
-std::wstring Notice(ControlId notice);   // 安装目录提示, 完成提示
-void SetNotice(ControlId notice, const std::wstring& text);
-void SetWindowIcons(HICON large, HICON small);
+struct MainWindowState;
 
-// Throws away the mouse input waiting in the thread's queue: presses,
-// releases and moves made while the program could not take them (it was
-// working, or a page or dialog it has just replaced was still on the
-// screen). A click counts only when it is made on what the user sees.
-void DiscardQueuedMouseInput();
+// One main window. The object outlives its window: it is made first, the
+// window is made by Create and reaches the object through its creation
+// data; once the window has gone (closed, or destroyed by the program),
+// writes do nothing and reads give the initial values, as WizardView says.
+class MainWindow final : public WizardView {
+public:
+    MainWindow();
+    // Destroys the window if it is still there.
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Creates and shows the window, centred on the screen, on page 1.
+    // Returns null when the window cannot be created, and while this object
+    // or another has a main window in this process (the program has one).
+    HWND Create(HINSTANCE instance, const MainWindowEvents& events, int showCommand);
+
+    // The window, or null before it is created and once it has gone. Code
+    // that runs while events are being dispatched checks this before it
+    // touches the window itself.
+    HWND Handle() const;
+
+    // Control properties. Each write takes effect at once and redraws what
+    // changed.
+    int CurrentPage() const;                     // 选择夹EX1: 1..4
+    void SetCurrentPage(int page);               // outside 1..4: ignored
+    void SetCurrentPage(Page page) override { SetCurrentPage(PageNumber(page)); }
+    int ProgressPosition() const override;       // 进度条EX1: 0..100
+    void SetProgressPosition(int position) override;
+    std::wstring ProgressCaption() const;        // 标签EX_进度
+    void SetProgressCaption(const std::wstring& caption) override;
+    std::wstring InstallFolderText() const override;  // 编辑框EX_安装目录
+    void SetInstallFolderText(const std::wstring& text) override;
+    bool IsChecked(ControlId checkBox) const override;
+    std::wstring Notice(ControlId notice) const;  // 安装目录提示, 完成提示
+    void SetNotice(ControlId notice, const std::wstring& text) override;
+    // The icons the window shows; it does not own them.
+    void SetWindowIcons(HICON large, HICON small);
+
+    void Tell(const std::wstring& text, MessageKind kind) override;
+    void RequestClose() override;
+    void Close() override;
+    void ShowSessionEndReason(const std::wstring& reason) override;
+    void ClearSessionEndReason() override;
+    void DiscardQueuedMouseInput() override;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+    // While the window exists: made by Create, freed in WM_NCDESTROY.
+    std::unique_ptr<MainWindowState> state_;
+};
 
 }  // namespace ui

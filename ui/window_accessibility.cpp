@@ -1,7 +1,6 @@
 #include "ui/window_accessibility.h"
 
 #include "ui/accessible.h"
-#include "ui/folder_box.h"
 #include "text/text.h"
 
 #include <memory>
@@ -42,7 +41,7 @@ public:
     std::wstring ValueOf(int row) const override {
         const skin::Control& c = s_.controls[row];
         if (c.kind == Kind::ProgressBar) return text::FromInt(c.position) + L"%";
-        if (c.kind == Kind::EditBox) return FolderBoxText(s_);
+        if (c.kind == Kind::EditBox) return s_.box.Text();
         return {};
     }
     long RoleOf(int row) const override {

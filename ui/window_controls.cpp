@@ -36,4 +36,11 @@ bool IsBoxChecked(const WindowState& s, ControlId checkBox) {
     return c.kind == skin::Kind::CheckBox && c.checked;
 }
 
+void ToggleCheckBox(WindowState& s, int index) {
+    skin::Control& box = s.controls[index];
+    box.checked = !box.checked;
+    InvalidateControl(s, index);
+    NotifyAccessible(s.hwnd, EVENT_OBJECT_STATECHANGE, index);
+}
+
 }  // namespace ui

@@ -12,5 +12,7 @@ namespace ui {
 void SetBarPosition(WindowState& s, int position);
 void SetCaption(WindowState& s, ControlId id, const std::wstring& caption);
 bool IsBoxChecked(const WindowState& s, ControlId checkBox);
+// A click on check box `index` ticks it or takes its tick away.
+void ToggleCheckBox(WindowState& s, int index);
 
 }  // namespace ui

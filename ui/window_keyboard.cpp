@@ -16,21 +16,28 @@ void FollowFocus(WindowState& s) {
     int index = s.keys.focus();
     bool toBox = IsBox(s, index);
     if (WindowHasFocus(s)) {
-        if (toBox && s.box.edit) {
-            SetFocus(s.box.edit);
-            SendMessageW(s.box.edit, EM_SETSEL, 0, -1);
-        } else if (!toBox && GetFocus() == s.box.edit) {
+        if (toBox)
+            s.box.Focus(true);
+        else if (s.box.HasFocus())
             SetFocus(s.hwnd);
-        }
     }
     if (index >= 0 && !toBox) NotifyAccessible(s.hwnd, EVENT_OBJECT_FOCUS, index);
+}
+
+// Carries out a change: the ring, the redraws, the keyboard focus.
+void ApplyKeys(WindowState& s, const skin::KeyChange& change) {
+    // The first key shows where the focus is, in this window as Windows
+    // shows it in dialogs.
+    if (change.showCues) SendMessageW(s.hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    for (int i = 0; i < change.redrawCount; ++i) InvalidateControl(s, change.redraw[i]);
+    if (change.focusMoved) FollowFocus(s);
 }
 
 // The window took the keyboard: it goes on to the box when the focus is there.
 skin::KeyChange TakeFocus(WindowState& s) {
     int focus = s.keys.TakeFocus(s.currentPage);
-    if (IsBox(s, focus) && s.box.edit && IsWindowVisible(s.box.edit)) {
-        SetFocus(s.box.edit);
+    if (IsBox(s, focus) && s.box.IsShown()) {
+        s.box.Focus(false);
     } else if (focus >= 0) {
         InvalidateControl(s, focus);
         NotifyAccessible(s.hwnd, EVENT_OBJECT_FOCUS, focus);
@@ -71,14 +78,6 @@ skin::KeyChange OnKeyMessage(WindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
     return change;
 }
 
-void ApplyKeys(WindowState& s, const skin::KeyChange& change) {
-    // The first key shows where the focus is, in this window as Windows
-    // shows it in dialogs.
-    if (change.showCues) SendMessageW(s.hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    for (int i = 0; i < change.redrawCount; ++i) InvalidateControl(s, change.redraw[i]);
-    if (change.focusMoved) FollowFocus(s);
-}
-
 void DiscardQueuedKeys(WindowState& s) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
@@ -86,6 +85,18 @@ void DiscardQueuedKeys(WindowState& s) {
             s.keys.NoteKeyDown(static_cast<int>(msg.wParam), (msg.lParam & kMarkedAsRepeat) != 0);
         if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) s.keys.NoteKeyUp(static_cast<int>(msg.wParam));
     }
+}
+
+void ShowPageKeys(WindowState& s, int page) { ApplyKeys(s, s.keys.ShowPage(page)); }
+
+void KeyDownInBox(WindowState& s) { ApplyKeys(s, s.keys.ShowCues()); }
+
+void KeyUpInBox(WindowState& s, int key) { s.keys.NoteKeyUp(key); }
+
+void BoxFocused(WindowState& s) { ApplyKeys(s, s.keys.BoxFocused()); }
+
+void BoxLostFocus(WindowState& s, HWND to) {
+    if (!IsOurWindow(s, to)) s.keys.ForgetKeys();
 }
 
 }  // namespace ui

@@ -18,8 +18,15 @@ constexpr LPARAM kMarkedAsRepeat = 1 << 30;
 // out but the click (`activated`), which the window does last of all.
 // `taken`: the message goes no further.
 skin::KeyChange OnKeyMessage(WindowState& s, UINT msg, WPARAM wp, LPARAM lp);
-// Carries out a change: the ring, the redraws, the keyboard focus.
-void ApplyKeys(WindowState& s, const skin::KeyChange& change);
+// A new page: the focus moves onto it.
+void ShowPageKeys(WindowState& s, int page);
+// The folder box's keys and focus (it is a window of its own): any key
+// typed there shows the focus cues, as any key does; moving between the
+// box and the window keeps the keys held.
+void KeyDownInBox(WindowState& s);
+void KeyUpInBox(WindowState& s, int key);
+void BoxFocused(WindowState& s);
+void BoxLostFocus(WindowState& s, HWND to);
 // Key presses, releases and the characters made of them, still queued, are
 // thrown away. The window still learns which keys went down and came up:
 // the repeats of a key pressed meanwhile and held press nothing either.

@@ -3,6 +3,13 @@
 namespace ui {
 namespace {
 
+// Asks for one WM_MOUSELEAVE for `hwnd`, unless `*tracking` says it is asked.
+void TrackLeave(HWND hwnd, bool* tracking) {
+    if (*tracking) return;
+    TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, hwnd, 0};
+    *tracking = TrackMouseEvent(&track) != FALSE;
+}
+
 void ApplyRedraw(WindowState& s, const skin::InputChange& change) {
     for (int i = 0; i < change.redrawCount; ++i) InvalidateControl(s, change.redraw[i]);
 }
@@ -17,13 +24,31 @@ void ApplyPress(WindowState& s, const skin::InputChange& change) {
     ApplyRedraw(s, change);
 }
 
+// The pointer is at `client` (device pixels of the main window's client).
+void PointerAt(WindowState& s, POINT client) {
+    POINT p = LayoutPoint(s, client.x, client.y);
+    ApplyRedraw(s, s.input.Move(s.controls, s.currentPage, p.x, p.y));
+}
+
+// Sets the hover slot from where the pointer really is: used when the
+// pointer leaves the window or the folder box, whose leave and move
+// messages arrive in either order.
+void RefreshHover(WindowState& s) {
+    POINT screen;
+    HWND under = GetCursorPos(&screen) ? WindowFromPoint(screen) : nullptr;
+    if (under && IsOurWindow(s, under)) {
+        ScreenToClient(s.hwnd, &screen);
+        PointerAt(s, screen);
+    } else {
+        ApplyRedraw(s, s.input.Leave());
+    }
+}
+
 MouseResult Press(WindowState& s, UINT msg, LPARAM lp) {
     POINT p = LayoutPoint(s, lp);
     int hit = skin::HitTest(s.controls, s.currentPage, p.x, p.y);
-    if (hit >= 0 && s.controls[hit].kind == skin::Kind::EditBox && s.box.edit) {
-        SetFocus(s.box.edit);  // the box's rim, around the EDIT itself
-        return {true};
-    }
+    // The box's rim, around the EDIT itself.
+    if (hit >= 0 && s.controls[hit].kind == skin::Kind::EditBox && s.box.Focus(false)) return {true};
     // The second press of a double click made on the button that brought
     // this page up was aimed at that page, not at this one.
     ApplyPress(s, msg == WM_LBUTTONDBLCLK ? s.input.DoublePress(s.controls, s.currentPage, p.x, p.y)
@@ -74,26 +99,14 @@ LRESULT HitTestWindow(const WindowState& s, LPARAM screenPoint) {
     return skin::HitTest(s.controls, s.currentPage, p.x, p.y) >= 0 ? HTCLIENT : HTCAPTION;
 }
 
-void PointerAt(WindowState& s, POINT client) {
-    POINT p = LayoutPoint(s, client.x, client.y);
-    ApplyRedraw(s, s.input.Move(s.controls, s.currentPage, p.x, p.y));
+void PointerOverBox(WindowState& s, HWND box, POINT client) {
+    TrackLeave(box, &s.boxTrackingLeave);
+    PointerAt(s, client);
 }
 
-void RefreshHover(WindowState& s) {
-    POINT screen;
-    HWND under = GetCursorPos(&screen) ? WindowFromPoint(screen) : nullptr;
-    if (under && IsOurWindow(s, under)) {
-        ScreenToClient(s.hwnd, &screen);
-        PointerAt(s, screen);
-    } else {
-        ApplyRedraw(s, s.input.Leave());
-    }
-}
-
-void TrackLeave(HWND hwnd, bool* tracking) {
-    if (*tracking) return;
-    TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, hwnd, 0};
-    *tracking = TrackMouseEvent(&track) != FALSE;
+void PointerLeftBox(WindowState& s) {
+    s.boxTrackingLeave = false;
+    RefreshHover(s);
 }
 
 void ResetPointer(WindowState& s) { ApplyPress(s, s.input.Reset()); }

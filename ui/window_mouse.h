@@ -21,14 +21,12 @@ MouseResult OnMouseMessage(WindowState& s, UINT msg, WPARAM wp, LPARAM lp);
 // WM_NCHITTEST: every control keeps the mouse; the rest is the caption.
 LRESULT HitTestWindow(const WindowState& s, LPARAM screenPoint);
 
-// The pointer is at `client` (device pixels of the main window's client).
-void PointerAt(WindowState& s, POINT client);
-// Sets the hover slot from where the pointer really is: used when the
-// pointer leaves the window or the folder box, whose leave and move
-// messages arrive in either order.
-void RefreshHover(WindowState& s);
-// Asks for one WM_MOUSELEAVE for `hwnd`, unless `*tracking` says it is asked.
-void TrackLeave(HWND hwnd, bool* tracking);
+// The pointer over the folder box (`box`, a window of its own) at `client`
+// (device pixels of the main window's client), and off it again. The
+// window's and the box's leave and move messages arrive in either order:
+// the hover slot follows where the pointer really is.
+void PointerOverBox(WindowState& s, HWND box, POINT client);
+void PointerLeftBox(WindowState& s);
 // A new page: hover and press end, and the capture with them.
 void ResetPointer(WindowState& s);
 // Throws away the mouse input waiting in the thread's queue.

@@ -1,6 +1,6 @@
 #include "ui/window_painting.h"
 
-#include "ui/folder_box.h"
+#include <utility>
 
 namespace ui {
 namespace {
@@ -22,7 +22,7 @@ COLORREF RingColour() {
 }
 
 void Compose(WindowState& s, const RECT& area) {
-    SkinView view{s.controls, s.currentPage, s.input, GetFocus() == s.box.edit && s.box.edit};
+    SkinView view{s.controls, s.currentPage, s.input, s.box.HasFocus()};
     view.focusRing = s.keys.cuesShown() && WindowHasFocus(s) ? s.keys.focus() : -1;
     view.ringColour = RingColour();
     view.spacePressed = s.keys.spacePressed();
@@ -51,7 +51,7 @@ void PrintClient(WindowState& s, HDC dc, LPARAM flags) {
     RECT all = {0, 0, s.painter.DeviceWidth(), s.painter.DeviceHeight()};
     Compose(s, all);
     BitBlt(dc, 0, 0, all.right, all.bottom, s.painter.BackBuffer(), 0, 0, SRCCOPY);
-    if (flags & PRF_CHILDREN) PrintFolderBox(s, dc);
+    if (flags & PRF_CHILDREN) s.box.Print(dc);
 }
 
 bool OnDecodeTimer(WindowState& s, WPARAM timer) {
@@ -59,6 +59,11 @@ bool OnDecodeTimer(WindowState& s, WPARAM timer) {
     KillTimer(s.hwnd, kDecodeTimer);
     s.painter.DecodeRemaining();
     return true;
+}
+
+void ReplacePainter(WindowState& s, Painter&& fresh) {
+    s.painter = std::move(fresh);
+    s.decodeScheduled = false;
 }
 
 }  // namespace ui

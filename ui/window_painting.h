@@ -14,5 +14,8 @@ void PrintClient(WindowState& s, HDC dc, LPARAM flags);
 // WM_TIMER: true when it was the one that decodes the pictures the first
 // frame did not need.
 bool OnDecodeTimer(WindowState& s, WPARAM timer);
+// A new scale's painter takes the old one's place; the pictures its first
+// frame does not need are decoded once that frame is on the screen.
+void ReplacePainter(WindowState& s, Painter&& fresh);
 
 }  // namespace ui

@@ -1,8 +1,8 @@
 #include "ui/window_placement.h"
 
-#include "ui/folder_box.h"
 #include "ui/placement.h"
 #include "ui/scale.h"
+#include "ui/window_painting.h"
 
 #include <utility>
 
@@ -32,9 +32,8 @@ void UsePainterFor(WindowState& s, int dpi) {
     if (s.painter.BackBuffer() && dpi == s.painter.scale().dpi()) return;
     Painter fresh;
     fresh.Create(s.instance, s.controls, dpi);
-    SetFolderBoxFont(s, fresh.FontOf(ControlOf(s, ControlId::编辑框EX_安装目录).font));
-    s.painter = std::move(fresh);
-    s.decodeScheduled = false;
+    s.box.UseFont(fresh);
+    ReplacePainter(s, std::move(fresh));
 }
 
 }  // namespace
@@ -59,7 +58,7 @@ void ApplyDpi(WindowState& s, int displayDpi, const RECT* suggested) {
         if (IntersectRect(&shown, &there, &work)) at = {suggested->left, suggested->top};
     }
     SetWindowPos(s.hwnd, nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    PlaceFolderBox(s);
+    s.box.Place(s.painter);
     InvalidateRect(s.hwnd, nullptr, FALSE);
 }
 

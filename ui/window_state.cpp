@@ -15,7 +15,7 @@ void InvalidateControl(WindowState& s, int index) {
     InvalidateRect(s.hwnd, &r, FALSE);
 }
 
-bool IsOurWindow(const WindowState& s, HWND window) { return window && (window == s.hwnd || window == s.box.edit); }
+bool IsOurWindow(const WindowState& s, HWND window) { return window && (window == s.hwnd || s.box.Is(window)); }
 
 bool WindowHasFocus(const WindowState& s) { return IsOurWindow(s, GetFocus()); }
 

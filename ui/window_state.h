@@ -1,10 +1,12 @@
-// What the main window's parts share: the window's one state object, made
-// before the window and freed in its WM_NCDESTROY, and the conversions and
-// redraws every part makes. Each part (mouse, keyboard, folder box,
-// accessibility, painting, placement) takes this state by reference.
+// What the main window's parts share: the state of one window, made with
+// the window and freed in its WM_NCDESTROY, and the conversions and redraws
+// every part makes. Each part (mouse, keyboard, folder box, accessibility,
+// painting, placement, control properties) takes this state by reference;
+// each field has one part that writes it, and the others only read it.
 #pragma once
 
 #include "ui/accessible.h"
+#include "ui/folder_box.h"
 #include "ui/keyboard.h"
 #include "ui/painter.h"
 #include "ui/skin.h"
@@ -12,34 +14,38 @@
 #include <windows.h>
 
 #include <memory>
-#include <string>
 
 namespace ui {
 
-// The folder box: a real EDIT on the custom page, over the skin's edges.
-struct FolderBoxState {
-    // Made when its page is first shown: it costs a library load (comctl32
-    // 6) that the first frame does not need. Until then the text is kept here.
-    HWND edit = nullptr;
-    std::wstring text;
-    WNDPROC editProc = nullptr;  // the EDIT's own procedure, under ours
-    bool trackingLeave = false;
-};
-
 struct WindowState {
+    WindowState() = default;
+    WindowState(const WindowState&) = delete;
+    WindowState& operator=(const WindowState&) = delete;
+
+    // The window's (ui/main_window.cpp), fixed once it is made; and the
+    // page it shows.
     HWND hwnd = nullptr;
     HINSTANCE instance = nullptr;
-    skin::Controls controls = skin::InitialControls();
     int currentPage = PageNumber(Page::Start);
-    skin::InputMachine input;     // the mouse
-    skin::KeyboardMachine keys;   // the keyboard and the focus
+    // The controls' properties (ui/window_controls.h).
+    skin::Controls controls = skin::InitialControls();
+    // The pointer (ui/window_mouse.h): the skin's input machine, and
+    // whether a leave is asked for over the window and over the folder box.
+    skin::InputMachine input;
     bool trackingLeave = false;
-    FolderBoxState box;
-    IAccessible* accessible = nullptr;  // made at a reader's first question
+    bool boxTrackingLeave = false;
+    // The keyboard and the focus (ui/window_keyboard.h).
+    skin::KeyboardMachine keys;
+    // The folder box keeps its own state (ui/folder_box.h).
+    FolderBox box{controls[skin::IndexOf(ControlId::编辑框EX_安装目录)]};
+    // Screen readers (ui/window_accessibility.h): made at a reader's first
+    // question.
+    IAccessible* accessible = nullptr;
     std::unique_ptr<AccessibleHost> accessibleHost;
-    bool decodeScheduled = false;
-    // Paints at the window's DPI; a new DPI brings a new painter.
+    // Painting (ui/window_painting.h) at the window's DPI; a new DPI brings
+    // a new painter (ui/window_placement.h makes it).
     Painter painter;
+    bool decodeScheduled = false;
 };
 
 inline skin::Control& ControlOf(WindowState& s, ControlId id) { return s.controls[skin::IndexOf(id)]; }

@@ -36,7 +36,8 @@ std::wstring WindowsPath(std::wstring path) {
 }
 
 // The window as it shows at its display scale, 32-bit BGR top row first.
-bool RenderWindow(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* height) {
+bool RenderWindow(const ui::MainWindow& window, std::vector<uint32_t>* pixels, int* width, int* height) {
+    HWND hwnd = window.Handle();
     RECT client;
     if (!GetClientRect(hwnd, &client) || client.right <= 0 || client.bottom <= 0) return false;
     *width = client.right;
@@ -53,7 +54,7 @@ bool RenderWindow(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* hei
     handles::UniqueDc dc(CreateCompatibleDC(nullptr));
     if (!bitmap || !dc) return false;
     handles::SelectObjectScope select(dc.get(), bitmap.get());
-    if (!ui::RenderMainWindow(dc.get())) return false;
+    if (!ui::RenderMainWindow(window, dc.get())) return false;
     GdiFlush();
     const auto* first = static_cast<const uint32_t*>(bits);
     pixels->assign(first, first + static_cast<size_t>(*width) * *height);
@@ -100,7 +101,8 @@ void Click(HWND hwnd, int layoutX, int layoutY) {
 
 int SavePages(const std::wstring& folder) {
     // Shown: the edit control of page 3 draws only when it is visible.
-    HWND hwnd = ui::CreateMainWindow(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
+    ui::MainWindow window;
+    HWND hwnd = window.Create(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
     if (!hwnd) {
         std::fprintf(stderr, "cannot create the main window: %lu\n", GetLastError());
         return 1;
@@ -111,7 +113,7 @@ int SavePages(const std::wstring& folder) {
         std::wstring path = folder + L"\\" + name + L".png";
         std::vector<uint32_t> pixels;
         int width = 0, height = 0;
-        HRESULT hr = RenderWindow(hwnd, &pixels, &width, &height) ? SavePng(pixels, width, height, path) : E_FAIL;
+        HRESULT hr = RenderWindow(window, &pixels, &width, &height) ? SavePng(pixels, width, height, path) : E_FAIL;
         if (FAILED(hr)) {
             std::fprintf(stderr, "%ls.png: 0x%08lx\n", name.c_str(), static_cast<unsigned long>(hr));
             status = 1;
@@ -120,11 +122,11 @@ int SavePages(const std::wstring& folder) {
         }
     };
     for (ui::Page page : {ui::Page::Start, ui::Page::Progress, ui::Page::Custom, ui::Page::Finish}) {
-        ui::SetCurrentPage(page);
+        window.SetCurrentPage(page);
         if (page == ui::Page::Progress) {
             save(L"page2-start");  // as it opens, the bar empty
-            ui::SetProgressPosition(42);
-            ui::SetProgressCaption(L"42%");
+            window.SetProgressPosition(42);
+            window.SetProgressCaption(L"42%");
         }
         if (page == ui::Page::Finish) {
             const ui::skin::Rect box =
