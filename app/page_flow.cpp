@@ -7,7 +7,7 @@
 #include "install/browser_command.h"
 #include "install/folder_rules.h"
 #include "install/path_rules.h"
-#include "install/product_files.h"
+#include "product/product.h"
 #include "install/refusal_text.h"
 #include "text/text.h"
 
@@ -99,7 +99,7 @@ void Wizard::RunNow() {
     // The browser never runs with the installer's rights: when the desktop's
     // shell cannot start it, the user opens the site from the shortcut.
     if (!system_.StartAsDesktopUser(session_.browser.program,
-                                    ShortcutArgumentsFor(session_.browser, install::PublicSiteAddress()), *folder))
+                                    ShortcutArgumentsFor(session_.browser, product::PublicSiteAddress()), *folder))
         view_.Tell(kNotStartedMessage, ui::MessageKind::Information);
 }
 

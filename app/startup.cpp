@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "product/product.h"
 #include "app/command_line.h"
 #include "app/page_flow.h"
 #include "app/program_folder.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr wchar_t kErrorTitle[] = L"禾岚物流网安装程序";
 constexpr wchar_t kWindowFailedMessage[] = L"无法创建安装程序窗口，安装程序将退出。";
 constexpr wchar_t kAnotherInstallationMessage[] =
     L"另一个安装程序正在运行（可能在另一位用户的会话中）。\r\n\r\n请等它结束后再运行本程序。";
@@ -86,7 +86,7 @@ int RunWizard(HINSTANCE instance, int showCommand, Session& session) {
     Wizard wizard(session, window, system);
     if (!window.Create(instance, wizard.Events(), showCommand)) {
         win::Log(L"无法创建主窗口，错误 " + win::LastErrorText());
-        MessageBoxW(nullptr, win::MessageBoxText(kWindowFailedMessage).c_str(), kErrorTitle, MB_OK | MB_ICONERROR);
+        MessageBoxW(nullptr, win::MessageBoxText(kWindowFailedMessage).c_str(), product::kWindowTitle, MB_OK | MB_ICONERROR);
         return kExitWindowFailed;
     }
     win::Log(L"主窗口已创建");
@@ -128,7 +128,7 @@ std::optional<int> AnotherCopyRuns(const CommandLine& commandLine) {
         return kExitSuccess;
     }
     win::Log(L"另一个安装程序正在运行（未找到其窗口），告知用户，退出代码 1618");
-    MessageBoxW(nullptr, win::MessageBoxText(kAnotherInstallationMessage).c_str(), kErrorTitle,
+    MessageBoxW(nullptr, win::MessageBoxText(kAnotherInstallationMessage).c_str(), product::kWindowTitle,
                 MB_OK | MB_ICONINFORMATION);
     return kExitAnotherInstallation;
 }
@@ -139,7 +139,7 @@ void LogStart(const wchar_t* rawCommandLine, HRESULT ole, const Session& session
     const install::ShortcutPlaces& places = session.places;
     // The ANSI code page tells support staff which language of Windows this
     // is; the program's texts do not depend on it.
-    win::Log(text::Concat(L"禾岚物流网安装程序 " HELAN_VERSION L"，", win::WindowsVersionText(), L"，代码页 ",
+    win::Log(text::Concat(product::kWindowTitle, L" " HELAN_VERSION L"，", win::WindowsVersionText(), L"，代码页 ",
                           text::FromInt(GetACP()), L"，管理员权限：", win::YesNo(win::IsElevated()),
                           L"，32 位程序在 64 位 Windows 上（WoW64）：", win::YesNo(win::RunsUnderWow64())));
     win::Log(text::Concat(L"命令行：", rawCommandLine));

@@ -10,7 +10,7 @@
 #include "install/folder_rules.h"
 #include "install/installer_copy.h"
 #include "install/installer_package.h"
-#include "install/product_files.h"
+#include "product/product.h"
 #include "install/registration.h"
 #include "install/removal.h"
 #include "install/removal_rules.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr wchar_t kTitle[] = L"禾岚物流网安装程序";
 // How long the removal's second phase waits for the first to be gone
 // before it leaves the installed copy to the next start of Windows.
 constexpr DWORD kFirstPhaseWait = 30000;
@@ -42,7 +41,7 @@ public:
 };
 
 void Tell(const std::wstring& message, UINT icon) {
-    MessageBoxW(nullptr, win::MessageBoxText(message).c_str(), kTitle, MB_OK | icon);
+    MessageBoxW(nullptr, win::MessageBoxText(message).c_str(), product::kWindowTitle, MB_OK | icon);
 }
 
 // Removal's /D= passes the installation's checks, made whole as Windows
@@ -50,7 +49,7 @@ void Tell(const std::wstring& message, UINT icon) {
 std::optional<std::wstring> RemovalFolder(const std::wstring& given) {
     if (given.empty()) return std::wstring();
     std::optional<std::wstring> full = install::FullPathOf(given);
-    if (!full || install::RefusalOf(*full, install::product::kIconFile) != install::FolderRefusal::None ||
+    if (!full || install::RefusalOf(*full, product::kIconFile) != install::FolderRefusal::None ||
         install::PathRefusal(*full) != install::Verdict::Remove)
         return std::nullopt;
     return win::WithFinalBackslash(*full);
@@ -72,13 +71,13 @@ bool RunningFromInstalledCopy() {
     const std::wstring running = install::RunningProgram();
     for (install::RecordScope scope : {install::RecordScope::CurrentUser, install::RecordScope::AllUsers}) {
         const std::wstring folder = install::CopyFolderFor(scope);
-        if (!folder.empty() && win::SamePathText(folder + install::product::kInstallerCopy, running)) return true;
+        if (!folder.empty() && win::SamePathText(folder + product::kInstallerCopy, running)) return true;
     }
     return false;
 }
 
 bool ConfirmRemoval(const CommandLine& commandLine) {
-    if (commandLine.silent || MessageBoxW(nullptr, win::MessageBoxText(kConfirmRemoval).c_str(), kTitle, MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (commandLine.silent || MessageBoxW(nullptr, win::MessageBoxText(kConfirmRemoval).c_str(), product::kWindowTitle, MB_YESNO | MB_ICONQUESTION) == IDYES)
         return true;
     win::Log(L"用户取消了删除");
     return false;
@@ -225,7 +224,7 @@ bool IsGenuineSecondPhase(const CommandLine& commandLine) {
     std::vector<std::wstring> copies;
     for (install::RecordScope scope : {install::RecordScope::CurrentUser, install::RecordScope::AllUsers}) {
         const std::wstring folder = install::CopyFolderFor(scope);
-        if (!folder.empty()) copies.push_back(folder + install::product::kInstallerCopy);
+        if (!folder.empty()) copies.push_back(folder + product::kInstallerCopy);
     }
     return install::FirstPhase::IsGenuine(commandLine.removalCopy, copies);
 }

@@ -20,13 +20,13 @@ bool AddWritten(install::Outcome& record, const std::wstring& folder, const inst
                 const Browser& browser) {
     bool added = false;
     if (results.site == install::ShortcutResult::Written) {
-        install::RecordShortcut(record, folder + install::product::kSiteShortcut, browser.program,
-                                ShortcutArgumentsFor(browser, install::PublicSiteAddress()));
+        install::RecordShortcut(record, folder + product::kSiteShortcut, browser.program,
+                                ShortcutArgumentsFor(browser, product::PublicSiteAddress()));
         added = true;
     }
     if (results.portal == install::ShortcutResult::Written) {
-        install::RecordShortcut(record, folder + install::product::kPortalShortcut, browser.program,
-                                ShortcutArgumentsFor(browser, install::PortalLoginAddress()));
+        install::RecordShortcut(record, folder + product::kPortalShortcut, browser.program,
+                                ShortcutArgumentsFor(browser, product::PortalLoginAddress()));
         added = true;
     }
     return added;

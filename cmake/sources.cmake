@@ -14,7 +14,6 @@ set(HELAN_PORTABLE_SOURCES
     install/refusal_text.cpp
     install/install_record.cpp
     install/path_rules.cpp
-    install/path_safety.cpp
     install/removal_rules.cpp
     install/uninstall_entry.cpp
     product/paths.cpp
@@ -111,7 +110,7 @@ set(HELAN_NATIVE_TESTS
     tests/message_text_test.cpp
     tests/page_flow_test.cpp
     tests/path_rules_test.cpp
-    tests/path_safety_test.cpp
+    tests/path_kind_test.cpp
     tests/paths_test.cpp
     tests/placement_test.cpp
     tests/png_decoder_test.cpp

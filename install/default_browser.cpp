@@ -9,8 +9,8 @@
 #include "install/browser_command.h"
 #include "install/folder_rules.h"
 #include "install/installer_copy.h"
-#include "install/path_safety.h"
-#include "install/product_files.h"
+#include "product/paths.h"
+#include "product/product.h"
 #include "install/shell_folder_identity.h"
 #include "text/text.h"
 #include "win/associations.h"
@@ -38,7 +38,7 @@ std::wstring InSystemFolder(const std::wstring& program) {
 // its identity, whatever the spelling or a hard link), or the copy Apps &
 // features starts, by its name. A shortcut to it would start a setup.
 bool NamesThisInstaller(const std::wstring& path) {
-    if (text::EqualIgnoringCase(install::FileNameOf(path), install::product::kInstallerCopy)) return true;
+    if (text::EqualIgnoringCase(paths::NameOf(path), product::kInstallerCopy)) return true;
     const std::optional<install::FileId> program = install::LocalFileIdOf(install::RunningProgram());
     const std::optional<std::wstring> full = install::FullPathOf(path);
     return program && full && install::LocalFileIdOf(*full) == program;

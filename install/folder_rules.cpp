@@ -42,11 +42,11 @@ std::wstring TextAfterLast(std::wstring_view text, std::wstring_view separator, 
 }
 
 void NormaliseChosenFolder(FolderBox& box) {
-    if (box.Read().empty()) box.Write(kDefaultInstallFolder);
-    if (text::Length(box.Read()) < 2) box.Write(kDefaultInstallFolder);
+    if (box.Read().empty()) box.Write(product::kDefaultInstallFolder);
+    if (text::Length(box.Read()) < 2) box.Write(product::kDefaultInstallFolder);
     // A text ending in two or more backslashes is nothing the browser gives.
     if (TextAfterLast(box.Read(), kBackslash) == kBackslash) {
-        box.Write(kDefaultInstallFolder);
+        box.Write(product::kDefaultInstallFolder);
         return;
     }
     box.Write(box.Read() + kBackslash);

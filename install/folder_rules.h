@@ -8,12 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "win/program_files.h"
+#include "product/product.h"
 
 namespace install {
 
-// The chooser's fall-back when the browser gives nothing usable.
-inline constexpr const wchar_t* kDefaultInstallFolder = kProgramFilesFolder;
 
 // Everything after the last occurrence of separator that lies wholly within
 // units 1 .. start-1 (start defaults to the length of text, so a separator

@@ -1,7 +1,7 @@
 #include "install/install_record.h"
 
-#include "install/path_safety.h"
-#include "install/product_files.h"
+#include "product/paths.h"
+#include "product/product.h"
 #include "win/file_names.h"
 
 namespace install {
@@ -12,10 +12,10 @@ constexpr std::wstring_view kEnd = L"End";
 constexpr std::wstring_view kAllUsers = L"AllUsers";
 constexpr std::wstring_view kCurrentUser = L"CurrentUser";
 
-bool IsFolder(std::wstring_view v) { return ClassifyPath(v) == PathKind::Local && win::EndsWithBackslash(v); }
+bool IsFolder(std::wstring_view v) { return paths::ClassifyPath(v) == paths::PathKind::Local && win::EndsWithBackslash(v); }
 
 bool IsFileNamed(std::wstring_view v, std::wstring_view name) {
-    return ClassifyPath(v) == PathKind::Local && SamePathText(FileNameOf(v), name);
+    return paths::ClassifyPath(v) == paths::PathKind::Local && paths::SamePathText(paths::NameOf(v), name);
 }
 
 bool IsShortcutPath(std::wstring_view v) {
@@ -24,7 +24,7 @@ bool IsShortcutPath(std::wstring_view v) {
 
 // A target or an address: one line of text, no tab (the field separator).
 bool IsPlainText(std::wstring_view v) {
-    if (v.empty() || v.size() > kMaxPathLength) return false;
+    if (v.empty() || v.size() > paths::kMaxPathLength) return false;
     for (wchar_t c : v)
         if (c < 0x20) return false;
     return true;
@@ -36,7 +36,7 @@ bool IsShortcut(const RecordedShortcut& s) {
 
 bool Contains(const std::vector<std::wstring>& list, std::wstring_view path) {
     for (const std::wstring& item : list)
-        if (SamePathText(item, path)) return true;
+        if (paths::SamePathText(item, path)) return true;
     return false;
 }
 
@@ -47,7 +47,7 @@ void AddPath(std::vector<std::wstring>& list, std::wstring_view path) {
 // Adds or, for a path already there, replaces: the later writing counts.
 void AddShortcut(std::vector<RecordedShortcut>& list, const RecordedShortcut& shortcut) {
     for (RecordedShortcut& item : list)
-        if (SamePathText(item.path, shortcut.path)) {
+        if (paths::SamePathText(item.path, shortcut.path)) {
             item = shortcut;
             return;
         }

@@ -42,7 +42,7 @@ std::optional<std::wstring> MakeCustomFolder(const std::wstring& typed, Outcome&
         return std::nullopt;
     }
     outcome.folder = *chosen;
-    if (FolderRefusal refusal = RefusalOf(*chosen, kLongestNameInFolder); refusal != FolderRefusal::None) {
+    if (FolderRefusal refusal = RefusalOf(*chosen, product::kLongestTemporaryIconName); refusal != FolderRefusal::None) {
         win::Log(text::Concat(L"目录", RefusalText(RefusalFor(refusal)), L"，拒绝"));
         outcome.refusal = RefusalFor(refusal);
         return std::nullopt;
@@ -149,7 +149,7 @@ Outcome Install(InstallKind kind, const std::wstring& typedFolder, const Browser
         outcome.folder = windows + product::kFolderSlash;
         win::Log(L"快速安装，安装目录：" + outcome.folder);
         outcome.made.folder = !windows.empty() &&
-                              RefusalOf(outcome.folder, kLongestNameInFolder) == FolderRefusal::None &&
+                              RefusalOf(outcome.folder, product::kLongestTemporaryIconName) == FolderRefusal::None &&
                               CreateFolderPath(outcome.folder, &created);
         win::Log(L"创建安装目录：" + (outcome.made.folder ? std::wstring(L"成功") : L"失败，错误 " + win::LastErrorText()));
     } else {

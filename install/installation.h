@@ -11,7 +11,7 @@
 #include "install/folder_rules.h"
 #include "install/folders.h"
 #include "install/outcome.h"
-#include "install/product_files.h"
+#include "product/product.h"
 
 namespace install {
 
@@ -43,10 +43,5 @@ public:
 Outcome Install(InstallKind kind, const std::wstring& typedFolder, const Browser& browser,
                 ProgressSink& sink, const ShortcutPlaces& places = {});
 
-// The longest name the installation writes into its folder: the checked
-// writer's temporary name for the icon, each number at its longest. A
-// folder is long enough to refuse when this name would not fit in it (past
-// MAX_PATH, where not every system can check where a name leads).
-inline constexpr wchar_t kLongestNameInFolder[] = L"~HelanSetup-4294967295-4294967295.ico";
 
 }  // namespace install

@@ -4,8 +4,8 @@
 #include <sddl.h>
 
 #include "install/folders.h"
-#include "install/path_safety.h"
-#include "install/product_files.h"
+#include "product/paths.h"
+#include "product/product.h"
 #include "install/removal_facts.h"
 #include "install/removal_rules.h"
 #include "install/shell_folder_identity.h"
@@ -83,9 +83,9 @@ AceFact FactOf(const ACE_HEADER* header) {
 // Judges `folder` and every folder above it against `trusted`.
 TrustCheck JudgeAlong(const std::wstring& folder, const std::vector<std::wstring>& trusted) {
     TrustCheck check{JudgeObject(ReadSecurityFacts(folder), trusted), folder};
-    for (std::wstring above = std::wstring(FolderOf(WithoutFinalSeparator(folder)));
+    for (std::wstring above = std::wstring(paths::FolderOf(WithoutFinalSeparator(folder)));
          check.judgement.verdict == TrustVerdict::AdminOnly && !above.empty();
-         above = above.size() > 3 ? std::wstring(FolderOf(WithoutFinalSeparator(above))) : std::wstring())
+         above = above.size() > 3 ? std::wstring(paths::FolderOf(WithoutFinalSeparator(above))) : std::wstring())
         check = {JudgeAncestor(ReadSecurityFacts(above), trusted), above};
     return check;
 }
@@ -188,8 +188,8 @@ std::wstring CopyFolderFor(RecordScope scope) {
 
 SecurityFacts ReadSecurityFacts(const std::wstring& path) {
     SecurityFacts facts;
-    const PathKind kind = ClassifyPath(path);
-    if (kind != PathKind::Local && kind != PathKind::DriveRoot) return facts;
+    const paths::PathKind kind = paths::ClassifyPath(path);
+    if (kind != paths::PathKind::Local && kind != paths::PathKind::DriveRoot) return facts;
     PSID owner = nullptr;
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
@@ -210,7 +210,7 @@ SecurityFacts ReadSecurityFacts(const std::wstring& path) {
 }
 
 TrustCheck CheckAdminOnly(const std::wstring& folder) {
-    if (ClassifyPath(folder) != PathKind::Local || HasLinkAlong(folder))
+    if (paths::ClassifyPath(folder) != paths::PathKind::Local || HasLinkAlong(folder))
         return {{TrustVerdict::NotLocal, {}}, folder};
     return JudgeAlong(folder, Trusted());
 }
@@ -341,7 +341,7 @@ std::wstring RunningProgram() {
             path.resize(length);
             return path;
         }
-        if (path.size() > kMaxPathLength) return {};
+        if (path.size() > paths::kMaxPathLength) return {};
         path.resize(path.size() * 2);
     }
 }

@@ -10,7 +10,7 @@
 
 #include "install/folder_rules.h"
 #include "install/folders.h"
-#include "install/product_files.h"
+#include "product/product.h"
 #include "install/shortcut.h"
 #include "install/app_icon.h"
 #include "win/handles.h"
@@ -51,7 +51,7 @@ bool IsProductShortcut(std::string_view bytes) {
     if (FAILED(win::LoadShortcutFromBytes(bytes, &link))) return false;
     wchar_t arguments[INFOTIPSIZE] = {};
     if (FAILED(link->GetArguments(arguments, INFOTIPSIZE))) return false;
-    if (arguments != PublicSiteAddress() && arguments != PortalLoginAddress()) return false;
+    if (arguments != product::PublicSiteAddress() && arguments != product::PortalLoginAddress()) return false;
     // Our icon: the product's icon file, first image, holding the product
     // icon's bytes (a shortcut of the user's to our address keeps its own).
     wchar_t icon[MAX_PATH] = {};
@@ -126,8 +126,8 @@ struct ProductShortcut {
 };
 
 std::vector<ProductShortcut> BothShortcuts() {
-    return {{product::kSiteShortcut, PublicSiteAddress(), &ShortcutResults::site},
-            {product::kPortalShortcut, PortalLoginAddress(), &ShortcutResults::portal}};
+    return {{product::kSiteShortcut, product::PublicSiteAddress(), &ShortcutResults::site},
+            {product::kPortalShortcut, product::PortalLoginAddress(), &ShortcutResults::portal}};
 }
 
 // The one writer of the product's shortcuts: each of `shortcuts` into `home`

@@ -38,7 +38,7 @@ std::wstring RefusalNotice(const Outcome& outcome) {
     const RefusalRow* row = RowOf(outcome.refusal);
     if (!row) return {};
     switch (outcome.refusal) {
-        case Outcome::Refusal::NotAbsolute: return text::Concat(row->notice, kDefaultInstallFolder);
+        case Outcome::Refusal::NotAbsolute: return text::Concat(row->notice, product::kDefaultInstallFolder);
         case Outcome::Refusal::NotMade: return row->notice + outcome.folder;
         default: return row->notice;
     }

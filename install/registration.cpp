@@ -3,8 +3,8 @@
 #include <string>
 
 #include "install/installer_copy.h"
-#include "install/path_safety.h"
-#include "install/product_files.h"
+#include "product/paths.h"
+#include "product/product.h"
 #include "install/uninstall_entry.h"
 #include "install/uninstall_registry.h"
 #include "text/text.h"
@@ -32,7 +32,7 @@ const wchar_t* TrustName(TrustVerdict verdict) {
 // (it takes a file whose final path reads otherwise for a link); as given
 // when it cannot be had.
 std::wstring LongPathOf(const std::wstring& path) {
-    std::wstring buffer(kMaxPathLength + 1, L'\0');
+    std::wstring buffer(paths::kMaxPathLength + 1, L'\0');
     DWORD length = GetLongPathNameW(path.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0 || length >= buffer.size()) return path;
     buffer.resize(length);
@@ -69,7 +69,7 @@ HRESULT WriteEntry(const InstallRecord& record, RecordScope scope, const Outcome
     facts.month = now.wMonth;
     facts.day = now.wDay;
     facts.installedBytes = InstalledBytes(record);
-    facts.siteAddress = PublicSiteAddress();
+    facts.siteAddress = product::PublicSiteAddress();
     facts.installerCopy = record.installerCopy;
     std::optional<std::vector<EntryValue>> values = UninstallEntryValues(facts);
     if (!values) {

@@ -6,8 +6,8 @@
 
 #include "install/app_icon.h"
 #include "install/installer_copy.h"
-#include "install/path_safety.h"
-#include "install/product_files.h"
+#include "product/paths.h"
+#include "product/product.h"
 #include "install/product_shortcuts.h"
 #include "install/removal_facts.h"
 #include "install/removal_rules.h"
@@ -88,7 +88,7 @@ public:
         ShortcutReading reading = ReadShortcut(path, {}, productIcon_);
         Verdict verdict = JudgeFoundShortcut(path, reading, addresses);
         if (verdict == Verdict::Remove && PathRefusal(reading.iconFile) == Verdict::Remove)
-            *iconFolder = std::wstring(FolderOf(reading.iconFile));
+            *iconFolder = std::wstring(paths::FolderOf(reading.iconFile));
         return verdict;
     }
 
@@ -147,7 +147,7 @@ void RemoveByRecords(Remover& remover, const std::vector<InstallRecord>& records
 void RemoveBySearch(Remover& remover, std::vector<std::wstring> installFolders) {
     const std::vector<std::wstring> desktops = FoldersOfScopes(win::SpecialFolder::Desktop);
     const std::vector<std::wstring> programs = FoldersOfScopes(win::SpecialFolder::Programs);
-    const OurAddresses addresses{PublicSiteAddress(), PortalLoginAddress()};
+    const OurAddresses addresses{product::PublicSiteAddress(), product::PortalLoginAddress()};
     std::vector<std::wstring> ours;
     for (const std::wstring& path : ShortcutsToLookFor(desktops, programs)) {
         std::wstring iconFolder;

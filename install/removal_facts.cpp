@@ -5,7 +5,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
-#include "install/path_safety.h"
+#include "product/paths.h"
 #include "win/handles.h"
 #include "win/proc_address.h"
 #include "win/file_names.h"

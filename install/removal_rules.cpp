@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "install/path_safety.h"
-#include "install/product_files.h"
+#include "product/paths.h"
+#include "product/product.h"
 #include "win/file_names.h"
 
 namespace install {
@@ -28,7 +28,7 @@ size_t Depth(std::wstring_view path) { return static_cast<size_t>(std::count(pat
 void AddFolderStep(std::vector<RemovalStep>& steps, std::wstring_view folder) {
     if (PathRefusal(folder) != Verdict::Remove || !win::EndsWithBackslash(folder)) return;
     for (const RemovalStep& step : steps)
-        if (step.kind == RemovalStep::Kind::Folder && SamePathText(step.path, folder)) return;
+        if (step.kind == RemovalStep::Kind::Folder && paths::SamePathText(step.path, folder)) return;
     steps.push_back({RemovalStep::Kind::Folder, std::wstring(folder)});
 }
 
@@ -45,13 +45,13 @@ std::vector<RemovalStep> FolderSteps(const std::vector<std::wstring>& folders) {
 }  // namespace
 
 Verdict PathRefusal(std::wstring_view path) {
-    switch (ClassifyPath(path)) {
-        case PathKind::Local: return Verdict::Remove;
-        case PathKind::DriveRoot: return Verdict::DriveRoot;
-        case PathKind::Network:
-        case PathKind::Device: return Verdict::NetworkOrDevice;
-        case PathKind::NotAbsolute:
-        case PathKind::Malformed: break;
+    switch (paths::ClassifyPath(path)) {
+        case paths::PathKind::Local: return Verdict::Remove;
+        case paths::PathKind::DriveRoot: return Verdict::DriveRoot;
+        case paths::PathKind::Network:
+        case paths::PathKind::Device: return Verdict::NetworkOrDevice;
+        case paths::PathKind::NotAbsolute:
+        case paths::PathKind::Malformed: break;
     }
     return Verdict::Malformed;
 }
@@ -67,9 +67,9 @@ Verdict JudgeRecordedShortcut(const RecordedShortcut& recorded, const ShortcutRe
 Verdict JudgeFoundShortcut(std::wstring_view path, const ShortcutReading& reading, const OurAddresses& addresses) {
     if (Verdict refusal = PathRefusal(path); refusal != Verdict::Remove) return refusal;
     if (std::optional<Verdict> verdict = FileVerdictOf(reading.presence)) return *verdict;
-    std::wstring_view name = FileNameOf(path);
-    const std::wstring* address = SamePathText(name, product::kSiteShortcut)     ? &addresses.site
-                                  : SamePathText(name, product::kPortalShortcut) ? &addresses.portal
+    std::wstring_view name = paths::NameOf(path);
+    const std::wstring* address = paths::SamePathText(name, product::kSiteShortcut)     ? &addresses.site
+                                  : paths::SamePathText(name, product::kPortalShortcut) ? &addresses.portal
                                                                                  : nullptr;
     if (!address || address->empty() || !reading.loaded || reading.arguments != *address) return Verdict::NotOurs;
     if (!MayReadIcon(reading.iconFile) || !reading.iconIsProductIcon) return Verdict::NotOurs;
@@ -77,12 +77,12 @@ Verdict JudgeFoundShortcut(std::wstring_view path, const ShortcutReading& readin
 }
 
 bool MayReadIcon(std::wstring_view iconFile) {
-    return PathRefusal(iconFile) == Verdict::Remove && SamePathText(FileNameOf(iconFile), product::kIconFile);
+    return PathRefusal(iconFile) == Verdict::Remove && paths::SamePathText(paths::NameOf(iconFile), product::kIconFile);
 }
 
 Verdict JudgeIconFile(std::wstring_view path, const IconReading& reading) {
     if (Verdict refusal = PathRefusal(path); refusal != Verdict::Remove) return refusal;
-    if (!SamePathText(FileNameOf(path), product::kIconFile)) return Verdict::NotOurs;
+    if (!paths::SamePathText(paths::NameOf(path), product::kIconFile)) return Verdict::NotOurs;
     if (std::optional<Verdict> verdict = FileVerdictOf(reading.presence)) return *verdict;
     return reading.holdsProductIcon ? Verdict::Remove : Verdict::NotOurs;
 }
@@ -106,7 +106,7 @@ namespace {
 // Whether `path` is `folder` (ending in "\") or lies in it.
 bool IsAtOrIn(std::wstring_view path, std::wstring_view folder) {
     return win::EndsWithBackslash(folder) && path.size() >= folder.size() &&
-           SamePathText(path.substr(0, folder.size()), folder);
+           paths::SamePathText(path.substr(0, folder.size()), folder);
 }
 
 // Removes from `list` what `allowed` refuses, adding it to `dropped`.
@@ -138,10 +138,10 @@ std::vector<std::wstring> KeepOnlyInstallPlaces(InstallRecord& record, const Ins
     DropRefused(
         record.shortcuts, [](const RecordedShortcut& s) -> const std::wstring& { return s.path; },
         [&](std::wstring_view path) {
-            const std::wstring_view folder = FolderOf(path);
+            const std::wstring_view folder = paths::FolderOf(path);
             auto isOneOf = [folder](const std::vector<std::wstring>& folders) {
                 for (const std::wstring& f : folders)
-                    if (SamePathText(f, folder)) return true;
+                    if (paths::SamePathText(f, folder)) return true;
                 return false;
             };
             return outsideWindows(path) && (isOneOf(places.desktops) || isOneOf(startMenuFolders));
@@ -153,7 +153,7 @@ std::vector<std::wstring> KeepOnlyInstallPlaces(InstallRecord& record, const Ins
     // The places the record names, which its folders must hold.
     std::vector<std::wstring> named = startMenuFolders;
     if (!record.installFolder.empty()) named.push_back(record.installFolder);
-    for (const std::wstring& icon : record.iconFiles) named.emplace_back(FolderOf(icon));
+    for (const std::wstring& icon : record.iconFiles) named.emplace_back(paths::FolderOf(icon));
     auto holdsNamedPlace = [&](std::wstring_view folder) {
         if (!productInWindows.empty() && IsAtOrIn(folder, productInWindows)) return true;
         for (const std::wstring& place : named)
@@ -178,12 +178,12 @@ std::vector<RemovalStep> PlanFromRecord(const InstallRecord& record) {
 std::vector<std::wstring> CopyFoldersOf(std::wstring_view copyFolder) {
     if (PathRefusal(copyFolder) != Verdict::Remove || !win::EndsWithBackslash(copyFolder)) return {};
     // Each folder above ends at its "\".
-    auto above = [](std::wstring_view folder) { return FolderOf(folder.substr(0, folder.size() - 1)); };
-    auto nameOf = [](std::wstring_view folder) { return FileNameOf(folder.substr(0, folder.size() - 1)); };
+    auto above = [](std::wstring_view folder) { return paths::FolderOf(folder.substr(0, folder.size() - 1)); };
+    auto nameOf = [](std::wstring_view folder) { return paths::NameOf(folder.substr(0, folder.size() - 1)); };
     const std::wstring_view uninstall = above(copyFolder);
     const std::wstring_view productFolder = above(uninstall);
-    if (PathRefusal(productFolder) != Verdict::Remove || !SamePathText(nameOf(uninstall), L"Uninstall") ||
-        !SamePathText(nameOf(productFolder), product::kFolder))
+    if (PathRefusal(productFolder) != Verdict::Remove || !paths::SamePathText(nameOf(uninstall), L"Uninstall") ||
+        !paths::SamePathText(nameOf(productFolder), product::kFolder))
         return {};
     return {std::wstring(copyFolder), std::wstring(uninstall), std::wstring(productFolder)};
 }
@@ -210,7 +210,7 @@ std::vector<RemovalStep> PlanWithoutRecord(const std::vector<std::wstring>& prog
     for (const std::wstring& folder : installFolders) {
         if (PathRefusal(folder) != Verdict::Remove || !win::EndsWithBackslash(folder)) continue;
         bool seen = false;
-        for (const RemovalStep& step : steps) seen = seen || SamePathText(FolderOf(step.path), folder);
+        for (const RemovalStep& step : steps) seen = seen || paths::SamePathText(paths::FolderOf(step.path), folder);
         if (seen) continue;
         steps.push_back({RemovalStep::Kind::IconFile, folder + product::kIconFile});
         folders.push_back(folder);

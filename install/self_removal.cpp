@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "install/installer_copy.h"
-#include "install/path_safety.h"
-#include "install/product_files.h"
+#include "product/paths.h"
+#include "product/product.h"
 #include "install/shell_folder_identity.h"
 #include "text/text.h"
 #include "win/proc_address.h"
@@ -46,7 +46,7 @@ std::wstring MakePrivateFolder() {
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
     std::wstring made;
     for (int attempt = 0; attempt < kFolderAttempts && made.empty(); ++attempt) {
-        std::wstring folder = temp + kTemporaryCopyPrefix + text::FromInt(GetCurrentProcessId()) + L"-" +
+        std::wstring folder = temp + product::kTemporaryCopyPrefix + text::FromInt(GetCurrentProcessId()) + L"-" +
                               text::FromInt(GetTickCount() + static_cast<DWORD>(attempt)) + L"\\";
         if (CreateDirectoryW(folder.c_str(), &attributes)) made = folder;
         else if (GetLastError() != ERROR_ALREADY_EXISTS) break;
@@ -196,11 +196,11 @@ std::wstring ImageOf(HANDLE process) {
 // copy's folder (the same folder by identity, however it is spelled).
 bool RunsFromTemporaryCopy() {
     const std::wstring self = RunningProgram();
-    const std::wstring folder = WithoutFinalSeparator(std::wstring(FolderOf(self)));
-    const std::wstring_view name = FileNameOf(folder);
-    if (self.empty() || name.substr(0, std::wstring_view(kTemporaryCopyPrefix).size()) != kTemporaryCopyPrefix)
+    const std::wstring folder = WithoutFinalSeparator(std::wstring(paths::FolderOf(self)));
+    const std::wstring_view name = paths::NameOf(folder);
+    if (self.empty() || name.substr(0, std::wstring_view(product::kTemporaryCopyPrefix).size()) != product::kTemporaryCopyPrefix)
         return false;
-    std::optional<FileId> parent = LocalFileIdOf(std::wstring(FolderOf(folder)));
+    std::optional<FileId> parent = LocalFileIdOf(std::wstring(paths::FolderOf(folder)));
     std::optional<FileId> temp = LocalFileIdOf(TempFolder());
     return parent && temp && *parent == *temp;
 }
@@ -218,7 +218,7 @@ bool FirstPhase::IsGenuine(std::wstring_view value, const std::vector<std::wstri
     if (!handles || ParentProcessId() != handles->id || !RunsFromTemporaryCopy()) return false;
     const std::wstring image = ImageOf(handles->process);
     for (const std::wstring& copy : installedCopies)
-        if (!image.empty() && !copy.empty() && SamePathText(image, copy)) return true;
+        if (!image.empty() && !copy.empty() && paths::SamePathText(image, copy)) return true;
     return false;
 }
 
@@ -237,7 +237,7 @@ bool FirstPhase::WaitUntilEnded(DWORD milliseconds) {
 bool ScheduleOwnDeletion() {
     if (!RunsFromTemporaryCopy()) return false;
     const std::wstring self = RunningProgram();
-    const std::wstring folder = WithoutFinalSeparator(std::wstring(FolderOf(self)));
+    const std::wstring folder = WithoutFinalSeparator(std::wstring(paths::FolderOf(self)));
     return win::ScheduleDeletionAtReboot(self) && win::ScheduleDeletionAtReboot(folder);
 }
 

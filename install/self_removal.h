@@ -32,8 +32,6 @@ namespace install {
 // first on the second phase's command line (/D= must stay last).
 inline constexpr wchar_t kSecondPhaseSwitch[] = L"/REMOVALCOPY=";
 
-// The folders of second phases are named so: "HelanSetup-<number>".
-inline constexpr wchar_t kTemporaryCopyPrefix[] = L"HelanSetup-";
 
 // The first phase: starts a copy of the running program from a new folder
 // in the Windows folder's Temp with kSecondPhaseSwitch and `switches` behind

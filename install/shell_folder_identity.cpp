@@ -5,7 +5,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
-#include "install/path_safety.h"
+#include "product/paths.h"
 #include "win/handles.h"
 #include "win/file_names.h"
 #include "win/system_info.h"
@@ -41,8 +41,8 @@ bool IsLocalDrive(wchar_t letter, int depth = 0) {
     // subst and DefineDosDevice name a path: that path's drive decides.
     if (!StartsWith(first, L"\\??\\")) return true;
     const std::wstring aliased = first.substr(4);
-    const PathKind kind = ClassifyPath(aliased + (win::EndsWithBackslash(aliased) ? L"" : L"\\"));
-    if (kind != PathKind::Local && kind != PathKind::DriveRoot) return false;
+    const paths::PathKind kind = paths::ClassifyPath(aliased + (win::EndsWithBackslash(aliased) ? L"" : L"\\"));
+    if (kind != paths::PathKind::Local && kind != paths::PathKind::DriveRoot) return false;
     return depth < kSubstDepth && IsLocalDrive(aliased[0], depth + 1);
 }
 
@@ -159,7 +159,7 @@ std::wstring WindowsTemp() {
 std::optional<std::wstring> FullPathOf(const std::wstring& typed) {
     if (typed.empty()) return std::nullopt;
     DWORD size = GetFullPathNameW(typed.c_str(), 0, nullptr, nullptr);
-    if (size == 0 || size > kMaxPathLength + 1) return std::nullopt;
+    if (size == 0 || size > paths::kMaxPathLength + 1) return std::nullopt;
     std::wstring full(size, L'\0');
     DWORD length = GetFullPathNameW(typed.c_str(), size, full.data(), nullptr);
     if (length == 0 || length >= size) return std::nullopt;
@@ -181,8 +181,8 @@ static std::optional<FileId> IdOnLocalDrive(const std::wstring& path) {
 }
 
 std::optional<FileId> LocalFileIdOf(const std::wstring& path) {
-    const PathKind kind = ClassifyPath(path);
-    if ((kind != PathKind::Local && kind != PathKind::DriveRoot) || !IsLocalDrive(path[0])) return std::nullopt;
+    const paths::PathKind kind = paths::ClassifyPath(path);
+    if ((kind != paths::PathKind::Local && kind != paths::PathKind::DriveRoot) || !IsLocalDrive(path[0])) return std::nullopt;
     return IdOnLocalDrive(path);
 }
 
@@ -207,7 +207,7 @@ ShellFolders ShellFolders::Collect() {
         // Our own folders' places below our profile, below each other one.
         for (const std::wstring& path : known)
             if (!ownProfile.empty() && path.size() > ownProfile.size() + 1 &&
-                SamePathText(std::wstring_view(path).substr(0, ownProfile.size() + 1), ownProfile + L"\\"))
+                paths::SamePathText(std::wstring_view(path).substr(0, ownProfile.size() + 1), ownProfile + L"\\"))
                 folders.Add(profile.folder + path.substr(ownProfile.size()));
         for (const std::wstring& path : RedirectedFolders(profile)) folders.Add(path);
     }
@@ -219,15 +219,15 @@ ShellFolders ShellFolders::Collect() {
 void ShellFolders::Add(const std::wstring& path) {
     if (path.empty()) return;
     for (const std::wstring& known : paths_)
-        if (SamePathText(known, path)) return;
+        if (paths::SamePathText(known, path)) return;
     paths_.push_back(path);
     // One that is on a server or cannot be opened counts by its spelling.
     if (std::optional<FileId> id = IdOf(path)) ids_.push_back(*id);
 }
 
 std::optional<FileId> ShellFolders::IdOf(const std::wstring& path) const {
-    const PathKind kind = ClassifyPath(path);
-    if (kind != PathKind::Local && kind != PathKind::DriveRoot) return std::nullopt;
+    const paths::PathKind kind = paths::ClassifyPath(path);
+    if (kind != paths::PathKind::Local && kind != paths::PathKind::DriveRoot) return std::nullopt;
     signed char& local = localDrives_[static_cast<size_t>((path[0] | 0x20) - L'a')];
     if (local == 0) local = IsLocalDrive(path[0]) ? 1 : -1;
     return local > 0 ? IdOnLocalDrive(path) : std::nullopt;
@@ -238,7 +238,7 @@ bool ShellFolders::IsShellFolder(const std::wstring& path) const {
     if (!full) return false;
     const std::wstring spelled = WithoutFinalSeparator(*full);
     for (const std::wstring& known : paths_)
-        if (SamePathText(known, spelled)) return true;
+        if (paths::SamePathText(known, spelled)) return true;
     std::optional<FileId> id = IdOf(spelled);
     if (!id) return false;
     for (const FileId& known : ids_)

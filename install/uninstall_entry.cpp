@@ -1,7 +1,7 @@
 #include "install/uninstall_entry.h"
 
-#include "install/path_safety.h"
-#include "install/product_files.h"
+#include "product/paths.h"
+#include "product/product.h"
 
 namespace install {
 namespace {
@@ -30,8 +30,8 @@ EntryValue Number(const wchar_t* name, std::uint32_t number) { return {name, Ent
 std::optional<std::vector<EntryValue>> UninstallEntryValues(const EntryFacts& facts) {
     // Quoted as it stands: a local path never holds a quotation mark, which
     // ClassifyPath refuses along with every other character Windows forbids.
-    if (ClassifyPath(facts.installerCopy) != PathKind::Local ||
-        !SamePathText(FileNameOf(facts.installerCopy), product::kInstallerCopy))
+    if (paths::ClassifyPath(facts.installerCopy) != paths::PathKind::Local ||
+        !paths::SamePathText(paths::NameOf(facts.installerCopy), product::kInstallerCopy))
         return std::nullopt;
     if (facts.productVersion.empty() || !IsDate(facts.year, facts.month, facts.day)) return std::nullopt;
     const std::wstring uninstall = L"\"" + facts.installerCopy + L"\" /UNINSTALL";

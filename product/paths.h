@@ -11,6 +11,28 @@
 
 namespace paths {
 
+// What a path text is, from the text alone: removal and the installation
+// record must know a network or device path, a drive root or a malformed
+// name before anything touches it (opening \\server\share reaches the
+// network; \\.\ opens a device).
+enum class PathKind {
+    Local,        // "X:\name\..." on a drive, in the canonical form below
+    DriveRoot,    // "X:\"
+    Network,      // "\\server\share\...", "\\?\UNC\...", "//server/..."
+    Device,       // "\\.\...", "\\?\...", "\??\...", or a DOS device name (CON, NUL.txt, COM1...) as a name
+    NotAbsolute,  // relative, "X:" and "X:name" (a drive's current folder), "\name"
+    Malformed,    // a character Windows forbids in names, ":" past the drive, "/", ".", "..", an empty
+                  // name, a name ending in "." or " " (Windows drops those, so two spellings meet), too long
+};
+
+// The kind of `path`. Local means the canonical form GetFullPathNameW gives:
+// backslashes only, no "." or ".." names, no doubled separators; one final
+// "\" is allowed (folders are written with it).
+PathKind ClassifyPath(std::wstring_view path);
+
+// The longest path the wide functions take, in UTF-16 units.
+inline constexpr size_t kMaxPathLength = 32767;
+
 // A device Windows opens for this name in any folder: CON, PRN, AUX, NUL,
 // CONIN$, CONOUT$, and COM or LPT followed by one digit 0-9 or a
 // superscript ¹ ² ³, in any case, with any extension and any spaces before

@@ -12,7 +12,7 @@
 
 namespace {
 
-using install::kDefaultInstallFolder;
+using product::kDefaultInstallFolder;
 using std::nullopt;
 
 // 𠨌 (U+20A0C) as its two units, and each alone: a native wchar_t has 32 bits.
@@ -58,14 +58,14 @@ private:
 TEST(NormaliseChosenFolder, WhatTheBoxHoldsAfterwards) {
     struct Case { const wchar_t* chosen; const wchar_t* want; };
     const Case cases[] = {
-        {L"", kDefaultInstallFolder},                        // cancelled / no file-system path
+        {L"", product::kDefaultInstallFolder},                        // cancelled / no file-system path
         {L"C:\\", L"C:\\"},                                   // drive root keeps its one backslash
         {L"D:\\Apps\\Helan", L"D:\\Apps\\Helan\\"},
         {L"\\\\server\\share\\dir", L"\\\\server\\share\\dir\\"},  // network path keeps "\\"
         {L"\\\\server\\share\\\\dir", L"\\\\server\\share\\dir\\"},
-        {L"C:\\dir\\\\", kDefaultInstallFolder},            // ends in two backslashes
-        {L"C:\\dir\\\\\\", kDefaultInstallFolder},
-        {L"x", kDefaultInstallFolder},                       // a single unit
+        {L"C:\\dir\\\\", product::kDefaultInstallFolder},            // ends in two backslashes
+        {L"C:\\dir\\\\\\", product::kDefaultInstallFolder},
+        {L"x", product::kDefaultInstallFolder},                       // a single unit
         {L"C:\\a\\\\b", L"C:\\a\\b\\"},                       // a run of 2 keeps 1
         {L"C:\\a\\\\\\b", L"C:\\a\\\\b\\"},                   // a run of 3 keeps 2
         {L"C:\\a\\\\\\\\\\b", L"C:\\a\\\\\\b\\"},             // a run of 5 keeps 3

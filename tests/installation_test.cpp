@@ -24,7 +24,7 @@
 #include "win/safe_file.h"
 #include "build_config.h"
 #include "install/installer_copy.h"
-#include "install/product_files.h"
+#include "product/product.h"
 #include "win/special_folders.h"
 #include "install/uninstall_registry.h"
 #include "tests/support/files.h"
@@ -150,8 +150,8 @@ TEST(WaitProcessingEvents, DispatchesAndLeavesTheQuitRequest) {
 // The hosts are the build's settings (build_config.h); the rest of each
 // address is fixed.
 TEST(Addresses, FormedFromTheBuildsHosts) {
-    EXPECT_EQ(install::PublicSiteAddress(), L"http://" HELAN_SITE_HOST L"/");
-    EXPECT_EQ(install::PortalLoginAddress(), L"http://" HELAN_PORTAL_HOST L"/HelanUser/Login");
+    EXPECT_EQ(product::PublicSiteAddress(), L"http://" HELAN_SITE_HOST L"/");
+    EXPECT_EQ(product::PortalLoginAddress(), L"http://" HELAN_PORTAL_HOST L"/HelanUser/Login");
 }
 
 // A quick installation against the real window: it ends on the finish page
@@ -241,8 +241,8 @@ void ForgetListing() {
         install::DeleteUninstallEntry(scope);
         const std::wstring folder = install::CopyFolderFor(scope);
         if (folder.empty()) continue;
-        DeleteFileW((folder + install::product::kInstallerCopy).c_str());
-        DeleteFileW((folder + install::product::kRecordFile).c_str());
+        DeleteFileW((folder + product::kInstallerCopy).c_str());
+        DeleteFileW((folder + product::kRecordFile).c_str());
         RemoveDirectoryW(folder.c_str());
     }
     RemoveDirectoryW((win::GetShellFolder(win::SpecialFolder::Windows) + L"禾岚物流网\\Uninstall").c_str());
@@ -263,7 +263,7 @@ TEST(Install, FilesCanBeWrittenTheMomentTheProgressPageShows) {
         void Started(const std::wstring& folder) override {
             couldWrite = writeNow != nullptr;
             if (writeNow) (*writeNow)();
-            iconWhenAnswered = GetFileAttributesW((folder + install::product::kIconFile).c_str()) != INVALID_FILE_ATTRIBUTES;
+            iconWhenAnswered = GetFileAttributesW((folder + product::kIconFile).c_str()) != INVALID_FILE_ATTRIBUTES;
         }
         void Progress(int) override {}
         void Wait(int) override {}
@@ -346,7 +346,7 @@ TEST_F(Installation, CustomAtTheLengthLimitAndWithAnUnpairedSurrogate) {
     const files::TempFolder temp(L"helan-test");
     ASSERT_TRUE(install::EnsureFolderExists(temp.withBackslash()));
     // The longest name written there is the icon's temporary name.
-    const size_t iconName = std::wstring(install::kLongestNameInFolder).size();
+    const size_t iconName = std::wstring(product::kLongestTemporaryIconName).size();
     // temp + name + "\\" + that name + zero = MAX_PATH exactly.
     const size_t room = MAX_PATH - 1 - iconName - 1 - temp.withBackslash().size();
     ASSERT_GT(room, 4u);
@@ -379,7 +379,7 @@ TEST_F(Installation, CustomAtTheLengthLimitAndWithAnUnpairedSurrogate) {
     wizard_.RunInstallation(1);
     EXPECT_EQ(window_.CurrentPage(), 4) << window_.Notice(ui::ControlId::安装目录提示);
     EXPECT_EQ(session_.installFolder, temp / longest + L"\\");
-    EXPECT_EQ(ReadBytes(session_.installFolder + install::product::kIconFile).size(), kAppIconSize);
+    EXPECT_EQ(ReadBytes(session_.installFolder + product::kIconFile).size(), kAppIconSize);
     const std::wstring desktop = win::GetShellFolder(win::SpecialFolder::Desktop);
     DeleteFileW((desktop + L"禾岚物流网.lnk").c_str());
     DeleteFileW((desktop + L"禾岚物流云管理.lnk").c_str());

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "install/product_files.h"
+#include "product/product.h"
 #include "install/self_removal.h"
 #include "tests/support/files.h"
 #include "tests/support/planted_files.h"
@@ -191,7 +191,7 @@ TEST(InstallerCopy, PlacedEvenOverARunningCopyNeverWhereOthersCanWrite) {
 
     install::PlacedCopy placed = install::PlaceInstallerCopy(RecordScope::CurrentUser, probe);
     ASSERT_EQ(placed.result, S_OK) << Name(placed.trust.judgement.verdict) << " " << Narrow(placed.trust.path);
-    EXPECT_EQ(placed.copy, folder + install::product::kInstallerCopy);
+    EXPECT_EQ(placed.copy, folder + product::kInstallerCopy);
     EXPECT_EQ(ReadBytes(placed.copy), ReadBytes(probe));
     EXPECT_EQ(placed.createdFolders, missing) << "the folders made, outermost first";
 
@@ -226,7 +226,7 @@ TEST(InstallerCopy, PlacedEvenOverARunningCopyNeverWhereOthersCanWrite) {
 TEST(InstallerCopy, RecordFileWholeOrNothing) {
     const files::TempFolder temp(L"helan-record");
     const std::wstring folder = temp.withBackslash();
-    const std::wstring file = folder + install::product::kRecordFile;
+    const std::wstring file = folder + product::kRecordFile;
     EXPECT_FALSE(install::ReadRecordFile(folder)) << "no file yet";
 
     install::InstallRecord record;
@@ -273,8 +273,8 @@ TEST(InstallerCopy, NeverWritesThroughALinkAtTheCopyOrTheRecord) {
     const std::wstring folder = scratch.withBackslash();
     const std::wstring victims = folder + L"victims\\";
     ASSERT_TRUE(CreateDirectoryW(victims.c_str(), nullptr));
-    const std::wstring copy = folder + install::product::kInstallerCopy;
-    const std::wstring record = folder + install::product::kRecordFile;
+    const std::wstring copy = folder + product::kInstallerCopy;
+    const std::wstring record = folder + product::kRecordFile;
     struct Planted {
         std::wstring link, victim;
     };

@@ -8,7 +8,7 @@
 
 #include "app/install_report.h"
 #include "ui/skin.h"
-#include "win/program_files.h"
+#include "product/product.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +129,7 @@ private:
     void Reset() {
         controls_ = skin::InitialControls();
         page_ = PageNumber(Page::Start);
-        folder_ = kProgramFilesFolder;
+        folder_ = product::kDefaultInstallFolder;
         posted_ = 0;
         sessionEndReason_.clear();
     }
@@ -138,7 +138,7 @@ private:
     bool open_ = false;
     skin::Controls controls_ = skin::InitialControls();
     int page_ = PageNumber(Page::Start);
-    std::wstring folder_ = kProgramFilesFolder;
+    std::wstring folder_ = product::kDefaultInstallFolder;
     int posted_ = 0;
     std::wstring sessionEndReason_;
     std::vector<Page> pagesShown_;
@@ -355,7 +355,7 @@ TEST(PageFlow, CustomInstallationKeepsThePageForARefusedFolderThenInstallsTheNex
     Flow run;
     run.window.Click(ControlId::超级按钮EX_自定义安装);
     EXPECT_EQ(run.window.CurrentPage(), PageNumber(Page::Custom));
-    EXPECT_EQ(run.window.InstallFolderText(), kProgramFilesFolder);
+    EXPECT_EQ(run.window.InstallFolderText(), product::kDefaultInstallFolder);
 
     run.window.Type(L"D:\\a<b\\");
     run.system.refusal = Refusal::ForbiddenCharacter;
@@ -631,7 +631,7 @@ TEST(PageFlow, TheFinishButtonDoesWhatTheTickedBoxesAsk) {
         EXPECT_EQ(!system.started.empty(), c.started);
         if (c.started) {
             EXPECT_EQ(system.started[0], kBrowser);
-            EXPECT_TRUE(Contains(system.started[1], install::PublicSiteAddress())) << testing::PrintToString(system.started[1]);
+            EXPECT_TRUE(Contains(system.started[1], product::PublicSiteAddress())) << testing::PrintToString(system.started[1]);
         }
         ASSERT_EQ(window.TellsSeen().size(), c.told ? 1u : 0u);
         if (c.told) {

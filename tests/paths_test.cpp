@@ -8,7 +8,7 @@
 #include <string>
 
 #include "install/folder_rules.h"
-#include "install/path_safety.h"
+#include "product/paths.h"
 #include "tests/support/wide.h"
 #include "win/file_names.h"
 
@@ -33,7 +33,7 @@ TEST(Paths, DeviceNamesAreOneAnswerForTheCustomPageRemovalAndTheWriter) {
         EXPECT_EQ(paths::IsDeviceName(c.name), c.device);
         const std::wstring folder = L"C:\\" + c.name + L"\\";
         EXPECT_EQ(install::RefusalOf(folder, L"禾岚物流网.ico") == install::FolderRefusal::ReservedName, c.device);
-        EXPECT_EQ(install::ClassifyPath(folder) == install::PathKind::Device, c.device);
+        EXPECT_EQ(paths::ClassifyPath(folder) == paths::PathKind::Device, c.device);
         EXPECT_EQ(!win::PlainFilePath(folder + L"f.txt").has_value(), c.device);
     }
 }

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "install/app_icon.h"
-#include "install/product_files.h"
+#include "product/product.h"
 #include "tests/support/files.h"
 #include "win/handles.h"
 #include "win/log.h"
@@ -49,9 +49,9 @@ void ExpectProductShortcut(const std::wstring& folder, const wchar_t* file, cons
     files::Shortcut link;
     ASSERT_TRUE(files::ReadShortcut(folder + file, &link));
     EXPECT_EQ(link.target, kBrowser);
-    EXPECT_EQ(link.arguments, std::wstring(file) == kSite ? install::PublicSiteAddress() : install::PortalLoginAddress());
+    EXPECT_EQ(link.arguments, std::wstring(file) == kSite ? product::PublicSiteAddress() : product::PortalLoginAddress());
     EXPECT_EQ(link.workingDirectory, L"C:\\Fake Browser\\");
-    EXPECT_EQ(link.iconPath, installFolder + install::product::kIconFile);
+    EXPECT_EQ(link.iconPath, installFolder + product::kIconFile);
     EXPECT_EQ(link.iconIndex, 0);
 }
 
@@ -64,7 +64,7 @@ std::vector<std::wstring> Rows(const std::vector<install::RecordedShortcut>& row
 
 std::wstring RowOf(const std::wstring& folder, const wchar_t* file) {
     return folder + file + L"|" + kBrowser + L"|" +
-           (std::wstring(file) == kSite ? install::PublicSiteAddress() : install::PortalLoginAddress());
+           (std::wstring(file) == kSite ? product::PublicSiteAddress() : product::PortalLoginAddress());
 }
 
 // How often the log says a shortcut named `file` was tried with `fate`
@@ -94,15 +94,15 @@ protected:
         ASSERT_TRUE(CreateDirectoryW(installFolder_.c_str(), nullptr)) << GetLastError();
         const std::string icon = AppIconFile();
         ASSERT_FALSE(icon.empty());
-        ASSERT_TRUE(WriteBytes(installFolder_ + install::product::kIconFile, icon));
+        ASSERT_TRUE(WriteBytes(installFolder_ + product::kIconFile, icon));
         // What a full disk left behind in an earlier version: the icon cut
         // short, and one of the same size with other bytes.
         cutIconFolder_ = root_ + L"\\cut\\";
         ASSERT_TRUE(CreateDirectoryW(cutIconFolder_.c_str(), nullptr)) << GetLastError();
-        ASSERT_TRUE(WriteBytes(cutIconFolder_ + install::product::kIconFile, icon.substr(0, icon.size() / 2)));
+        ASSERT_TRUE(WriteBytes(cutIconFolder_ + product::kIconFile, icon.substr(0, icon.size() / 2)));
         otherIconFolder_ = root_ + L"\\other\\";
         ASSERT_TRUE(CreateDirectoryW(otherIconFolder_.c_str(), nullptr)) << GetLastError();
-        ASSERT_TRUE(WriteBytes(otherIconFolder_ + install::product::kIconFile, std::string(icon.size(), 'x')));
+        ASSERT_TRUE(WriteBytes(otherIconFolder_ + product::kIconFile, std::string(icon.size(), 'x')));
         folder_ = root_ + L"\\Programs\\";
         ASSERT_TRUE(CreateDirectoryW(folder_.c_str(), nullptr)) << GetLastError();
     }
@@ -287,7 +287,7 @@ TEST_F(ProductShortcuts, TheInstallationWritesBothAndGivesAShortcutNotWrittenASe
         {"the site's shortcut held open", Before::Held, Before::Missing, "NotWritten", "Written"},
         {"a folder at the portal's name", Before::Missing, Before::Folder, "Written", "NotWritten"},
     };
-    const std::wstring icon = installFolder_ + install::product::kIconFile + L",0";
+    const std::wstring icon = installFolder_ + product::kIconFile + L",0";
     wchar_t temp[MAX_PATH] = {};
     ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
     const std::wstring log = std::wstring(temp) + L"helan-shortcuts-" + std::to_wstring(GetCurrentProcessId()) + L".log";

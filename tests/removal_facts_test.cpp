@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "install/product_files.h"
+#include "product/product.h"
 #include "install/app_icon.h"
 #include "tests/support/files.h"
 #include "win/handles.h"
@@ -61,10 +61,10 @@ protected:
         ASSERT_TRUE(WriteBytes(otherIcon(), icon_.substr(0, 1000) + "not the product icon"));
     }
     void TearDown() override { CoUninitialize(); }
-    std::wstring ourIcon() const { return root_ + L"Install\\" + install::product::kIconFile; }
-    std::wstring otherIcon() const { return root_ + L"Other\\" + install::product::kIconFile; }
+    std::wstring ourIcon() const { return root_ + L"Install\\" + product::kIconFile; }
+    std::wstring otherIcon() const { return root_ + L"Other\\" + product::kIconFile; }
     // A folder of its own for one shortcut of our name.
-    std::wstring Place(const std::wstring& folder, const wchar_t* name = install::product::kSiteShortcut) {
+    std::wstring Place(const std::wstring& folder, const wchar_t* name = product::kSiteShortcut) {
         CreateDirectoryW((root_ + folder).c_str(), nullptr);
         return root_ + folder + L"\\" + name;
     }
@@ -82,7 +82,7 @@ TEST_F(RemovalFacts, ShortcutsReadBackDecideWhatIsOurs) {
         std::wstring recordedArguments;
         Verdict found, recorded;  // without a record, and with one naming the browser and the address
     };
-    const std::wstring ours = Place(L"ours"), portal = Place(L"portal", install::product::kPortalShortcut);
+    const std::wstring ours = Place(L"ours"), portal = Place(L"portal", product::kPortalShortcut);
     ASSERT_EQ(WriteShortcut(ours, browser, kSite, ourIcon()), S_OK);
     ASSERT_EQ(WriteShortcut(portal, browser, kPortal, ourIcon()), S_OK);
     // Notepad with C:\notes.txt, its icon a file of our name that is not ours.
@@ -155,7 +155,7 @@ TEST_F(RemovalFacts, FoldersAndIconsDecideWhatMayGo) {
     EXPECT_STREQ(Name(install::JudgeFolder(made, true, true, install::ReadFolder(made, shell))), "NotEmpty");
 
     // Without a record: the folder goes only if our icon was all it held.
-    const std::vector<std::wstring> icon = {install::product::kIconFile};
+    const std::vector<std::wstring> icon = {product::kIconFile};
     const std::wstring install = root_ + L"Install\\";
     EXPECT_TRUE(install::HoldsOnly(install, icon));
     EXPECT_FALSE(install::HoldsOnly(made, icon)) << "holds the user's notes";
@@ -166,7 +166,7 @@ TEST_F(RemovalFacts, FoldersAndIconsDecideWhatMayGo) {
     EXPECT_STREQ(Name(install::JudgeIconFile(ourIcon(), install::ReadIconFile(ourIcon(), icon_))), "Remove");
     EXPECT_STREQ(Name(install::JudgeIconFile(otherIcon(), install::ReadIconFile(otherIcon(), icon_))), "NotOurs");
     // A second name of our icon is ours too: deleting it leaves the other.
-    const std::wstring linked = root_ + L"Empty\\" + install::product::kIconFile;
+    const std::wstring linked = root_ + L"Empty\\" + product::kIconFile;
     ASSERT_TRUE(CreateHardLinkW(linked.c_str(), ourIcon().c_str(), nullptr));
     EXPECT_STREQ(Name(install::JudgeIconFile(linked, install::ReadIconFile(linked, icon_))), "Remove");
     // Held open without sharing, it cannot be read: a failure to retry,

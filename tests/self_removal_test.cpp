@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "install/installer_copy.h"
-#include "install/product_files.h"
+#include "product/product.h"
 #include "tests/support/files.h"
 #include "tests/support/planted_files.h"
 #include "tests/support/wide.h"
@@ -117,7 +117,7 @@ struct PlacedListing {
     const std::wstring folder = install::CopyFolderFor(install::RecordScope::CurrentUser);
     const std::wstring uninstall = folder.substr(0, folder.rfind(L'\\', folder.size() - 2) + 1);
     const std::wstring product = uninstall.substr(0, uninstall.rfind(L'\\', uninstall.size() - 2) + 1);
-    *placed = {folder + install::product::kInstallerCopy, folder + install::product::kRecordFile,
+    *placed = {folder + product::kInstallerCopy, folder + product::kRecordFile,
                {folder, uninstall, product}};
     // What an earlier run left (the prefix is this test's own).
     files::RemoveTree(product.substr(0, product.size() - 1));
@@ -200,7 +200,7 @@ TEST(SelfRemoval, CopyAndRecordGoWithTheirFolders) {
         EXPECT_EQ(PendingDeletions(), pendingBefore) << "scheduled for the next start";
         EXPECT_FALSE(Exists(placed.copy));
         EXPECT_EQ(files::Names(placed.folders[0]),
-                  c.recordStays ? std::vector<std::wstring>{install::product::kRecordFile} : std::vector<std::wstring>{});
+                  c.recordStays ? std::vector<std::wstring>{product::kRecordFile} : std::vector<std::wstring>{});
         EXPECT_EQ(files::ReadBytes(victim), "the victim's");
     }
 }
@@ -223,7 +223,7 @@ TEST(SelfRemoval, AFolderOfTheCopyThatIsALinkIsNeverFollowed) {
     const std::wstring own = placed.folders[0].substr(0, placed.folders[0].size() - 1);
     files::RemoveTree(own);
     ASSERT_TRUE(CreateDirectoryW(elsewhere.c_str(), nullptr));
-    for (const wchar_t* name : {install::product::kInstallerCopy, install::product::kRecordFile})
+    for (const wchar_t* name : {product::kInstallerCopy, product::kRecordFile})
         ASSERT_TRUE(files::WriteBytes(elsewhere + L"\\" + name, "someone else's"));
     if (!planted::PlantSymlink(own, elsewhere, true)) GTEST_SKIP() << "no symbolic link can be planted here";
     const std::vector<std::wstring> pendingBefore = PendingDeletions();
@@ -233,7 +233,7 @@ TEST(SelfRemoval, AFolderOfTheCopyThatIsALinkIsNeverFollowed) {
     EXPECT_TRUE(gone.scheduled.empty());
     EXPECT_EQ(gone.kept, (std::vector<std::wstring>{placed.copy, placed.record}));
     EXPECT_EQ(PendingDeletions(), pendingBefore);
-    for (const wchar_t* name : {install::product::kInstallerCopy, install::product::kRecordFile})
+    for (const wchar_t* name : {product::kInstallerCopy, product::kRecordFile})
         EXPECT_EQ(files::ReadBytes(elsewhere + L"\\" + name), "someone else's");
 }
 
@@ -315,7 +315,7 @@ TEST(SelfRemoval, TheCopyGoesAfterExitAndTheSecondCopyAtTheNextStart) {
     for (wchar_t& c : probe) c = c == L'/' ? L'\\' : c;
     const std::wstring tag = std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount());
     const std::wstring installed = L"C:\\helan-installed-" + tag, marker = L"C:\\helan-marker-" + tag;
-    const std::wstring copy = installed + L"\\" + install::product::kInstallerCopy;
+    const std::wstring copy = installed + L"\\" + product::kInstallerCopy;
     ASSERT_TRUE(CreateDirectoryW(installed.c_str(), nullptr) && CreateDirectoryW(marker.c_str(), nullptr));
     ASSERT_TRUE(CopyFileW(probe.c_str(), copy.c_str(), TRUE));
 
@@ -332,7 +332,7 @@ TEST(SelfRemoval, TheCopyGoesAfterExitAndTheSecondCopyAtTheNextStart) {
     const std::wstring second = ReadText(marker + L"\\second.txt");
     wchar_t windows[MAX_PATH];
     GetSystemWindowsDirectoryW(windows, MAX_PATH);
-    std::wstring expectedStart = std::wstring(windows) + L"\\TEMP\\" + install::kTemporaryCopyPrefix;
+    std::wstring expectedStart = std::wstring(windows) + L"\\TEMP\\" + product::kTemporaryCopyPrefix;
     std::wstring secondUpper = second;
     CharUpperBuffW(expectedStart.data(), static_cast<DWORD>(expectedStart.size()));
     CharUpperBuffW(secondUpper.data(), static_cast<DWORD>(secondUpper.size()));
@@ -350,7 +350,7 @@ TEST(SelfRemoval, TheCopyGoesAfterExitAndTheSecondCopyAtTheNextStart) {
     RemoveDirectoryW(marker.c_str());
     if (!Exists(wineboot)) GTEST_SKIP() << "no wineboot: Windows deletes them when it next starts";
     // It wrote done.txt last; a restart waits for it to end.
-    ASSERT_TRUE(WaitFor([] { return !IsRunning(install::product::kInstallerCopy); }, 30000))
+    ASSERT_TRUE(WaitFor([] { return !IsRunning(product::kInstallerCopy); }, 30000))
         << "the second copy still runs";
     code = RunToEnd(wineboot, L"wineboot.exe -r");
     ASSERT_TRUE(code);

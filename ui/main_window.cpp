@@ -4,7 +4,7 @@
 
 #include "win/dpi.h"
 #include "win/message_text.h"
-#include "win/program_files.h"
+#include "product/product.h"
 #include "ui/accessible.h"
 #include "ui/folder_box.h"
 #include "ui/main_window_render.h"
@@ -25,8 +25,7 @@ namespace {
 using skin::Kind;
 
 constexpr const wchar_t* kWindowClass = kMainWindowClass;
-constexpr wchar_t kWindowTitle[] = L"禾岚物流网安装程序";
-constexpr const wchar_t* kInitialFolder = kProgramFilesFolder;
+constexpr const wchar_t* kInitialFolder = product::kDefaultInstallFolder;
 
 }  // namespace
 
@@ -237,7 +236,7 @@ HWND MainWindow::Create(HINSTANCE instance, const MainWindowEvents& events, int 
     state_->box.SetText(kInitialFolder);
 
     POINT at = OpeningPlace(state_->controls);
-    HWND hwnd = CreateWindowExW(0, kWindowClass, kWindowTitle, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
+    HWND hwnd = CreateWindowExW(0, kWindowClass, product::kWindowTitle, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN,
                                 at.x, at.y, skin::kWindowWidth, skin::kWindowHeight, nullptr, nullptr, instance, this);
     if (!hwnd) {
         // Creation failed before WM_NCCREATE or was refused in WM_CREATE
@@ -299,7 +298,7 @@ void MainWindow::SetWindowIcons(HICON large, HICON small) {
 
 void MainWindow::Tell(const std::wstring& text, MessageKind kind) {
     const UINT icon = kind == MessageKind::Warning ? MB_ICONWARNING : MB_ICONINFORMATION;
-    MessageBoxW(Handle(), win::MessageBoxText(text).c_str(), kWindowTitle, MB_OK | icon);
+    MessageBoxW(Handle(), win::MessageBoxText(text).c_str(), product::kWindowTitle, MB_OK | icon);
 }
 
 void MainWindow::RequestClose() {

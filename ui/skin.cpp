@@ -1,6 +1,6 @@
 #include "ui/skin.h"
 
-#include "win/program_files.h"
+#include "product/product.h"
 
 #include <algorithm>
 
@@ -95,7 +95,7 @@ Controls InitialControls() {
     edit.name = "编辑框EX_安装目录";
     edit.page = PageNumber(Page::Custom);
     edit.rect = {115, 326, 502, 27};
-    edit.caption = kProgramFilesFolder;
+    edit.caption = product::kDefaultInstallFolder;
     edit.font = Font::YaHei14;
     edit.textColor = kBlack;
     edit.faces = Picture::EditVNormal;

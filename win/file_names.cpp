@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "product/paths.h"
+#include "product/product.h"
 #include "text/text.h"
 
 namespace win {
@@ -10,7 +11,7 @@ namespace {
 
 constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
 constexpr std::wstring_view kLongUncPrefix = L"\\\\?\\UNC\\";
-constexpr std::wstring_view kTemporaryPrefix = L"~HelanSetup-";
+constexpr std::wstring_view kTemporaryPrefix = product::kTemporaryPrefix;
 
 bool StartsWithNoCase(std::wstring_view text, std::wstring_view prefix) {
     return text.size() >= prefix.size() && paths::SamePathText(text.substr(0, prefix.size()), prefix);

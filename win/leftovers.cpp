@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "product/product.h"
 #include "win/file_names.h"
 #include "win/handles.h"
 #include "win/safe_file.h"
@@ -95,7 +96,7 @@ std::vector<Leftover> RemoveLeftoverShortcuts(const std::wstring& folder, const 
     std::optional<std::wstring> inFolder = PlainFilePath(base + L"x");
     if (!inFolder || !isOurs) return found;
     const std::wstring plainFolder(FolderOf(*inFolder));
-    const std::wstring pattern = LongPathOf(plainFolder) + L"~HelanSetup-*" + kShortcutExtension;
+    const std::wstring pattern = LongPathOf(plainFolder) + product::kTemporaryPrefix + L"*" + kShortcutExtension;
     WIN32_FIND_DATAW data;
     handles::UniqueFind find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
     if (!find) return found;

@@ -49,9 +49,9 @@ std::optional<std::wstring> ReferenceCustomFolder(std::wstring_view typed) {
 
 std::wstring ReferenceNormalised(std::wstring_view chosen) {
     std::wstring content(chosen);
-    if (content.size() < 2) content = install::kDefaultInstallFolder;
+    if (content.size() < 2) content = product::kDefaultInstallFolder;
     size_t n = content.size();
-    if (content[n - 1] == L'\\' && content[n - 2] == L'\\') return install::kDefaultInstallFolder;
+    if (content[n - 1] == L'\\' && content[n - 2] == L'\\') return product::kDefaultInstallFolder;
     content += L'\\';
     std::wstring out;
     size_t i = 0;

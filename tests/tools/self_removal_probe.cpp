@@ -17,7 +17,7 @@
 #include <string>
 
 #include "install/installer_copy.h"
-#include "install/path_safety.h"
+#include "product/paths.h"
 #include "install/self_removal.h"
 
 namespace {
@@ -38,7 +38,7 @@ int SecondPhase(const wchar_t* value, const std::wstring& marker, const std::wst
     WriteText(marker + L"\\second.txt", install::RunningProgram());
     const bool reported = first->Report(kReportedCode);
     const bool ended = first->WaitUntilEnded(60000);
-    std::wstring folder(install::FolderOf(firstPhase));
+    std::wstring folder(paths::FolderOf(firstPhase));
     folder.pop_back();
     const bool deleted = ended && DeleteFileW(firstPhase.c_str()) && RemoveDirectoryW(folder.c_str());
     const bool scheduled = install::ScheduleOwnDeletion();
