@@ -16,6 +16,7 @@
 #include "install/removal_rules.h"
 #include "install/self_removal.h"
 #include "install/shell_folder_identity.h"
+#include "win/file_identity.h"
 #include "text/text.h"
 #include "win/file_kind.h"
 #include "win/log.h"
@@ -48,7 +49,7 @@ void Tell(const std::wstring& message, UINT icon) {
 // would open it; nothing when it is refused.
 std::optional<std::wstring> RemovalFolder(const std::wstring& given) {
     if (given.empty()) return std::wstring();
-    std::optional<std::wstring> full = install::FullPathOf(given);
+    std::optional<std::wstring> full = win::FullPathOf(given);
     if (!full || install::RefusalOf(*full, product::kIconFile) != install::FolderRefusal::None ||
         install::PathRefusal(*full) != install::Verdict::Remove)
         return std::nullopt;

@@ -68,6 +68,7 @@ set(HELAN_WIN32_SOURCES
     win/desktop_shell.cpp
     win/dll_safety.cpp
     win/dpi.cpp
+    win/file_identity.cpp
     win/folder_browser.cpp
     win/leftovers.cpp
     win/log.cpp

@@ -11,7 +11,7 @@
 #include "install/installer_copy.h"
 #include "product/paths.h"
 #include "product/product.h"
-#include "install/shell_folder_identity.h"
+#include "win/file_identity.h"
 #include "text/text.h"
 #include "win/associations.h"
 #include "win/log.h"
@@ -39,9 +39,9 @@ std::wstring InSystemFolder(const std::wstring& program) {
 // features starts, by its name. A shortcut to it would start a setup.
 bool NamesThisInstaller(const std::wstring& path) {
     if (text::EqualIgnoringCase(paths::NameOf(path), product::kInstallerCopy)) return true;
-    const std::optional<install::FileId> program = install::LocalFileIdOf(install::RunningProgram());
-    const std::optional<std::wstring> full = install::FullPathOf(path);
-    return program && full && install::LocalFileIdOf(*full) == program;
+    const std::optional<win::FileId> program = win::LocalFileIdOf(install::RunningProgram());
+    const std::optional<std::wstring> full = win::FullPathOf(path);
+    return program && full && win::LocalFileIdOf(*full) == program;
 }
 
 // The browser that the default value of HKEY_CLASSES_ROOT\<subKey> starts,

@@ -8,7 +8,7 @@
 #include "product/product.h"
 #include "install/removal_facts.h"
 #include "install/removal_rules.h"
-#include "install/shell_folder_identity.h"
+#include "win/file_identity.h"
 #include "text/text.h"
 #include "win/file_kind.h"
 #include "win/handles.h"
@@ -210,7 +210,7 @@ SecurityFacts ReadSecurityFacts(const std::wstring& path) {
 }
 
 TrustCheck CheckAdminOnly(const std::wstring& folder) {
-    if (paths::ClassifyPath(folder) != paths::PathKind::Local || HasLinkAlong(folder))
+    if (paths::ClassifyPath(folder) != paths::PathKind::Local || win::HasLinkAlong(folder))
         return {{TrustVerdict::NotLocal, {}}, folder};
     return JudgeAlong(folder, Trusted());
 }
@@ -226,7 +226,7 @@ PlacedCopy PlaceInstallerCopy(RecordScope scope, const std::wstring& program) {
     }
     placed.trust = CheckAdminOnly(folder);
     if (placed.trust.judgement.verdict == TrustVerdict::AdminOnly) {
-        std::optional<FileId> running = LocalFileIdOf(program), copy = LocalFileIdOf(placed.copy);
+        std::optional<win::FileId> running = win::LocalFileIdOf(program), copy = win::LocalFileIdOf(placed.copy);
         placed.result = running && copy && *running == *copy
                             ? S_OK
                             : WriteCopyOfFile(program, placed.copy);

@@ -57,7 +57,7 @@ bool IsNamedSo(HANDLE file, const std::wstring& path) {
     if (final.rfind(L"\\\\?\\", 0) == 0) final.erase(0, 4);
     std::wstring expected = path;
     if (expected.size() > 3 && expected.back() == L'\\') expected.pop_back();
-    std::optional<std::wstring> full = FullPathOf(expected);
+    std::optional<std::wstring> full = win::FullPathOf(expected);
     return full && SameName(final, *full);
 }
 
@@ -74,7 +74,7 @@ Presence PresenceAt(const std::wstring& path) {
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Presence::Missing
                                                                               : Presence::Unreadable;
     }
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || HasLinkAlong(native)) return Presence::Link;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || win::HasLinkAlong(native)) return Presence::Link;
     handles::UniqueFile file(CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));

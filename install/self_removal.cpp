@@ -8,7 +8,7 @@
 #include "install/installer_copy.h"
 #include "product/paths.h"
 #include "product/product.h"
-#include "install/shell_folder_identity.h"
+#include "win/file_identity.h"
 #include "text/text.h"
 #include "win/proc_address.h"
 #include "win/safe_file.h"
@@ -200,8 +200,8 @@ bool RunsFromTemporaryCopy() {
     const std::wstring_view name = paths::NameOf(folder);
     if (self.empty() || name.substr(0, std::wstring_view(product::kTemporaryCopyPrefix).size()) != product::kTemporaryCopyPrefix)
         return false;
-    std::optional<FileId> parent = LocalFileIdOf(std::wstring(paths::FolderOf(folder)));
-    std::optional<FileId> temp = LocalFileIdOf(TempFolder());
+    std::optional<win::FileId> parent = win::LocalFileIdOf(std::wstring(paths::FolderOf(folder)));
+    std::optional<win::FileId> temp = win::LocalFileIdOf(TempFolder());
     return parent && temp && *parent == *temp;
 }
 

@@ -16,35 +16,11 @@ namespace {
 constexpr wchar_t kProfileList[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 constexpr wchar_t kUserShellFolders[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-constexpr int kSubstDepth = 4;
 // Spelled out here rather than taken from uuid.lib, which the program does
 // not link.
 constexpr CLSID kKnownFolderManager = {0x4df0c730, 0xdf9d, 0x4ae3, {0x91, 0x53, 0xaa, 0x6b, 0x82, 0xe9, 0x79, 0x5a}};
 constexpr IID kIKnownFolderManager = {0x8be2d872, 0x86aa, 0x4d47, {0xb7, 0x76, 0x32, 0xcc, 0xa4, 0x0c, 0x70, 0x18}};
 constexpr KNOWNFOLDERID kProfileFolder = {0x5e6c858f, 0x0e22, 0x4760, {0x9a, 0xfe, 0xea, 0x33, 0x17, 0xb6, 0x71, 0x73}};
-
-bool StartsWith(const std::wstring& text, const wchar_t* head) { return text.rfind(head, 0) == 0; }
-
-// A drive letter whose files are on this machine: no network drive, no
-// alias of a network path, no letter without a drive.
-bool IsLocalDrive(wchar_t letter, int depth = 0) {
-    const wchar_t root[] = {letter, L':', L'\\', 0};
-    const UINT type = GetDriveTypeW(root);
-    if (type == DRIVE_REMOTE || type == DRIVE_NO_ROOT_DIR || type == DRIVE_UNKNOWN) return false;
-    const wchar_t device[] = {letter, L':', 0};
-    wchar_t target[1024];
-    if (!QueryDosDeviceW(device, target, ARRAYSIZE(target))) return true;  // the type above stands
-    const std::wstring first = target;
-    if (StartsWith(first, L"\\??\\UNC\\") || StartsWith(first, L"\\Device\\Mup") ||
-        first.find(L"Redirector") != std::wstring::npos)
-        return false;
-    // subst and DefineDosDevice name a path: that path's drive decides.
-    if (!StartsWith(first, L"\\??\\")) return true;
-    const std::wstring aliased = first.substr(4);
-    const paths::PathKind kind = paths::ClassifyPath(aliased + (win::EndsWithBackslash(aliased) ? L"" : L"\\"));
-    if (kind != paths::PathKind::Local && kind != paths::PathKind::DriveRoot) return false;
-    return depth < kSubstDepth && IsLocalDrive(aliased[0], depth + 1);
-}
 
 std::wstring ReadText(HKEY key, const wchar_t* subkey, const wchar_t* name) {
     DWORD type = 0, bytes = 0;
@@ -135,7 +111,7 @@ std::vector<std::wstring> RedirectedFolders(const Profile& profile) {
         if (status != ERROR_SUCCESS) continue;
         std::wstring value = ReadText(key.get(), nullptr, name);
         // %USERPROFILE% is that user's, not ours.
-        if (StartsWith(value, L"%USERPROFILE%")) value = profile.folder + value.substr(13);
+        if (value.rfind(L"%USERPROFILE%", 0) == 0) value = profile.folder + value.substr(13);
         value = win::ExpandEnvironment(value);
         if (!value.empty()) paths.push_back(WithoutFinalSeparator(value));
     }
@@ -155,45 +131,6 @@ std::wstring WindowsTemp() {
 }
 
 }  // namespace
-
-std::optional<std::wstring> FullPathOf(const std::wstring& typed) {
-    if (typed.empty()) return std::nullopt;
-    DWORD size = GetFullPathNameW(typed.c_str(), 0, nullptr, nullptr);
-    if (size == 0 || size > paths::kMaxPathLength + 1) return std::nullopt;
-    std::wstring full(size, L'\0');
-    DWORD length = GetFullPathNameW(typed.c_str(), size, full.data(), nullptr);
-    if (length == 0 || length >= size) return std::nullopt;
-    full.resize(length);
-    return full;
-}
-
-// The identity of what `path` opens, on a drive already known to be local.
-static std::optional<FileId> IdOnLocalDrive(const std::wstring& path) {
-    // Backup semantics open a folder; no access right is asked but the
-    // attributes, so nothing is locked for anyone.
-    handles::UniqueFile file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
-    return FileId{info.dwVolumeSerialNumber,
-                  (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-}
-
-std::optional<FileId> LocalFileIdOf(const std::wstring& path) {
-    const paths::PathKind kind = paths::ClassifyPath(path);
-    if ((kind != paths::PathKind::Local && kind != paths::PathKind::DriveRoot) || !IsLocalDrive(path[0])) return std::nullopt;
-    return IdOnLocalDrive(path);
-}
-
-bool HasLinkAlong(const std::wstring& path) {
-    for (size_t end = path.find(L'\\', 3); ; end = path.find(L'\\', end + 1)) {
-        const std::wstring part = path.substr(0, end);
-        const DWORD attributes = GetFileAttributesW(part.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
-        if (end == std::wstring::npos || end + 1 >= path.size()) return false;
-    }
-}
 
 ShellFolders ShellFolders::Collect() {
     ShellFolders folders;
@@ -222,26 +159,26 @@ void ShellFolders::Add(const std::wstring& path) {
         if (paths::SamePathText(known, path)) return;
     paths_.push_back(path);
     // One that is on a server or cannot be opened counts by its spelling.
-    if (std::optional<FileId> id = IdOf(path)) ids_.push_back(*id);
+    if (std::optional<win::FileId> id = IdOf(path)) ids_.push_back(*id);
 }
 
-std::optional<FileId> ShellFolders::IdOf(const std::wstring& path) const {
+std::optional<win::FileId> ShellFolders::IdOf(const std::wstring& path) const {
     const paths::PathKind kind = paths::ClassifyPath(path);
     if (kind != paths::PathKind::Local && kind != paths::PathKind::DriveRoot) return std::nullopt;
     signed char& local = localDrives_[static_cast<size_t>((path[0] | 0x20) - L'a')];
-    if (local == 0) local = IsLocalDrive(path[0]) ? 1 : -1;
-    return local > 0 ? IdOnLocalDrive(path) : std::nullopt;
+    if (local == 0) local = win::IsLocalDrive(path[0]) ? 1 : -1;
+    return local > 0 ? win::IdOnLocalDrive(path) : std::nullopt;
 }
 
 bool ShellFolders::IsShellFolder(const std::wstring& path) const {
-    std::optional<std::wstring> full = FullPathOf(path);
+    std::optional<std::wstring> full = win::FullPathOf(path);
     if (!full) return false;
     const std::wstring spelled = WithoutFinalSeparator(*full);
     for (const std::wstring& known : paths_)
         if (paths::SamePathText(known, spelled)) return true;
-    std::optional<FileId> id = IdOf(spelled);
+    std::optional<win::FileId> id = IdOf(spelled);
     if (!id) return false;
-    for (const FileId& known : ids_)
+    for (const win::FileId& known : ids_)
         if (known == *id) return true;
     return false;
 }

@@ -7,33 +7,13 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "win/file_identity.h"
+
 namespace install {
-
-struct FileId {
-    std::uint32_t volume = 0;
-    std::uint64_t index = 0;
-    bool operator==(const FileId& o) const { return volume == o.volume && index == o.index; }
-};
-
-// `typed` made whole as Windows would resolve it ("..", ".", "/", doubled
-// separators, trailing dots and spaces), from the text alone: nothing is
-// opened. Nothing when Windows cannot make it whole.
-std::optional<std::wstring> FullPathOf(const std::wstring& typed);
-
-// The identity of what stands at `path` (whole, as FullPathOf gives it),
-// following links as Windows opens it. Nothing for a path that is not local
-// (see ClassifyPath), on a drive letter that is a network drive or stands
-// for a network path, or that cannot be opened.
-std::optional<FileId> LocalFileIdOf(const std::wstring& path);
-
-// True when a folder along `path`, or the last one, is a link (a junction
-// or a symbolic link), which could lead anywhere.
-bool HasLinkAlong(const std::wstring& path);
 
 // The known folders of every profile on the machine, gathered once.
 class ShellFolders {
@@ -55,10 +35,10 @@ public:
 
 private:
     void Add(const std::wstring& path);
-    std::optional<FileId> IdOf(const std::wstring& path) const;
+    std::optional<win::FileId> IdOf(const std::wstring& path) const;
 
     std::vector<std::wstring> paths_;
-    std::vector<FileId> ids_;
+    std::vector<win::FileId> ids_;
     // Whether each drive letter is local (1), not (-1) or not asked yet (0):
     // each answer costs a round trip to the mount manager.
     mutable std::array<signed char, 26> localDrives_{};

@@ -182,7 +182,7 @@ TEST_F(RemovalFacts, FoldersAndIconsDecideWhatMayGo) {
     ASSERT_TRUE(SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &desktop)));
     const std::wstring spelled = std::wstring(desktop) + L"\\nothing\\..\\";
     CoTaskMemFree(desktop);
-    std::optional<std::wstring> whole = install::FullPathOf(spelled);
+    std::optional<std::wstring> whole = win::FullPathOf(spelled);
     ASSERT_TRUE(whole);
     EXPECT_STREQ(Name(install::JudgeFolder(*whole, true, true, install::ReadFolder(*whole, shell))), "ShellFolder");
 }

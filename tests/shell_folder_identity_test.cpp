@@ -2,6 +2,7 @@
 // short names, a drive letter that stands for the profile, case, a final
 // backslash; for this user and for another profile of the machine.
 #include "install/shell_folder_identity.h"
+#include "win/file_identity.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -186,13 +187,13 @@ TEST(FileIdentity, NetworkAndDevicePathsAreNotOpened) {
                                 L"\\\\.\\C:", L"\\\\?\\C:\\windows", L"\\??\\C:\\windows", L"C:\\windows\\..",
                                 L"C:windows", L"windows"}) {
         SCOPED_TRACE(Narrow(path));
-        EXPECT_FALSE(install::LocalFileIdOf(path));
+        EXPECT_FALSE(win::LocalFileIdOf(path));
     }
     // The same folder through two spellings, and two folders, as the file
     // system tells them.
-    std::optional<install::FileId> windows = install::LocalFileIdOf(KnownFolder(FOLDERID_Windows));
-    std::optional<install::FileId> upper = install::LocalFileIdOf(Upper(KnownFolder(FOLDERID_Windows)));
-    std::optional<install::FileId> system = install::LocalFileIdOf(KnownFolder(FOLDERID_System));
+    std::optional<win::FileId> windows = win::LocalFileIdOf(KnownFolder(FOLDERID_Windows));
+    std::optional<win::FileId> upper = win::LocalFileIdOf(Upper(KnownFolder(FOLDERID_Windows)));
+    std::optional<win::FileId> system = win::LocalFileIdOf(KnownFolder(FOLDERID_System));
     ASSERT_TRUE(windows && upper && system);
     EXPECT_TRUE(*windows == *upper);
     EXPECT_FALSE(*windows == *system);
