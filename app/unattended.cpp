@@ -72,7 +72,7 @@ bool RunningFromInstalledCopy() {
     const std::wstring running = install::RunningProgram();
     for (install::RecordScope scope : {install::RecordScope::CurrentUser, install::RecordScope::AllUsers}) {
         const std::wstring folder = install::CopyFolderFor(scope);
-        if (!folder.empty() && win::SamePathText(folder + product::kInstallerCopy, running)) return true;
+        if (!folder.empty() && win::SameName(folder + product::kInstallerCopy, running)) return true;
     }
     return false;
 }

@@ -74,6 +74,7 @@ set(HELAN_WIN32_SOURCES
     win/log.cpp
     win/message_pump.cpp
     win/path_parts.cpp
+    win/registry_text.cpp
     win/safe_file.cpp
     win/shell_library.cpp
     win/shortcut_file.cpp

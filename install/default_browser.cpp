@@ -47,7 +47,7 @@ bool NamesThisInstaller(const std::wstring& path) {
 // The browser that the default value of HKEY_CLASSES_ROOT\<subKey> starts,
 // or nothing when it names none that a shortcut can start.
 std::optional<Browser> CommandBrowser(const std::wstring& subKey) {
-    std::wstring command = ReadRegistryText(HKEY_CLASSES_ROOT, subKey.c_str(), L"");
+    std::wstring command = win::ReadRegistryText(HKEY_CLASSES_ROOT, subKey.c_str(), L"");
     win::Log(text::Concat(L"浏览器命令（HKEY_CLASSES_ROOT\\", subKey, L"）：", ForLog(command)));
     Browser browser = BrowserFromCommand(command);
     browser.program = InSystemFolder(browser.program);
@@ -62,38 +62,7 @@ std::optional<Browser> CommandBrowser(const std::wstring& subKey) {
     return browser;
 }
 
-bool IsText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
-
 }  // namespace
-
-std::wstring ReadRegistryText(HKEY root, const wchar_t* subKey, const wchar_t* valueName) {
-    handles::UniqueKey key;
-    if (RegOpenKeyExW(root, subKey, 0, KEY_READ, key.put()) != ERROR_SUCCESS) return {};
-    DWORD type = REG_NONE;
-    DWORD size = 0;
-    if (RegQueryValueExW(key.get(), valueName, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return {};
-    if (!IsText(type) || size == 0) return {};
-    // Zeroed and a unit longer than the value: whatever it lacks, the
-    // buffer ends in a zero.
-    std::vector<wchar_t> data(size / sizeof(wchar_t) + 2, L'\0');
-    DWORD read = size;
-    if (RegQueryValueExW(key.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &read) !=
-        ERROR_SUCCESS)
-        return {};
-    // The value may have changed between the two reads.
-    if (!IsText(type)) return {};
-    read = std::min(read, size);
-    std::wstring text(data.data(), read / sizeof(wchar_t));
-    const std::wstring where = text::Concat(subKey, L"\\", *valueName ? valueName : L"（默认）");
-    if (read % sizeof(wchar_t) != 0)
-        win::Log(text::Concat(L"注册表值 ", where, L" 的长度是奇数字节（", text::FromInt(read), L"），最后一个字节不算"));
-    size_t zero = text.find(L'\0');
-    if (zero == std::wstring::npos)
-        win::Log(text::Concat(L"注册表值 ", where, L" 没有结尾的零，读到数据结束为止"));
-    else
-        text.resize(zero);
-    return type == REG_EXPAND_SZ ? win::ExpandEnvironment(text) : text;
-}
 
 bool IsUsableBrowserPath(const std::wstring& path) {
     // Absolute, or the shortcut would start whatever lies in its own folder;

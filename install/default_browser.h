@@ -8,17 +8,7 @@
 #include <string>
 
 #include "install/browser_command.h"
-
-// The text of a registry value: `valueName` ("" for the key's default value)
-// of `subKey` under `root`, opened with read access. REG_SZ is taken as
-// stored, REG_EXPAND_SZ with its environment references expanded; the text
-// ends before the first zero unit and never reaches past the size the
-// registry reported. Values other programs wrote carelessly are read as far
-// as they hold whole characters, and the log says what was wrong: an odd
-// number of bytes loses its last byte (half a unit), and a value without its
-// terminating zero ends where its data ends. Empty when the key cannot be
-// opened, the value is missing or of another type, or a read fails.
-std::wstring ReadRegistryText(HKEY root, const wchar_t* subKey, const wchar_t* valueName);
+#include "win/registry_text.h"
 
 // True for a path a shortcut can start: absolute ("X:\..." or
 // "\\server\share\..."), shorter than MAX_PATH, naming an existing file.

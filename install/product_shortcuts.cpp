@@ -235,7 +235,7 @@ ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::w
 void RecordShortcut(Outcome& outcome, const std::wstring& path, const std::wstring& target,
                     const std::wstring& arguments) {
     for (RecordedShortcut& known : outcome.shortcuts)
-        if (win::SamePathText(known.path, path)) {
+        if (win::SameName(known.path, path)) {
             known = {path, target, arguments};
             return;
         }

@@ -8,6 +8,7 @@
 #include "install/uninstall_entry.h"
 #include "install/uninstall_registry.h"
 #include "text/text.h"
+#include "win/file_identity.h"
 #include "win/log.h"
 #include "win/version_info.h"
 
@@ -31,13 +32,7 @@ const wchar_t* TrustName(TrustVerdict verdict) {
 // `path` with every 8.3 short name in it spelled long, as removal finds it
 // (it takes a file whose final path reads otherwise for a link); as given
 // when it cannot be had.
-std::wstring LongPathOf(const std::wstring& path) {
-    std::wstring buffer(paths::kMaxPathLength + 1, L'\0');
-    DWORD length = GetLongPathNameW(path.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0 || length >= buffer.size()) return path;
-    buffer.resize(length);
-    return buffer;
-}
+std::wstring Spelled(const std::wstring& path) { return win::LongNamesOf(path).value_or(path); }
 
 std::uint64_t SizeOf(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -61,7 +56,7 @@ HRESULT WriteEntry(const InstallRecord& record, RecordScope scope, const Outcome
     EntryFacts facts;
     facts.productVersion = version.productVersion;
     facts.companyName = version.companyName;
-    facts.iconFile = !outcome.iconFile.empty() ? LongPathOf(outcome.iconFile)
+    facts.iconFile = !outcome.iconFile.empty() ? Spelled(outcome.iconFile)
                      : record.iconFiles.empty() ? std::wstring()
                                                 : record.iconFiles.back();
     facts.installFolder = record.installFolder;
@@ -105,9 +100,9 @@ RecordScope RegistrationScope(bool allUsers) {
 InstallRecord RecordOf(const Outcome& outcome, RecordScope scope) {
     InstallRecord record;
     record.scope = scope;
-    record.installFolder = LongPathOf(outcome.folder);
-    for (const std::wstring& folder : outcome.createdFolders) record.createdFolders.push_back(LongPathOf(folder));
-    if (!outcome.iconFile.empty()) record.iconFiles.push_back(LongPathOf(outcome.iconFile));
+    record.installFolder = Spelled(outcome.folder);
+    for (const std::wstring& folder : outcome.createdFolders) record.createdFolders.push_back(Spelled(folder));
+    if (!outcome.iconFile.empty()) record.iconFiles.push_back(Spelled(outcome.iconFile));
     record.shortcuts = outcome.shortcuts;
     return record;
 }

@@ -70,7 +70,7 @@ public:
         switch (step.kind) {
             case RemovalStep::Kind::Shortcut:
                 for (const RecordedShortcut& shortcut : record.shortcuts)
-                    if (win::SamePathText(shortcut.path, step.path))
+                    if (win::SameName(shortcut.path, step.path))
                         return Apply(step, JudgeRecordedShortcut(
                                                shortcut, ReadShortcut(step.path, shortcut.target, productIcon_)));
                 return;
@@ -161,7 +161,7 @@ void RemoveBySearch(Remover& remover, std::vector<std::wstring> installFolders) 
     for (const std::wstring& folder : programs) startMenuFolders.push_back(folder + product::kFolder + L"\\");
     auto isStartMenuFolder = [&startMenuFolders](const std::wstring& path) {
         for (const std::wstring& folder : startMenuFolders)
-            if (win::SamePathText(folder, path)) return true;
+            if (win::SameName(folder, path)) return true;
         return false;
     };
     std::vector<bool> heldOnlyOurs;

@@ -6,6 +6,8 @@
 #include <shobjidl.h>
 
 #include "product/paths.h"
+#include "win/dll_safety.h"
+#include "win/file_kind.h"
 #include "win/handles.h"
 #include "win/proc_address.h"
 #include "win/file_names.h"
@@ -21,21 +23,10 @@ constexpr CLSID kShellLink = {0x00021401, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x0
 constexpr IID kIShellLinkW = {0x000214f9, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr IID kIPersistFile = {0x0000010b, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
-bool SameName(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
-}
-
 // The path an item list names, as Explorer resolves it; shell32 from the
 // system folder at first use, never through a search.
 std::wstring PathOfItemList(PCIDLIST_ABSOLUTE items) {
-    static HMODULE shell32 = [] {
-        wchar_t system[MAX_PATH];
-        UINT length = GetSystemDirectoryW(system, MAX_PATH);
-        return length > 0 && length < MAX_PATH
-                   ? LoadLibraryExW((std::wstring(system) + L"\\shell32.dll").c_str(), nullptr,
-                                    LOAD_WITH_ALTERED_SEARCH_PATH)
-                   : nullptr;
-    }();
+    static HMODULE shell32 = LoadSystemLibrary(L"shell32.dll").release();  // kept for the process's life
     static auto longPath =
         ProcAddress<BOOL(WINAPI*)(PCIDLIST_ABSOLUTE, LPWSTR, DWORD, int)>(shell32, "SHGetPathFromIDListEx");
     static auto shortPath = ProcAddress<BOOL(WINAPI*)(PCIDLIST_ABSOLUTE, LPWSTR)>(shell32, "SHGetPathFromIDListW");
@@ -58,7 +49,7 @@ bool IsNamedSo(HANDLE file, const std::wstring& path) {
     std::wstring expected = path;
     if (expected.size() > 3 && expected.back() == L'\\') expected.pop_back();
     std::optional<std::wstring> full = win::FullPathOf(expected);
-    return full && SameName(final, *full);
+    return full && win::SameName(final, *full);
 }
 
 }  // namespace
@@ -110,7 +101,7 @@ ShortcutReading ReadShortcut(const std::wstring& path, const std::wstring& recor
     if (SUCCEEDED(link->GetIDList(&items)) && items) {
         handles::UniqueCoTaskMem owner(items);
         const std::wstring target = PathOfItemList(items);
-        reading.targetIsRecorded = !recordedTarget.empty() && !target.empty() && SameName(target, recordedTarget);
+        reading.targetIsRecorded = !recordedTarget.empty() && !target.empty() && win::SameName(target, recordedTarget);
     }
     std::wstring text(kTextBuffer, L'\0');
     if (SUCCEEDED(link->GetArguments(text.data(), kTextBuffer))) reading.arguments = text.c_str();
@@ -173,7 +164,7 @@ bool HoldsOnly(const std::wstring& folder, const std::vector<std::wstring>& name
         if (name == L"." || name == L"..") continue;
         bool ours = !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
         bool named = false;
-        for (const std::wstring& n : names) named = named || SameName(name, n);
+        for (const std::wstring& n : names) named = named || win::SameName(name, n);
         if (!ours || !named) return false;
         any = true;
     } while (FindNextFileW(find.get(), &data));

@@ -7,6 +7,7 @@
 
 #include "product/paths.h"
 #include "win/handles.h"
+#include "win/registry_text.h"
 #include "win/file_names.h"
 #include "win/system_info.h"
 
@@ -22,35 +23,21 @@ constexpr CLSID kKnownFolderManager = {0x4df0c730, 0xdf9d, 0x4ae3, {0x91, 0x53, 
 constexpr IID kIKnownFolderManager = {0x8be2d872, 0x86aa, 0x4d47, {0xb7, 0x76, 0x32, 0xcc, 0xa4, 0x0c, 0x70, 0x18}};
 constexpr KNOWNFOLDERID kProfileFolder = {0x5e6c858f, 0x0e22, 0x4760, {0x9a, 0xfe, 0xea, 0x33, 0x17, 0xb6, 0x71, 0x73}};
 
+// A value as stored: another user's %USERPROFILE% is theirs to expand.
 std::wstring ReadText(HKEY key, const wchar_t* subkey, const wchar_t* name) {
-    DWORD type = 0, bytes = 0;
-    if (RegGetValueW(key, subkey, name, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, &type, nullptr, &bytes) !=
-            ERROR_SUCCESS ||
-        bytes == 0)
-        return {};
-    std::wstring text(bytes / sizeof(wchar_t), L'\0');
-    if (RegGetValueW(key, subkey, name, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, &type, text.data(),
-                     &bytes) != ERROR_SUCCESS)
-        return {};
-    text.resize(wcsnlen(text.c_str(), text.size()));
-    return text;
-}
-
-std::wstring WithoutFinalSeparator(std::wstring path) {
-    if (path.size() > 3 && path.back() == L'\\') path.pop_back();
-    return path;
+    return win::ReadRegistryText(key, subkey, name, win::RegistryText::AsStored);
 }
 
 // The path of each known folder the shell registers, for the current user.
 std::vector<std::wstring> KnownFolderPaths(std::wstring* profile) {
-    std::vector<std::wstring> paths;
+    std::vector<std::wstring> found;
     handles::ComPtr<IKnownFolderManager> manager;
     if (FAILED(CoCreateInstance(kKnownFolderManager, nullptr, CLSCTX_INPROC_SERVER, kIKnownFolderManager,
                                 manager.put_void())))
-        return paths;
+        return found;
     KNOWNFOLDERID* ids = nullptr;
     UINT count = 0;
-    if (FAILED(manager->GetFolderIds(&ids, &count))) return paths;
+    if (FAILED(manager->GetFolderIds(&ids, &count))) return found;
     handles::UniqueCoTaskMem idsOwner(ids);
     for (UINT i = 0; i < count; ++i) {
         handles::ComPtr<IKnownFolder> folder;
@@ -59,10 +46,10 @@ std::vector<std::wstring> KnownFolderPaths(std::wstring* profile) {
             FAILED(folder->GetPath(KF_FLAG_DONT_VERIFY, &path)) || !path)
             continue;
         handles::UniqueCoTaskMem pathOwner(path);
-        paths.push_back(WithoutFinalSeparator(path));
-        if (IsEqualGUID(ids[i], kProfileFolder)) *profile = paths.back();
+        found.push_back(paths::WithoutFinalBackslash(path));
+        if (IsEqualGUID(ids[i], kProfileFolder)) *profile = found.back();
     }
-    return paths;
+    return found;
 }
 
 struct Profile {
@@ -75,10 +62,10 @@ struct Profile {
 std::vector<Profile> Profiles(std::wstring* profilesFolder) {
     std::vector<Profile> profiles;
     *profilesFolder =
-        WithoutFinalSeparator(win::ExpandEnvironment(ReadText(HKEY_LOCAL_MACHINE, kProfileList, L"ProfilesDirectory")));
+        paths::WithoutFinalBackslash(win::ExpandEnvironment(ReadText(HKEY_LOCAL_MACHINE, kProfileList, L"ProfilesDirectory")));
     for (const wchar_t* name : {L"Default", L"Public"}) {
         std::wstring folder = win::ExpandEnvironment(ReadText(HKEY_LOCAL_MACHINE, kProfileList, name));
-        if (!folder.empty()) profiles.push_back({L"", WithoutFinalSeparator(folder)});
+        if (!folder.empty()) profiles.push_back({L"", paths::WithoutFinalBackslash(folder)});
     }
     handles::UniqueKey list;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProfileList, 0, KEY_READ | KEY_WOW64_64KEY, list.put()) != ERROR_SUCCESS)
@@ -90,7 +77,7 @@ std::vector<Profile> Profiles(std::wstring* profilesFolder) {
         if (status == ERROR_NO_MORE_ITEMS) break;
         if (status != ERROR_SUCCESS) continue;
         std::wstring folder = win::ExpandEnvironment(ReadText(list.get(), sid, L"ProfileImagePath"));
-        if (!folder.empty()) profiles.push_back({sid, WithoutFinalSeparator(folder)});
+        if (!folder.empty()) profiles.push_back({sid, paths::WithoutFinalBackslash(folder)});
     }
     return profiles;
 }
@@ -98,11 +85,11 @@ std::vector<Profile> Profiles(std::wstring* profilesFolder) {
 // The folders a profile whose hive is loaded (a user signed in, or a
 // service) has moved elsewhere.
 std::vector<std::wstring> RedirectedFolders(const Profile& profile) {
-    std::vector<std::wstring> paths;
+    std::vector<std::wstring> found;
     handles::UniqueKey key;
     const std::wstring subkey = profile.sid + L"\\" + kUserShellFolders;
     if (profile.sid.empty() || RegOpenKeyExW(HKEY_USERS, subkey.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS)
-        return paths;
+        return found;
     for (DWORD index = 0;; ++index) {
         wchar_t name[256];
         DWORD length = ARRAYSIZE(name);
@@ -113,15 +100,15 @@ std::vector<std::wstring> RedirectedFolders(const Profile& profile) {
         // %USERPROFILE% is that user's, not ours.
         if (value.rfind(L"%USERPROFILE%", 0) == 0) value = profile.folder + value.substr(13);
         value = win::ExpandEnvironment(value);
-        if (!value.empty()) paths.push_back(WithoutFinalSeparator(value));
+        if (!value.empty()) found.push_back(paths::WithoutFinalBackslash(value));
     }
-    return paths;
+    return found;
 }
 
 std::wstring TempFolder() {
     wchar_t temp[MAX_PATH + 1];
     DWORD length = GetTempPathW(ARRAYSIZE(temp), temp);
-    return length > 0 && length < ARRAYSIZE(temp) ? WithoutFinalSeparator(temp) : std::wstring();
+    return length > 0 && length < ARRAYSIZE(temp) ? paths::WithoutFinalBackslash(temp) : std::wstring();
 }
 
 std::wstring WindowsTemp() {
@@ -173,7 +160,7 @@ std::optional<win::FileId> ShellFolders::IdOf(const std::wstring& path) const {
 bool ShellFolders::IsShellFolder(const std::wstring& path) const {
     std::optional<std::wstring> full = win::FullPathOf(path);
     if (!full) return false;
-    const std::wstring spelled = WithoutFinalSeparator(*full);
+    const std::wstring spelled = paths::WithoutFinalBackslash(*full);
     for (const std::wstring& known : paths_)
         if (paths::SamePathText(known, spelled)) return true;
     std::optional<win::FileId> id = IdOf(spelled);

@@ -7,10 +7,12 @@
 
 #include <utility>
 
+#include "win/file_identity.h"
 #include "win/file_kind.h"
 #include "win/handles.h"
 #include "win/shell_library.h"
 #include "install/folder_rules.h"
+#include "product/paths.h"
 #include "install/path_rules.h"
 #include "text/text.h"
 #include "win/log.h"
@@ -49,32 +51,20 @@ std::wstring FullPath(const std::wstring& path) {
     return buffer;
 }
 
-std::wstring LongPath(const std::wstring& path) {
-    std::wstring buffer(kReadBackSize, L'\0');
-    DWORD length = GetLongPathNameW(path.c_str(), buffer.data(), kReadBackSize);
-    if (length == 0 || length >= kReadBackSize) return {};
-    buffer.resize(length);
-    return buffer;
-}
-
 // A final separator is no part of the name the item list resolves to
 // ("C:\Tools\" reads back as "C:\Tools"); a drive root keeps its own.
-std::wstring WithoutFinalSeparator(std::wstring path) {
-    if (path.size() > 3 && path.back() == L'\\') path.pop_back();
-    return path;
-}
-
 // The shell keeps a target in a form of its own: separators merged, no
 // final separator, and on Windows the real case and the long names of what
 // exists.
 bool SameTarget(const std::wstring& stored, const std::wstring& target) {
-    if (win::SamePathText(stored, target)) return true;
-    std::wstring fullStored = WithoutFinalSeparator(FullPath(stored));
-    std::wstring fullTarget = WithoutFinalSeparator(FullPath(target));
+    if (win::SameName(stored, target)) return true;
+    std::wstring fullStored = paths::WithoutFinalBackslash(FullPath(stored));
+    std::wstring fullTarget = paths::WithoutFinalBackslash(FullPath(target));
     if (fullStored.empty() || fullTarget.empty()) return false;
-    if (win::SamePathText(fullStored, fullTarget)) return true;
-    std::wstring longStored = LongPath(fullStored), longTarget = LongPath(fullTarget);
-    return !longStored.empty() && win::SamePathText(longStored, longTarget);
+    if (win::SameName(fullStored, fullTarget)) return true;
+    std::wstring longStored = win::LongNamesOf(fullStored).value_or(L""),
+                 longTarget = win::LongNamesOf(fullTarget).value_or(L"");
+    return !longStored.empty() && win::SameName(longStored, longTarget);
 }
 
 // The target as the shell resolves it: through the item list, which holds

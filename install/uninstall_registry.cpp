@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "win/file_kind.h"
 #include "win/handles.h"
+#include "win/registry_text.h"
 #include "win/proc_address.h"
 
 namespace install {
@@ -15,7 +17,7 @@ HRESULT FromStatus(LSTATUS status) { return HRESULT_FROM_WIN32(static_cast<DWORD
 
 bool IsWanted(const std::vector<EntryValue>& values, const std::wstring& name) {
     for (const EntryValue& v : values)
-        if (CompareStringOrdinal(v.name.c_str(), -1, name.c_str(), -1, TRUE) == CSTR_EQUAL) return true;
+        if (win::SameName(v.name, name)) return true;
     return false;
 }
 
@@ -109,21 +111,8 @@ HRESULT DeleteUninstallEntry(RecordScope scope) {
 }
 
 std::optional<std::wstring> ReadUninstallEntryText(RecordScope scope, const wchar_t* name) {
-    handles::UniqueKey key;
-    if (RegOpenKeyExW(RootOf(scope), kUninstallKey, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, key.put()) != ERROR_SUCCESS)
-        return std::nullopt;
-    DWORD type = 0, bytes = 0;
-    if (RegQueryValueExW(key.get(), name, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS || type != REG_SZ)
-        return std::nullopt;
-    std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
-    bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-    if (RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &bytes) !=
-            ERROR_SUCCESS ||
-        type != REG_SZ)
-        return std::nullopt;
-    // The stored value may or may not end in its zero, or even hold one early.
-    text.resize(wcsnlen(text.c_str(), bytes / sizeof(wchar_t)));
-    return text;
+    return win::ReadRegistryValueText(RootOf(scope), kUninstallKey, name, win::RegistryText::StringOnly,
+                                      KEY_WOW64_64KEY);
 }
 
 }  // namespace install

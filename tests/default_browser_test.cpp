@@ -44,7 +44,7 @@ protected:
             << name;
     }
 
-    std::wstring Read(const wchar_t* name) { return ReadRegistryText(HKEY_CURRENT_USER, keyPath_.c_str(), name); }
+    std::wstring Read(const wchar_t* name) { return win::ReadRegistryText(HKEY_CURRENT_USER, keyPath_.c_str(), name); }
 
     std::wstring keyPath_;
     handles::UniqueKey key_;
@@ -95,8 +95,8 @@ TEST_F(RegistryText, TakesTextValuesAndNothingElse) {
         EXPECT_EQ(Read(c.name), c.expected);
     }
     EXPECT_EQ(Read(L"missing"), L"");
-    EXPECT_EQ(ReadRegistryText(HKEY_CURRENT_USER, (keyPath_ + L"\\missing").c_str(), L""), L"");
-    EXPECT_EQ(ReadRegistryText(HKEY_CURRENT_USER, (keyPath_ + L"\\missing").c_str(), L"plain"), L"");
+    EXPECT_EQ(win::ReadRegistryText(HKEY_CURRENT_USER, (keyPath_ + L"\\missing").c_str(), L""), L"");
+    EXPECT_EQ(win::ReadRegistryText(HKEY_CURRENT_USER, (keyPath_ + L"\\missing").c_str(), L"plain"), L"");
 }
 
 // What is wrong with a value that another program wrote carelessly is in
@@ -164,13 +164,13 @@ TEST_F(RegistryText, ClosesTheKeyOnEveryPath) {
     ASSERT_NE(free, nullptr);
     CloseHandle(free);
     for (const wchar_t* name : {L"text", L"expand", L"dword", L"missing"}) Read(name);
-    EXPECT_EQ(ReadRegistryText(HKEY_CURRENT_USER, (keyPath_ + L"\\missing").c_str(), L""), L"");
+    EXPECT_EQ(win::ReadRegistryText(HKEY_CURRENT_USER, (keyPath_ + L"\\missing").c_str(), L""), L"");
     handles::UniqueHandle next(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     EXPECT_EQ(next.get(), free) << "a registry key stayed open";
 }
 
 TEST(ResolveDefaultBrowser, GivesWineBrowserInAFreshPrefix) {
-    EXPECT_EQ(ReadRegistryText(HKEY_CLASSES_ROOT, L"http\\shell\\open\\command", L""),
+    EXPECT_EQ(win::ReadRegistryText(HKEY_CLASSES_ROOT, L"http\\shell\\open\\command", L""),
               LR"("C:\windows\system32\winebrowser.exe" "%1")");
     Session session;
     session.browser.program = L"previous";
@@ -182,7 +182,7 @@ TEST(ResolveDefaultBrowser, GivesWineBrowserInAFreshPrefix) {
 class HttpCommand : public ::testing::Test {
 protected:
     static constexpr const wchar_t* kKey = L"http\\shell\\open\\command";
-    void SetUp() override { original_ = ReadRegistryText(HKEY_CLASSES_ROOT, kKey, L""); }
+    void SetUp() override { original_ = win::ReadRegistryText(HKEY_CLASSES_ROOT, kKey, L""); }
     void TearDown() override { Set(REG_SZ, original_); }
     void Set(DWORD type, const std::wstring& command) {
         ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, kKey, nullptr, type, command.c_str(),
@@ -246,14 +246,14 @@ TEST_F(HttpCommand, HostsKeepTheirArgumentsAndTheInstallerIsNoBrowser) {
         {L"\"" + std::wstring(self) + L"\" \"%1\"", L"exe", L""},
         {L"\"" + copy + L"\" \"%1\"", L"exe", L""},
     };
-    if (shortLength > 0 && shortLength < MAX_PATH && !win::SamePathText(shortName, self))
+    if (shortLength > 0 && shortLength < MAX_PATH && !win::SameName(shortName, self))
         cases.push_back({L"\"" + std::wstring(shortName) + L"\" %1", L"exe", L""});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         Set(REG_SZ, c.command);
         Session session;
         ResolveDefaultBrowser(session);
-        EXPECT_TRUE(win::SamePathText(session.browser.program, c.program)) << Narrow(session.browser.program);
+        EXPECT_TRUE(win::SameName(session.browser.program, c.program)) << Narrow(session.browser.program);
         EXPECT_EQ(session.browser.arguments, c.arguments);
     }
 }
@@ -273,11 +273,11 @@ protected:
         HRESULT hr = OleInitialize(nullptr);
         ASSERT_TRUE(SUCCEEDED(hr)) << std::hex << hr;
         oleStarted_ = true;
-        httpCommand_ = ReadRegistryText(HKEY_CLASSES_ROOT, kHttpKey, L"");
+        httpCommand_ = win::ReadRegistryText(HKEY_CLASSES_ROOT, kHttpKey, L"");
         ASSERT_FALSE(httpCommand_.empty());
         handles::UniqueKey key;
         hadUserChoice_ = RegOpenKeyExW(HKEY_CURRENT_USER, kUserChoiceKey, 0, KEY_READ, key.put()) == ERROR_SUCCESS;
-        if (hadUserChoice_) previousProgId_ = ReadRegistryText(HKEY_CURRENT_USER, kUserChoiceKey, L"ProgId");
+        if (hadUserChoice_) previousProgId_ = win::ReadRegistryText(HKEY_CURRENT_USER, kUserChoiceKey, L"ProgId");
     }
     void TearDown() override {
         for (const std::wstring& progId : progIds_)

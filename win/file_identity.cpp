@@ -35,6 +35,16 @@ bool IsLocalDriveAt(wchar_t letter, int depth) {
 
 bool IsLocalDrive(wchar_t letter) { return IsLocalDriveAt(letter, 0); }
 
+std::optional<std::wstring> LongNamesOf(const std::wstring& path) {
+    const DWORD size = GetLongPathNameW(path.c_str(), nullptr, 0);
+    if (size == 0 || size > paths::kMaxPathLength + 1) return std::nullopt;
+    std::wstring buffer(size, L'\0');
+    const DWORD length = GetLongPathNameW(path.c_str(), buffer.data(), size);
+    if (length == 0 || length >= size) return std::nullopt;
+    buffer.resize(length);
+    return buffer;
+}
+
 std::optional<std::wstring> FullPathOf(const std::wstring& typed) {
     if (typed.empty()) return std::nullopt;
     DWORD size = GetFullPathNameW(typed.c_str(), 0, nullptr, nullptr);

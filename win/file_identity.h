@@ -36,6 +36,11 @@ bool HasLinkAlong(const std::wstring& path);
 // (IsLocalDrive): for callers that asked the drive once for many paths.
 std::optional<FileId> IdOnLocalDrive(const std::wstring& path);
 
+// `path` with every 8.3 short name in it spelled long, as the file system
+// and final paths name it (GetLongPathNameW); nothing when it cannot be
+// had (a part missing, longer than the longest path).
+std::optional<std::wstring> LongNamesOf(const std::wstring& path);
+
 // A drive letter whose files are on this machine: no network drive, no
 // alias of a network path (subst and DefineDosDevice followed a few steps),
 // no letter without a drive.

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <climits>
 #include <string>
 
 #include "win/handles.h"
@@ -26,9 +27,11 @@ inline bool IsRegularFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// Whether two paths name the same place as the file system compares names:
-// case ignored by Windows' own table, for every script (Vista and later).
-inline bool SamePathText(const std::wstring& a, const std::wstring& b) {
+// Whether two names (of files, folders, registry values) are one as Windows
+// compares them: case ignored by Windows' own table, for every script (Vista
+// and later). Portable rules compare path texts with paths::SamePathText.
+inline bool SameName(const std::wstring& a, const std::wstring& b) {
+    if (a.size() > INT_MAX || b.size() > INT_MAX) return false;
     return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
                                 TRUE) == CSTR_EQUAL;
 }

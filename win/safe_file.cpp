@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "text/text.h"
+#include "win/file_kind.h"
 #include "win/file_names.h"
 
 namespace win {
@@ -25,12 +26,6 @@ FileResult Refused(FileRefusal why, DWORD error) {
 
 // Read the error before anything else can change it.
 FileResult LastError(FileRefusal why) { return Refused(why, GetLastError()); }
-
-bool SamePath(const std::wstring& a, const std::wstring& b) {
-    if (a.size() > INT_MAX || b.size() > INT_MAX) return false;
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
 
 // Empty, with the last error set, when the system cannot name the file.
 std::wstring FinalPathOf(HANDLE file) {
@@ -174,7 +169,7 @@ FileResult CheckHeldFile(HANDLE file, const std::wstring& plainPath) {
     std::wstring finalPath = FinalPathOf(file);
     if (finalPath.empty()) return LastError(FileRefusal::NotVerifiable);
     std::wstring found = PlainFromFinalPath(finalPath);
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !SamePath(found, WithLongFolder(plainPath))) {
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !SameName(found, WithLongFolder(plainPath))) {
         FileResult result = Refused(FileRefusal::Redirected, kErrorRedirected);
         result.foundPath = found;
         return result;
@@ -284,7 +279,7 @@ OpenedLog OpenLogFile(const std::wstring& path, const std::wstring& fallbackPath
     if (asked && OpenFreshLogBeside(*asked, &log)) return log;
     std::optional<std::wstring> fallback = PlainFilePath(fallbackPath);
     if (!fallback) return log;
-    if (!(asked && SamePath(*asked, *fallback)) && OpenLogAt(*fallback, false, &log.file)) {
+    if (!(asked && SameName(*asked, *fallback)) && OpenLogAt(*fallback, false, &log.file)) {
         log.path = *fallback;
         return log;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "text/text.h"
+#include "win/dll_safety.h"
 #include "win/handles.h"
 #include "win/proc_address.h"
 
@@ -29,12 +30,9 @@ VersionStrings ProgramVersionStrings() {
     HGLOBAL loaded = resource ? LoadResource(nullptr, resource) : nullptr;
     const void* data = loaded ? LockResource(loaded) : nullptr;
     const DWORD size = resource ? SizeofResource(nullptr, resource) : 0;
-    wchar_t system[MAX_PATH];
-    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
-    if (!data || size == 0 || length == 0 || length >= MAX_PATH) return strings;
+    if (!data || size == 0) return strings;
     // version.dll is no KnownDLL: by full path from the system folder.
-    handles::UniqueModule version(
-        LoadLibraryExW((std::wstring(system) + L"\\version.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    handles::UniqueModule version = LoadSystemLibrary(L"version.dll");
     auto query = ProcAddress<VerQueryValueFunction>(version.get(), "VerQueryValueW");
     if (!query) return strings;
     // VerQueryValue works in a copy it may write to: the resource is read-only.
