@@ -39,12 +39,13 @@ set(HELAN_WIN32_SOURCES
     app/unattended.cpp
     app/wizard_system.cpp
     install/app_icon.cpp
+    install/copy_removal.cpp
     install/default_browser.cpp
-    install/folders.cpp
     install/installation.cpp
     install/installer_copy.cpp
     install/installer_package.cpp
     install/product_shortcuts.cpp
+    install/recognition.cpp
     install/registration.cpp
     install/removal.cpp
     install/removal_facts.cpp
@@ -70,6 +71,7 @@ set(HELAN_WIN32_SOURCES
     win/dpi.cpp
     win/file_identity.cpp
     win/folder_browser.cpp
+    win/folders.cpp
     win/leftovers.cpp
     win/log.cpp
     win/message_pump.cpp

@@ -67,7 +67,7 @@ std::optional<Browser> CommandBrowser(const std::wstring& subKey) {
 bool IsUsableBrowserPath(const std::wstring& path) {
     // Absolute, or the shortcut would start whatever lies in its own folder;
     // within MAX_PATH, or no shortcut can hold it; and really there.
-    if (!install::IsAbsolutePath(path) || path.size() + 1 >= MAX_PATH) return false;
+    if (!paths::IsAbsolutePath(path) || path.size() + 1 >= MAX_PATH) return false;
     return win::IsRegularFile(win::NativeFileSystemPath(path));
 }
 

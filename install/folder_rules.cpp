@@ -16,22 +16,6 @@ constexpr size_t kNone = std::wstring_view::npos;
 // without the "\\?\" prefix.
 constexpr size_t kMaxPath = 260;
 
-bool IsNetworkPath(std::wstring_view s) { return s.substr(0, 2) == kBackslashPair; }
-
-bool IsDrivePath(std::wstring_view s) { return s.size() >= 3 && paths::IsDriveLetter(s[0]) && s[1] == L':' && s[2] == L'\\'; }
-
-// The length of the root ("X:\" or "\\server\share\"); 0 for a relative path.
-size_t RootLength(std::wstring_view s) {
-    if (IsDrivePath(s)) return 3;
-    if (!IsNetworkPath(s)) return 0;
-    // "\\server\share" with both names present.
-    size_t server = s.find(L'\\', 2);
-    if (server == kNone || server == 2) return 0;
-    size_t share = s.find(L'\\', server + 1);
-    if (share == server + 1 || server + 1 == s.size()) return 0;
-    return share == kNone ? s.size() : share + 1;
-}
-
 }  // namespace
 
 std::wstring TextAfterLast(std::wstring_view text, std::wstring_view separator, std::optional<int> start,
@@ -53,11 +37,10 @@ void NormaliseChosenFolder(FolderBox& box) {
     // Collapse doubled backslashes, but leave the "\\" that opens a network
     // path alone: collapsed, it would name a folder on the current drive.
     std::wstring content = box.Read();
-    int start = IsNetworkPath(content) ? 3 : 1;
+    int start = paths::IsNetworkPath(content) ? 3 : 1;
     box.Write(text::Replace(content, kBackslashPair, kBackslash, start));
 }
 
-bool IsAbsolutePath(std::wstring_view path) { return RootLength(path) > 0; }
 
 std::optional<std::wstring> CustomInstallFolder(std::wstring_view typed) {
     // Windows takes "/" for "\" in every path: so does every rule here, and
@@ -65,37 +48,23 @@ std::optional<std::wstring> CustomInstallFolder(std::wstring_view typed) {
     std::wstring folder(typed);
     for (wchar_t& c : folder)
         if (c == L'/') c = L'\\';
-    if (!IsAbsolutePath(folder)) return std::nullopt;
+    if (!paths::IsAbsolutePath(folder)) return std::nullopt;
     folder = win::WithFinalBackslash(std::move(folder));
     return folder;
 }
 
 FolderRefusal RefusalOf(std::wstring_view folder, std::wstring_view fileName) {
     if (folder.size() + fileName.size() >= kMaxPath) return FolderRefusal::TooLong;
-    const bool drive = IsDrivePath(folder);
+    const bool drive = paths::IsDrivePath(folder);
     for (size_t i = 0; i < folder.size(); ++i) {
         bool driveColon = i == 1 && drive;
         if (paths::IsForbiddenInName(folder[i]) && !driveColon) return FolderRefusal::ForbiddenCharacter;
     }
-    for (const std::wstring& path : FoldersAlong(folder)) {
+    for (const std::wstring& path : paths::FoldersAlong(folder)) {
         std::wstring_view name = std::wstring_view(path).substr(path.rfind(L'\\') + 1);
         if (name.back() == L' ' || name.back() == L'.' || paths::IsDeviceName(name)) return FolderRefusal::ReservedName;
     }
     return FolderRefusal::None;
-}
-
-std::vector<std::wstring> FoldersAlong(std::wstring_view folder) {
-    std::vector<std::wstring> folders;
-    size_t root = RootLength(folder);
-    if (root == 0) return folders;
-    // A backslash right behind the root or behind another one ends no name.
-    size_t nameStart = root;
-    for (size_t p = folder.find(L'\\', nameStart); p != kNone; p = folder.find(L'\\', nameStart)) {
-        if (p > nameStart) folders.emplace_back(folder.substr(0, p));
-        nameStart = p + 1;
-    }
-    if (nameStart < folder.size()) folders.emplace_back(folder);
-    return folders;
 }
 
 }  // namespace install

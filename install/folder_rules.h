@@ -12,7 +12,6 @@
 
 namespace install {
 
-
 // Everything after the last occurrence of separator that lies wholly within
 // units 1 .. start-1 (start defaults to the length of text, so a separator
 // that is the final unit is never found); "" when there is none.
@@ -35,9 +34,6 @@ public:
 // collapsed. A network path keeps its leading "\\".
 void NormaliseChosenFolder(FolderBox& box);
 
-// True for an absolute path: "X:\..." or "\\server\share\...".
-bool IsAbsolutePath(std::wstring_view path);
-
 // The install folder for a folder text typed on the custom page: an absolute
 // path ("X:\...", "\\server\share\..."), with a final backslash added when
 // it lacks one; each "/" is taken as the "\" Windows reads it as. Nothing
@@ -51,12 +47,8 @@ enum class FolderRefusal {
     None,
     TooLong,             // folder + fileName reaches MAX_PATH (260 units with its zero)
     ForbiddenCharacter,  // < > | " ? * or a control character; ":" other than after the drive
-    ReservedName,        // CON, PRN, AUX, NUL, COM1..9, LPT1..9 (any extension), or a name ending in " " or "."
+    ReservedName,        // a device name (paths::IsDeviceName), or a name ending in " " or "."
 };
 FolderRefusal RefusalOf(std::wstring_view folder, std::wstring_view fileName);
-
-// The folders along `folder` below its root ("X:\" or "\\server\share\"),
-// outermost first, each without its final backslash.
-std::vector<std::wstring> FoldersAlong(std::wstring_view folder);
 
 }  // namespace install

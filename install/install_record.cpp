@@ -167,6 +167,19 @@ InstallRecord MergeRecords(const InstallRecord& earlier, const InstallRecord& la
     return merged;
 }
 
+std::vector<std::wstring> CopyFoldersOf(std::wstring_view copyFolder) {
+    if (paths::ClassifyPath(copyFolder) != paths::PathKind::Local || !paths::EndsWithBackslash(copyFolder)) return {};
+    // Each folder above ends at its "\".
+    auto above = [](std::wstring_view folder) { return paths::FolderOf(folder.substr(0, folder.size() - 1)); };
+    auto nameOf = [](std::wstring_view folder) { return paths::NameOf(folder.substr(0, folder.size() - 1)); };
+    const std::wstring_view uninstall = above(copyFolder);
+    const std::wstring_view productFolder = above(uninstall);
+    if (paths::ClassifyPath(productFolder) != paths::PathKind::Local || !paths::SamePathText(nameOf(uninstall), L"Uninstall") ||
+        !paths::SamePathText(nameOf(productFolder), product::kFolder))
+        return {};
+    return {std::wstring(copyFolder), std::wstring(uninstall), std::wstring(productFolder)};
+}
+
 std::string RecordFileBytes(std::wstring_view text) {
     std::string bytes = "\xFF\xFE";
     auto put = [&bytes](unsigned unit) {

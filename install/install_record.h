@@ -70,6 +70,13 @@ std::optional<InstallRecord> ParseRecord(std::wstring_view text, RecordProblems*
 // the latest install folder and copy are kept.
 InstallRecord MergeRecords(const InstallRecord& earlier, const InstallRecord& latest);
 
+// The folders the program's copy lives in, innermost first, from its own
+// ("<Windows>\禾岚物流网\Uninstall\<owner>\", see CopyFolderFor): that
+// one, the Uninstall folder and the product's folder, each ending in "\".
+// They go with the copy whatever a record says; nothing for a folder of
+// another shape.
+std::vector<std::wstring> CopyFoldersOf(std::wstring_view copyFolder);
+
 // The file's bytes: UTF-16LE with a byte-order mark.
 std::string RecordFileBytes(std::wstring_view text);
 

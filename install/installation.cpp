@@ -47,7 +47,7 @@ std::optional<std::wstring> MakeCustomFolder(const std::wstring& typed, Outcome&
         outcome.refusal = RefusalFor(refusal);
         return std::nullopt;
     }
-    if (!CreateFolderPath(*chosen, created)) {
+    if (!win::CreateFolderPath(*chosen, created)) {
         win::Log(L"无法创建安装目录，错误 " + win::LastErrorText());
         outcome.refusal = Outcome::Refusal::NotMade;
         return std::nullopt;
@@ -73,7 +73,7 @@ bool WriteIconFile(const std::wstring& iconPath) {
 // left for a later removal to find. True when there was something to undo.
 bool RollBack(const std::vector<std::wstring>& created) {
     if (created.empty()) return false;
-    RemoveCreatedFolders(created);
+    win::RemoveCreatedFolders(created);
     for (const std::wstring& folder : created)
         win::Log(text::Concat(L"回滚：本次创建的文件夹 ", folder, win::IsFolder(folder) ? L" 未能删除（不为空？）" : L" 已删除"));
     return true;
@@ -150,7 +150,7 @@ Outcome Install(InstallKind kind, const std::wstring& typedFolder, const Browser
         win::Log(L"快速安装，安装目录：" + outcome.folder);
         outcome.made.folder = !windows.empty() &&
                               RefusalOf(outcome.folder, product::kLongestTemporaryIconName) == FolderRefusal::None &&
-                              CreateFolderPath(outcome.folder, &created);
+                              win::CreateFolderPath(outcome.folder, &created);
         win::Log(L"创建安装目录：" + (outcome.made.folder ? std::wstring(L"成功") : L"失败，错误 " + win::LastErrorText()));
     } else {
         // The folder must name a place Windows accepts, and must exist

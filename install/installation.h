@@ -9,7 +9,7 @@
 
 #include "install/browser_command.h"
 #include "install/folder_rules.h"
-#include "install/folders.h"
+#include "win/folders.h"
 #include "install/outcome.h"
 #include "product/product.h"
 

@@ -3,11 +3,9 @@
 #include <aclapi.h>
 #include <sddl.h>
 
-#include "install/folders.h"
+#include "win/folders.h"
 #include "product/paths.h"
 #include "product/product.h"
-#include "install/removal_facts.h"
-#include "install/removal_rules.h"
 #include "win/file_identity.h"
 #include "text/text.h"
 #include "win/file_kind.h"
@@ -48,11 +46,6 @@ std::wstring SystemWindowsFolder() {
 }
 
 // A path as the security functions take it: a root keeps its "\".
-std::wstring WithoutFinalSeparator(std::wstring path) {
-    if (path.size() > 3 && path.back() == L'\\') path.pop_back();
-    return path;
-}
-
 AceFact FactOf(const ACE_HEADER* header) {
     AceFact fact;
     fact.inheritOnly = (header->AceFlags & INHERIT_ONLY_ACE) != 0;
@@ -83,9 +76,9 @@ AceFact FactOf(const ACE_HEADER* header) {
 // Judges `folder` and every folder above it against `trusted`.
 TrustCheck JudgeAlong(const std::wstring& folder, const std::vector<std::wstring>& trusted) {
     TrustCheck check{JudgeObject(ReadSecurityFacts(folder), trusted), folder};
-    for (std::wstring above = std::wstring(paths::FolderOf(WithoutFinalSeparator(folder)));
+    for (std::wstring above = std::wstring(paths::FolderOf(paths::WithoutFinalBackslash(folder)));
          check.judgement.verdict == TrustVerdict::AdminOnly && !above.empty();
-         above = above.size() > 3 ? std::wstring(paths::FolderOf(WithoutFinalSeparator(above))) : std::wstring())
+         above = above.size() > 3 ? std::wstring(paths::FolderOf(paths::WithoutFinalBackslash(above))) : std::wstring())
         check = {JudgeAncestor(ReadSecurityFacts(above), trusted), above};
     return check;
 }
@@ -145,38 +138,6 @@ HRESULT WriteWhole(const std::wstring& target, Fill fill) {
     }
 }
 
-enum class FileFate {
-    Deleted,
-    Missing,
-    NotAFile,  // a folder, a link or what cannot be checked stands at the name: left alone
-    Held,      // a plain file that cannot go now: held open, or a program runs from it
-};
-
-// Deletes the plain file at `path` through a handle whose final path is that
-// path: never a folder, never a link's target (Wine follows Unix links
-// whatever the flags). Another name of the file (a hard link) keeps it.
-FileFate DeletePlainFile(const std::wstring& path, DWORD* error) {
-    handles::UniqueFile file(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                         FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file) {
-        *error = GetLastError();
-        if (*error == ERROR_FILE_NOT_FOUND || *error == ERROR_PATH_NOT_FOUND) return FileFate::Missing;
-        // Held without sharing: what stands there, from its attributes.
-        return PresenceAt(path) == Presence::File ? FileFate::Held : FileFate::NotAFile;
-    }
-    const win::FileResult check = win::CheckHeldFile(file.get(), path);
-    if (!check && check.refusal != win::FileRefusal::HardLinked) {
-        *error = check.error;
-        return FileFate::NotAFile;
-    }
-    FILE_DISPOSITION_INFO disposition = {TRUE};
-    if (SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition, sizeof disposition))
-        return FileFate::Deleted;
-    *error = GetLastError();
-    return FileFate::Held;
-}
-
 }  // namespace
 
 std::wstring CopyFolderFor(RecordScope scope) {
@@ -193,7 +154,7 @@ SecurityFacts ReadSecurityFacts(const std::wstring& path) {
     PSID owner = nullptr;
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetNamedSecurityInfoW(WithoutFinalSeparator(path).c_str(), SE_FILE_OBJECT,
+    if (GetNamedSecurityInfoW(paths::WithoutFinalBackslash(path).c_str(), SE_FILE_OBJECT,
                               OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr, &dacl, nullptr,
                               &descriptor) != ERROR_SUCCESS)
         return facts;
@@ -220,7 +181,7 @@ PlacedCopy PlaceInstallerCopy(RecordScope scope, const std::wstring& program) {
     const std::wstring folder = CopyFolderFor(scope);
     if (folder.empty()) return placed;
     placed.copy = folder + product::kInstallerCopy;
-    if (!CreateFolderPath(folder, &placed.createdFolders)) {
+    if (!win::CreateFolderPath(folder, &placed.createdFolders)) {
         placed.result = LastError();
         return placed;
     }
@@ -243,7 +204,7 @@ PlacedCopy PlaceInstallerCopy(RecordScope scope, const std::wstring& program) {
         }
     }
     if (FAILED(placed.result)) {
-        RemoveCreatedFolders(placed.createdFolders);
+        win::RemoveCreatedFolders(placed.createdFolders);
         placed.createdFolders.clear();
     }
     return placed;
@@ -279,57 +240,6 @@ std::optional<InstallRecord> ReadRecordFile(const std::wstring& folder, RecordPr
 
 HRESULT WriteCopyOfFile(const std::wstring& source, const std::wstring& target) {
     return WriteWhole(target, [&source](Sink& out) { return CopyBytes(source, out); });
-}
-
-CopyRemoval RemoveCopyAndRecord(RecordScope scope) {
-    CopyRemoval result;
-    const std::wstring folder = CopyFolderFor(scope);
-    if (folder.empty()) return result;
-    for (const wchar_t* name : {product::kInstallerCopy, product::kRecordFile}) {
-        const std::wstring path = folder + name;
-        DWORD error = ERROR_SUCCESS;
-        switch (DeletePlainFile(path, &error)) {
-            case FileFate::Missing: break;
-            case FileFate::Deleted:
-                win::Log(L"已删除 " + path);
-                result.removed.push_back(path);
-                break;
-            case FileFate::NotAFile:
-                win::Log(text::Concat(path, L"：是文件夹、链接或无法确认的文件，不跟随也不删除，错误 ", win::ErrorCode(error)));
-                result.kept.push_back(path);
-                break;
-            case FileFate::Held:
-                if (win::ScheduleDeletionAtReboot(path)) {
-                    win::Log(text::Concat(path, L"：无法删除，错误 ", win::ErrorCode(error), L"，重启后删除"));
-                    result.scheduled.push_back(path);
-                } else {
-                    const std::wstring why = win::LastErrorText();
-                    win::Log(text::Concat(path, L"：无法删除，错误 ", win::ErrorCode(error), L"，也无法安排重启后删除，错误 ", why));
-                    result.kept.push_back(path);
-                }
-                break;
-        }
-    }
-    // Innermost first, so that each is empty once what it held has gone.
-    for (const std::wstring& each : CopyFoldersOf(folder)) {
-        if (!win::IsFolder(each)) continue;
-        if (RemoveDirectoryW(each.c_str())) {
-            win::Log(L"已删除 " + each);
-            result.removed.push_back(each);
-            continue;
-        }
-        // One that holds what nobody waits for stays; else it empties at the
-        // next start, once what was scheduled before it has gone.
-        if (result.scheduled.empty()) continue;
-        if (win::ScheduleDeletionAtReboot(each)) {
-            win::Log(each + L"：重启后删除");
-            result.scheduled.push_back(each);
-        } else {
-            win::Log(each + L"：无法安排重启后删除，错误 " + win::LastErrorText());
-            result.kept.push_back(each);
-        }
-    }
-    return result;
 }
 
 std::wstring RunningProgram() {

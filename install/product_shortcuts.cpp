@@ -1,3 +1,4 @@
+#include "product/paths.h"
 #include "install/product_shortcuts.h"
 
 #include <windows.h>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "install/folder_rules.h"
-#include "install/folders.h"
+#include "win/folders.h"
 #include "product/product.h"
 #include "install/shortcut.h"
 #include "install/app_icon.h"
@@ -28,75 +29,7 @@ namespace {
 
 constexpr int kNormalWindow = 1;
 
-// The file's bytes, up to `limit` + 1 of them (enough to tell a longer file).
-std::string ReadUpTo(const std::wstring& path, size_t limit) {
-    handles::UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
-    std::string bytes;
-    if (!file) return bytes;
-    bytes.resize(limit + 1);
-    size_t have = 0;
-    DWORD read = 0;
-    while (have < bytes.size() &&
-           ReadFile(file.get(), bytes.data() + have, static_cast<DWORD>(bytes.size() - have), &read, nullptr) && read > 0)
-        have += read;
-    bytes.resize(have);
-    return bytes;
-}
-
 }  // namespace
-
-bool IsProductShortcut(std::string_view bytes) {
-    handles::ComPtr<IShellLinkW> link;
-    if (FAILED(win::LoadShortcutFromBytes(bytes, &link))) return false;
-    wchar_t arguments[INFOTIPSIZE] = {};
-    if (FAILED(link->GetArguments(arguments, INFOTIPSIZE))) return false;
-    if (arguments != product::PublicSiteAddress() && arguments != product::PortalLoginAddress()) return false;
-    // Our icon: the product's icon file, first image, holding the product
-    // icon's bytes (a shortcut of the user's to our address keeps its own).
-    wchar_t icon[MAX_PATH] = {};
-    int index = -1;
-    if (FAILED(link->GetIconLocation(icon, MAX_PATH, &index)) || index != 0) return false;
-    const std::wstring iconPath = icon;
-    if (!text::EqualIgnoringCase(win::NameOf(iconPath), product::kIconFile)) return false;
-    const std::string productIcon = AppIconFile();
-    if (productIcon.empty() || ReadUpTo(win::NativeFileSystemPath(iconPath), productIcon.size()) != productIcon)
-        return false;
-    // Our target: a program (the browser) named by a whole path.
-    PIDLIST_ABSOLUTE items = nullptr;
-    if (FAILED(link->GetIDList(&items)) || !items) return false;
-    handles::UniqueCoTaskMem owner(items);
-    wchar_t target[MAX_PATH] = {};
-    if (!shell::SHGetPathFromIDListW(items, target)) return false;
-    return IsAbsolutePath(target) && text::EqualIgnoringCase(win::ExtensionOf(win::NameOf(target)), L".exe");
-}
-
-void SweepLeftoverShortcuts(const std::wstring& folder) {
-    if (!IsAbsolutePath(folder)) return;
-    for (const win::Leftover& found : win::RemoveLeftoverShortcuts(folder, IsProductShortcut)) {
-        const wchar_t* fate = L"";
-        switch (found.fate) {
-            case win::LeftoverFate::Deleted: fate = L"已删除"; break;
-            case win::LeftoverFate::Running: fate = L"写入它的程序仍在运行，保留"; break;
-            case win::LeftoverFate::Held: fate = L"被其他程序打开，保留"; break;
-            case win::LeftoverFate::NotOurs: fate = L"不是本程序的快捷方式，保留"; break;
-            case win::LeftoverFate::Refused: fate = L"是链接或文件夹，保留"; break;
-            case win::LeftoverFate::Failed: fate = L"无法删除"; break;
-        }
-        win::Log(text::Concat(L"遗留的临时快捷方式 ", found.path, L"：", fate,
-                              found.fate == win::LeftoverFate::Failed ? L"，错误 " + win::ErrorCode(found.error)
-                                                                      : std::wstring()));
-    }
-}
-
-bool IconIsWhole(const std::wstring& installFolder) {
-    const std::wstring folder = win::WithFinalBackslash(installFolder);
-    if (!IsAbsolutePath(folder)) return false;
-    const std::wstring iconPath = folder + product::kIconFile;
-    if (!win::IsRegularFile(iconPath)) return false;
-    const std::string want = AppIconFile();
-    return !want.empty() && ReadUpTo(iconPath, want.size()) == want;
-}
 
 namespace {
 
@@ -166,7 +99,7 @@ ShortcutResults WriteProductShortcuts(const std::wstring& folder, const Browser&
                                       const std::wstring& iconLocation) {
     ShortcutResults results;
     const std::wstring home = win::WithFinalBackslash(folder);
-    if (!IsAbsolutePath(home)) {
+    if (!paths::IsAbsolutePath(home)) {
         win::Log(L"快捷方式的文件夹未知，不写快捷方式");
         return results;
     }
@@ -178,12 +111,12 @@ ShortcutResults WriteProductShortcuts(const std::wstring& folder, const Browser&
 StartMenuResult WriteStartMenuShortcuts(const std::wstring& programsFolder, const Browser& browser,
                                         const std::wstring& iconLocation) {
     StartMenuResult result;
-    if (!IsAbsolutePath(programsFolder)) {
+    if (!paths::IsAbsolutePath(programsFolder)) {
         win::Log(L"开始菜单的程序文件夹未知，不创建开始菜单文件夹");
         return result;
     }
     result.folder = win::WithFinalBackslash(programsFolder) + product::kFolderSlash;
-    result.folderReady = CreateFolderPath(result.folder, &result.createdFolders);
+    result.folderReady = win::CreateFolderPath(result.folder, &result.createdFolders);
     win::Log(text::Concat(L"开始菜单文件夹 ", result.folder, L"：",
                           result.folderReady ? std::wstring(L"可用") : L"无法创建，错误 " + win::LastErrorText()));
     if (!result.folderReady) return result;
@@ -195,7 +128,7 @@ StartMenuResult WriteStartMenuShortcuts(const std::wstring& programsFolder, cons
 StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, const std::wstring& installFolder,
                                          const Browser& browser) {
     const std::wstring programs = win::WithFinalBackslash(programsFolder);
-    if (!IsAbsolutePath(programs)) {
+    if (!paths::IsAbsolutePath(programs)) {
         win::Log(L"开始菜单的程序文件夹未知，不创建开始菜单");
         return {};
     }
@@ -212,7 +145,7 @@ ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::w
                                         const Browser& browser) {
     ShortcutResults results;
     const std::wstring home = win::WithFinalBackslash(folder);
-    if (!IsAbsolutePath(home)) {
+    if (!paths::IsAbsolutePath(home)) {
         win::Log(L"快捷方式的文件夹未知，不重写快捷方式");
         return results;
     }

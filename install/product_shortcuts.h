@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "install/browser_command.h"
+#include "install/recognition.h"
 #include "install/outcome.h"
 
 namespace install {
@@ -38,20 +39,6 @@ struct StartMenuResult {
     ShortcutResults shortcuts;
 };
 
-// Whether a shortcut's bytes are one of ours in every respect: it opens one
-// of the two addresses, shows the product's icon file (named so, first
-// image, holding the product icon's bytes), and starts a program (an .exe
-// named by a whole path), as the writer makes them.
-bool IsProductShortcut(std::string_view bytes);
-
-// Deletes the temporary shortcuts ("~HelanSetup-<pid>-<n>.lnk") of ours
-// that a copy ended while it wrote left in `folder` (win/leftovers.h), and
-// logs what it found.
-void SweepLeftoverShortcuts(const std::wstring& folder);
-
-// Whether `installFolder` holds the product's icon file whole (byte for byte
-// the program's icon). No shortcut is written or rewritten otherwise.
-bool IconIsWhole(const std::wstring& installFolder);
 
 // The writer, for the installation, which has just written the icon at
 // `iconLocation` ("<icon file>,0"): once the leftovers in `folder` (an

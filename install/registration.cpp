@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "install/copy_removal.h"
 #include "install/installer_copy.h"
 #include "product/paths.h"
 #include "product/product.h"

@@ -5,10 +5,11 @@
 #include <optional>
 
 #include "install/app_icon.h"
+#include "install/copy_removal.h"
 #include "install/installer_copy.h"
 #include "product/paths.h"
 #include "product/product.h"
-#include "install/product_shortcuts.h"
+#include "install/recognition.h"
 #include "install/removal_facts.h"
 #include "install/removal_rules.h"
 #include "install/uninstall_registry.h"

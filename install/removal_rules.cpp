@@ -175,19 +175,6 @@ std::vector<RemovalStep> PlanFromRecord(const InstallRecord& record) {
     return steps;
 }
 
-std::vector<std::wstring> CopyFoldersOf(std::wstring_view copyFolder) {
-    if (PathRefusal(copyFolder) != Verdict::Remove || !win::EndsWithBackslash(copyFolder)) return {};
-    // Each folder above ends at its "\".
-    auto above = [](std::wstring_view folder) { return paths::FolderOf(folder.substr(0, folder.size() - 1)); };
-    auto nameOf = [](std::wstring_view folder) { return paths::NameOf(folder.substr(0, folder.size() - 1)); };
-    const std::wstring_view uninstall = above(copyFolder);
-    const std::wstring_view productFolder = above(uninstall);
-    if (PathRefusal(productFolder) != Verdict::Remove || !paths::SamePathText(nameOf(uninstall), L"Uninstall") ||
-        !paths::SamePathText(nameOf(productFolder), product::kFolder))
-        return {};
-    return {std::wstring(copyFolder), std::wstring(uninstall), std::wstring(productFolder)};
-}
-
 std::vector<std::wstring> ShortcutsToLookFor(const std::vector<std::wstring>& desktops,
                                              const std::vector<std::wstring>& programsFolders) {
     std::vector<std::wstring> paths;

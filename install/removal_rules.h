@@ -138,12 +138,6 @@ struct RemovalStep {
 // folders that held them.
 std::vector<RemovalStep> PlanFromRecord(const InstallRecord& record);
 
-// The folders the program's copy lives in, innermost first, from its own
-// ("<Windows>\禾岚物流网\Uninstall\<owner>\", see CopyFolderFor): that
-// one, the Uninstall folder and the product's folder, each ending in "\".
-// They go with the copy whatever a record says; nothing for a folder of
-// another shape.
-std::vector<std::wstring> CopyFoldersOf(std::wstring_view copyFolder);
 
 // Without a record: the shortcuts to look at, by name, on each desktop
 // (folders ending in "\") and in the product's folder of each Start menu's

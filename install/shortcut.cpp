@@ -185,7 +185,7 @@ bool CreateShortcutInWith(const CLSID& linkClass, const std::wstring& folder, st
     const std::wstring home = win::WithFinalBackslash(folder);
     name = ShortcutPathFor(home, name);
     // A relative folder would put the shortcut wherever the current folder is.
-    if (!install::IsAbsolutePath(home)) return false;
+    if (!paths::IsAbsolutePath(home)) return false;
 
     std::optional<std::wstring> workingDirectory = WorkingDirectoryFor(target);
     if (!workingDirectory) return Failed(L"目标", L"“" + target + L"”不含文件夹");

@@ -110,4 +110,43 @@ PathKind ClassifyPath(std::wstring_view path) {
     return ClassifyNames(path.substr(3));
 }
 
+namespace {
+
+constexpr wchar_t kBackslashPair[] = L"\\\\";
+constexpr size_t kNone = std::wstring_view::npos;
+
+}  // namespace
+
+bool IsNetworkPath(std::wstring_view s) { return s.substr(0, 2) == kBackslashPair; }
+
+bool IsDrivePath(std::wstring_view s) { return s.size() >= 3 && IsDriveLetter(s[0]) && s[1] == L':' && s[2] == L'\\'; }
+
+// The length of the root ("X:\" or "\\server\share\"); 0 for a relative path.
+size_t RootLength(std::wstring_view s) {
+    if (IsDrivePath(s)) return 3;
+    if (!IsNetworkPath(s)) return 0;
+    // "\\server\share" with both names present.
+    size_t server = s.find(L'\\', 2);
+    if (server == kNone || server == 2) return 0;
+    size_t share = s.find(L'\\', server + 1);
+    if (share == server + 1 || server + 1 == s.size()) return 0;
+    return share == kNone ? s.size() : share + 1;
+}
+
+bool IsAbsolutePath(std::wstring_view path) { return RootLength(path) > 0; }
+
+std::vector<std::wstring> FoldersAlong(std::wstring_view folder) {
+    std::vector<std::wstring> folders;
+    size_t root = RootLength(folder);
+    if (root == 0) return folders;
+    // A backslash right behind the root or behind another one ends no name.
+    size_t nameStart = root;
+    for (size_t p = folder.find(L'\\', nameStart); p != kNone; p = folder.find(L'\\', nameStart)) {
+        if (p > nameStart) folders.emplace_back(folder.substr(0, p));
+        nameStart = p + 1;
+    }
+    if (nameStart < folder.size()) folders.emplace_back(folder);
+    return folders;
+}
+
 }  // namespace paths

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace paths {
 
@@ -32,6 +33,20 @@ PathKind ClassifyPath(std::wstring_view path);
 
 // The longest path the wide functions take, in UTF-16 units.
 inline constexpr size_t kMaxPathLength = 32767;
+
+// "X:\..." (a drive letter, ":" and "\"), "\\..." (a network path, before
+// its server and share are looked at); the length of the root ("X:\" or
+// "\\server\share\", both names present), 0 for any other path.
+bool IsDrivePath(std::wstring_view path);
+bool IsNetworkPath(std::wstring_view path);
+size_t RootLength(std::wstring_view path);
+
+// True for an absolute path: "X:\..." or "\\server\share\...".
+bool IsAbsolutePath(std::wstring_view path);
+
+// The folders along `folder` below its root ("X:\" or "\\server\share\"),
+// outermost first, each without its final backslash.
+std::vector<std::wstring> FoldersAlong(std::wstring_view folder);
 
 // A device Windows opens for this name in any folder: CON, PRN, AUX, NUL,
 // CONIN$, CONOUT$, and COM or LPT followed by one digit 0-9 or a

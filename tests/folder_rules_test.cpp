@@ -1,6 +1,7 @@
 // The folder chooser's normalising steps and the custom folder check, as
 // tables over UTF-16 texts: names beyond the BMP, surrogates without their
 // partner, and "淺" and "乗", whose GBK trail byte once passed for "\".
+#include "product/paths.h"
 #include "install/folder_rules.h"
 
 #include <gtest/gtest.h>
@@ -205,16 +206,16 @@ TEST(FoldersAlong, EveryFolderBelowTheRoot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.folder));
-        EXPECT_EQ(install::FoldersAlong(c.folder), c.want);
+        EXPECT_EQ(paths::FoldersAlong(c.folder), c.want);
     }
 }
 
 TEST(IsAbsolutePath, DriveOrShare) {
-    EXPECT_TRUE(install::IsAbsolutePath(L"C:\\B\\b.exe"));
-    EXPECT_TRUE(install::IsAbsolutePath(L"\\\\srv\\share\\b.exe"));
+    EXPECT_TRUE(paths::IsAbsolutePath(L"C:\\B\\b.exe"));
+    EXPECT_TRUE(paths::IsAbsolutePath(L"\\\\srv\\share\\b.exe"));
     for (const wchar_t* relative : {L"", L"b.exe", L"bin\\b.exe", L"\\b.exe", L"C:b.exe", L"%X%\\b.exe", L"\\\\srv", L"\\\\srv\\"}) {
         SCOPED_TRACE(Narrow(relative));
-        EXPECT_FALSE(install::IsAbsolutePath(relative));
+        EXPECT_FALSE(paths::IsAbsolutePath(relative));
     }
 }
 

@@ -71,11 +71,11 @@ TEST(EnsureFolderExists, CreatesEveryMissingFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
-        EXPECT_TRUE(install::EnsureFolderExists(temp / c.folder));
+        EXPECT_TRUE(win::EnsureFolderExists(temp / c.folder));
         EXPECT_TRUE(IsFolder(temp / c.mustExist));
     }
     // Already there: true, nothing changes.
-    EXPECT_TRUE(install::EnsureFolderExists(temp / L"A\\B\\"));
+    EXPECT_TRUE(win::EnsureFolderExists(temp / L"A\\B\\"));
     // Exactly these folders came to be: none named after part of a name.
     EXPECT_EQ(FolderNames(temp.withBackslash()), L"A|C|Jörg 䶮\xD842\xDE0C|淺|");
     EXPECT_EQ(FolderNames(temp / L"淺\\"), L"乗|");
@@ -83,7 +83,7 @@ TEST(EnsureFolderExists, CreatesEveryMissingFolder) {
 
 TEST(WriteWholeFile, CreatesReplacesAndRefuses) {
     const files::TempFolder temp(L"helan-test");
-    ASSERT_TRUE(install::EnsureFolderExists(temp.withBackslash()));
+    ASSERT_TRUE(win::EnsureFolderExists(temp.withBackslash()));
     std::wstring path = temp / L"禾岚物流网.ico";
     ASSERT_TRUE(win::WriteWholeFile(path, "old content that is longer", 26));
     const std::string icon = SourceIcon();
@@ -193,12 +193,12 @@ TEST(RunInstallation, QuickEndsOnTheFinishPageAtHundredPercent) {
 // before it reaches one, and nothing is made.
 TEST(EnsureFolderExists, RefusesPathsBeyondMaxPath) {
     const files::TempFolder temp(L"helan-test");
-    ASSERT_TRUE(install::EnsureFolderExists(temp.withBackslash()));
+    ASSERT_TRUE(win::EnsureFolderExists(temp.withBackslash()));
     std::wstring wide;
     for (int i = 0; i < 140; ++i) wide += L"\xD842\xDE0C";
     for (const std::wstring& tail : {std::wstring(270, L'a') + L"\\", std::wstring(400, L'b'), wide + L"\\"}) {
         SCOPED_TRACE(tail.size());
-        EXPECT_FALSE(install::EnsureFolderExists(temp / tail));
+        EXPECT_FALSE(win::EnsureFolderExists(temp / tail));
     }
     EXPECT_EQ(FolderNames(temp.withBackslash()), L"");
 }
@@ -207,29 +207,29 @@ TEST(EnsureFolderExists, RefusesPathsBeyondMaxPath) {
 // the way are gone again, and what stood there before stays.
 TEST(CreateFolderPath, RemovesWhatItMadeWhenItFails) {
     const files::TempFolder temp(L"helan-test");
-    ASSERT_TRUE(install::EnsureFolderExists(temp / L"kept\\"));
+    ASSERT_TRUE(win::EnsureFolderExists(temp / L"kept\\"));
     // A file where a folder must go, two levels below new folders.
-    ASSERT_TRUE(install::EnsureFolderExists(temp / L"kept\\a\\"));
+    ASSERT_TRUE(win::EnsureFolderExists(temp / L"kept\\a\\"));
     ASSERT_TRUE(win::WriteWholeFile(temp / L"kept\\a\\file", "x", 1));
     // The last error is the first folder's reason, for the log, not that of
     // a folder below it that could not be made for want of it.
     SetLastError(ERROR_SUCCESS);
-    EXPECT_FALSE(install::CreateFolderPath(temp / L"kept\\a\\file\\b\\c\\"));
+    EXPECT_FALSE(win::CreateFolderPath(temp / L"kept\\a\\file\\b\\c\\"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     // A name the file system refuses, below two new folders.
     SetLastError(ERROR_SUCCESS);
-    EXPECT_FALSE(install::CreateFolderPath(temp / L"new1\\new2\\bad*name\\"));
+    EXPECT_FALSE(win::CreateFolderPath(temp / L"new1\\new2\\bad*name\\"));
     EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     SetLastError(ERROR_SUCCESS);
-    EXPECT_FALSE(install::CreateFolderPath(L"Q:\\helan-no-such-drive\\x\\"));
+    EXPECT_FALSE(win::CreateFolderPath(L"Q:\\helan-no-such-drive\\x\\"));
     EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_EQ(FolderNames(temp.withBackslash()), L"kept|");
     EXPECT_EQ(FolderNames(temp / L"kept\\"), L"a|");
     EXPECT_EQ(FolderNames(temp / L"kept\\a\\"), L"");
     EXPECT_EQ(ReadBytes(temp / L"kept\\a\\file"), "x");
 
-    EXPECT_TRUE(install::CreateFolderPath(temp / L"n1\\n2\\"));
+    EXPECT_TRUE(win::CreateFolderPath(temp / L"n1\\n2\\"));
     EXPECT_TRUE(IsFolder(temp / L"n1\\n2"));
 }
 
@@ -305,7 +305,7 @@ protected:
 // made and no installation starts.
 TEST_F(Installation, CustomRefusesBadFoldersBeforeMakingAnything) {
     const files::TempFolder temp(L"helan-test");
-    ASSERT_TRUE(install::EnsureFolderExists(temp.withBackslash()));
+    ASSERT_TRUE(win::EnsureFolderExists(temp.withBackslash()));
     ASSERT_TRUE(win::WriteWholeFile(temp / L"file", "x", 1));
     std::wstring wide;
     for (int i = 0; i < 140; ++i) wide += L"\xD842\xDE0C";
@@ -344,7 +344,7 @@ TEST_F(Installation, CustomRefusesBadFoldersBeforeMakingAnything) {
 // nothing is left half-made.
 TEST_F(Installation, CustomAtTheLengthLimitAndWithAnUnpairedSurrogate) {
     const files::TempFolder temp(L"helan-test");
-    ASSERT_TRUE(install::EnsureFolderExists(temp.withBackslash()));
+    ASSERT_TRUE(win::EnsureFolderExists(temp.withBackslash()));
     // The longest name written there is the icon's temporary name.
     const size_t iconName = std::wstring(product::kLongestTemporaryIconName).size();
     // temp + name + "\\" + that name + zero = MAX_PATH exactly.

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "install/copy_removal.h"
 #include "install/installer_copy.h"
 #include "product/product.h"
 #include "tests/support/files.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace install {
+namespace win {
 
 // Creates every missing folder along `folder` (the last one too), outermost
 // first. True when all of them exist afterwards; otherwise false, with the
@@ -23,4 +23,4 @@ bool CreateFolderPath(const std::wstring& folder, std::vector<std::wstring>* cre
 // while it is empty.
 void RemoveCreatedFolders(const std::vector<std::wstring>& created);
 
-}  // namespace install
+}  // namespace win

@@ -1,12 +1,12 @@
-#include "install/folders.h"
+#include "win/folders.h"
 
 #include <windows.h>
 
-#include "install/folder_rules.h"
+#include "product/paths.h"
 #include "win/file_kind.h"
 #include "win/file_names.h"
 
-namespace install {
+namespace win {
 
 bool EnsureFolderExists(const std::wstring& folder) {
     // Every path buffer of the API without the "\\?\" prefix holds MAX_PATH
@@ -19,23 +19,23 @@ bool EnsureFolderExists(const std::wstring& folder) {
     // folder that is not there afterwards gives the reason (a file in its
     // way, access denied): every folder below it fails for want of it.
     DWORD firstError = ERROR_SUCCESS;
-    for (const std::wstring& path : FoldersAlong(folder)) {
+    for (const std::wstring& path : paths::FoldersAlong(folder)) {
         if (CreateDirectoryW(path.c_str(), nullptr)) continue;
         const DWORD error = GetLastError();
-        if (firstError == ERROR_SUCCESS && !win::IsFolder(path)) firstError = error;
+        if (firstError == ERROR_SUCCESS && !IsFolder(path)) firstError = error;
     }
-    if (win::IsFolder(folder)) return true;
+    if (IsFolder(folder)) return true;
     SetLastError(firstError != ERROR_SUCCESS ? firstError : ERROR_PATH_NOT_FOUND);
     return false;
 }
 
 bool CreateFolderPath(const std::wstring& folder, std::vector<std::wstring>* created) {
     std::vector<std::wstring> missing;
-    for (const std::wstring& path : FoldersAlong(folder))
+    for (const std::wstring& path : paths::FoldersAlong(folder))
         if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) missing.push_back(path);
     if (EnsureFolderExists(folder)) {
         if (created)
-            for (const std::wstring& path : missing) created->push_back(win::WithFinalBackslash(path));
+            for (const std::wstring& path : missing) created->push_back(WithFinalBackslash(path));
         return true;
     }
     const DWORD error = GetLastError();
@@ -50,4 +50,4 @@ void RemoveCreatedFolders(const std::vector<std::wstring>& created) {
     for (auto it = created.rbegin(); it != created.rend(); ++it) RemoveDirectoryW(it->c_str());
 }
 
-}  // namespace install
+}  // namespace win

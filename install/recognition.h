@@ -1,0 +1,27 @@
+// What of ours looks like, to tell it from what is not: a shortcut the
+// writer made (by its bytes), the temporary shortcuts a killed run left, and
+// an install folder's icon file whole. The installation and removal both
+// ask here before they touch a file of our name.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace install {
+
+// Whether a shortcut's bytes are one of ours in every respect: it opens one
+// of the two addresses, shows the product's icon file (named so, first
+// image, holding the product icon's bytes), and starts a program (an .exe
+// named by a whole path), as the writer makes them.
+bool IsProductShortcut(std::string_view bytes);
+
+// Deletes the temporary shortcuts ("~HelanSetup-<pid>-<n>.lnk") of ours
+// that a copy ended while it wrote left in `folder` (win/leftovers.h), and
+// logs what it found.
+void SweepLeftoverShortcuts(const std::wstring& folder);
+
+// Whether `installFolder` holds the product's icon file whole (byte for byte
+// the program's icon). No shortcut is written or rewritten otherwise.
+bool IconIsWhole(const std::wstring& installFolder);
+
+}  // namespace install
