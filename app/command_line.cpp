@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "install/folder_rules.h"
+#include "setup/folder_rules.h"
 #include "text/text.h"
 
 namespace {

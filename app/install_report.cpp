@@ -1,7 +1,7 @@
 #include "app/install_report.h"
 
 #include "app/command_line.h"
-#include "install/refusal_text.h"
+#include "setup/refusal_text.h"
 #include "text/text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "install/installation.h"
+#include "setup/installation.h"
 
 // What an installation left undone, the first one that counts, in the order
 // the products depend on each other.

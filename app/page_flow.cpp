@@ -4,11 +4,11 @@
 #include <string>
 
 #include "app/install_report.h"
-#include "install/browser_command.h"
-#include "install/folder_rules.h"
-#include "install/path_rules.h"
+#include "setup/browser_command.h"
+#include "setup/folder_rules.h"
+#include "setup/path_rules.h"
 #include "product/product.h"
-#include "install/refusal_text.h"
+#include "setup/refusal_text.h"
 #include "text/text.h"
 
 namespace {

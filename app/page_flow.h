@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/session.h"
-#include "install/installation.h"
+#include "setup/installation.h"
 #include "ui/wizard_view.h"
 #include "win/folder_browser.h"
 

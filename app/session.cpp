@@ -1,6 +1,6 @@
 #include "app/session.h"
 
-#include "install/default_browser.h"
+#include "setup/default_browser.h"
 #include "win/system_info.h"
 
 Session StartSession(const CommandLine& commandLine) {

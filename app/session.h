@@ -8,8 +8,8 @@
 
 #include "app/command_line.h"
 #include "app/install_scope.h"
-#include "install/browser_command.h"
-#include "install/installation.h"
+#include "setup/browser_command.h"
+#include "setup/installation.h"
 
 struct Session {
     CommandLine commandLine;

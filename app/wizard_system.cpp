@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include "install/app_icon.h"
-#include "install/product_shortcuts.h"
-#include "install/registration.h"
+#include "listing/app_icon.h"
+#include "setup/product_shortcuts.h"
+#include "setup/registration.h"
 #include "win/desktop_shell.h"
 #include "win/file_names.h"
 #include "win/log.h"

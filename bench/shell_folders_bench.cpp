@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "install/shell_folder_identity.h"
+#include "removal/shell_folder_identity.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "win/handles.h"
-#include "install/shortcut.h"
+#include "setup/shortcut.h"
 #include "win/special_folders.h"
 
 namespace {

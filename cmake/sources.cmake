@@ -8,14 +8,14 @@ set(HELAN_PORTABLE_SOURCES
     app/install_scope.cpp
     app/page_flow.cpp
     app/program_folder.cpp
-    install/browser_command.cpp
-    install/folder_rules.cpp
-    install/folder_trust.cpp
-    install/refusal_text.cpp
-    install/install_record.cpp
-    install/path_rules.cpp
-    install/removal_rules.cpp
-    install/uninstall_entry.cpp
+    setup/browser_command.cpp
+    setup/folder_rules.cpp
+    listing/folder_trust.cpp
+    setup/refusal_text.cpp
+    listing/install_record.cpp
+    setup/path_rules.cpp
+    removal/removal_rules.cpp
+    listing/uninstall_entry.cpp
     product/paths.cpp
     win/wow64_paths.cpp
     text/text.cpp
@@ -38,21 +38,21 @@ set(HELAN_WIN32_SOURCES
     app/startup.cpp
     app/unattended.cpp
     app/wizard_system.cpp
-    install/app_icon.cpp
-    install/copy_removal.cpp
-    install/default_browser.cpp
-    install/installation.cpp
-    install/installer_copy.cpp
-    install/installer_package.cpp
-    install/product_shortcuts.cpp
-    install/recognition.cpp
-    install/registration.cpp
-    install/removal.cpp
-    install/removal_facts.cpp
-    install/self_removal.cpp
-    install/shortcut.cpp
-    install/shell_folder_identity.cpp
-    install/uninstall_registry.cpp
+    listing/app_icon.cpp
+    listing/copy_removal.cpp
+    setup/default_browser.cpp
+    setup/installation.cpp
+    listing/installer_copy.cpp
+    listing/installer_package.cpp
+    setup/product_shortcuts.cpp
+    listing/recognition.cpp
+    setup/registration.cpp
+    removal/removal.cpp
+    removal/removal_facts.cpp
+    removal/self_removal.cpp
+    setup/shortcut.cpp
+    removal/shell_folder_identity.cpp
+    listing/uninstall_registry.cpp
     ui/accessible.cpp
     ui/folder_box.cpp
     ui/main_window.cpp

@@ -1,7 +1,7 @@
 // The rule that cuts the browser's path out of the http open command, on
 // UTF-16 texts: names outside every ANSI code page and beyond the BMP, and
 // "淺" and "乗", whose GBK trail byte once passed for a backslash.
-#include "install/browser_command.h"
+#include "setup/browser_command.h"
 
 #include <gtest/gtest.h>
 

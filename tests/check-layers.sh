@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The program's folders are layers, and no include points up or sideways:
-#   app/                  start-up, the session, the wizard: the composition root
-#   install/   ui/        the installation's steps | the skin and the window
-#   win/                  thin owners and helpers over Windows, the log
-#   product/              the product's facts and the one path unit (portable)
-#   text/                 UTF-16 text operations
+#   app/                          start-up, the session, the wizard, the unattended runs: the composition root
+#   setup/   removal/   ui/       installing | removing | the skin and the window: kept apart
+#   listing/                      what an installation leaves listed as ours: the record, the copy, the entry
+#   win/                          thin owners and helpers over Windows, the log
+#   product/                      the product's facts and the one path unit (portable)
+#   text/                         UTF-16 text operations
 # Inside a folder, the units (x.h with x.cpp) include each other without a
 # circle. Prints the includes between each pair of folders; fails on any that
-# points up, between install/ and ui/, or on a circle of units, which it
+# points up, between setup/, removal/ and ui/, or on a circle of units, which it
 # names. Checks the tree at $1 (default: this checkout); with --self-test,
 # checks that a small tree passes and that each fault planted in a copy of it
 # is caught.
@@ -16,15 +17,18 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 # A tiny tree with one unit per folder, each including the one below.
 small_tree() {
-    mkdir -p "$1"/{text,win,install,ui,app}
+    mkdir -p "$1"/{text,product,win,listing,setup,removal,ui,app}
     printf '#pragma once\n' >"$1/text/t.h"
     printf '#include "text/t.h"\n' >"$1/text/t.cpp"
     printf '#pragma once\n#include "text/t.h"\n' >"$1/win/w.h"
     printf '#pragma once\n' >"$1/win/v.h"
     printf '#include "win/v.h"\n#include "win/w.h"\n' >"$1/win/v.cpp"
-    printf '#pragma once\n#include "win/w.h"\n' >"$1/install/i.h"
     printf '#pragma once\n#include "win/w.h"\n' >"$1/ui/u.h"
-    printf '#include "install/i.h"\n#include "ui/u.h"\n' >"$1/app/a.cpp"
+    printf '#pragma once\n#include "text/t.h"\n' >"$1/product/p.h"
+    printf '#pragma once\n#include "win/w.h"\n#include "product/p.h"\n' >"$1/listing/l.h"
+    printf '#pragma once\n#include "listing/l.h"\n' >"$1/setup/s.h"
+    printf '#pragma once\n#include "listing/l.h"\n' >"$1/removal/r.h"
+    printf '#include "setup/s.h"\n#include "removal/r.h"\n#include "ui/u.h"\n' >"$1/app/a.cpp"
 }
 
 if [ "${1:-}" == --self-test ]; then
@@ -35,9 +39,10 @@ if [ "${1:-}" == --self-test ]; then
     # file:include — upward includes, both sideways ones, and circles of
     # units: v.cpp -> w -> v, three units, and two headers alone. Each must
     # fail for its own reason.
-    for plant in 'install/i.h:ui/u.h' 'ui/u.h:install/i.h' 'win/w.h:install/i.h' 'text/t.cpp:win/w.h' \
+    for plant in 'setup/s.h:ui/u.h' 'ui/u.h:setup/s.h' 'setup/s.h:removal/r.h' 'removal/r.h:setup/s.h' \
+                 'listing/l.h:setup/s.h' 'product/p.h:win/w.h' 'win/w.h:listing/l.h' 'text/t.cpp:win/w.h' \
                  'win/w.h:app/a.h' 'win/w.h:win/v.h' 'text/t.h:text/s.h' 'win/w.h:win/x.h' \
-                 'install/i.h:install/j.h'; do
+                 'setup/s.h:setup/j.h'; do
         file=${plant%%:*} include=${plant#*:}
         rm -rf "$work/copy" && cp -r "$work/clean" "$work/copy"
         why=includes
@@ -52,9 +57,9 @@ if [ "${1:-}" == --self-test ]; then
                 why=circle
                 printf '#pragma once\n' >"$work/copy/win/x.h"
                 printf '#include "win/x.h"\n#include "win/w.h"\n' >"$work/copy/win/x.cpp" ;;
-            'install/i.h:install/j.h')  # i -> j -> i, headers only
+            'setup/s.h:setup/j.h')  # s -> j -> s, headers only
                 why=circle
-                printf '#pragma once\n#include "install/i.h"\n' >"$work/copy/install/j.h" ;;
+                printf '#pragma once\n#include "setup/s.h"\n' >"$work/copy/setup/j.h" ;;
         esac
         echo "#include \"$include\"" >>"$work/copy/$file"
         if "$0" "$work/copy" >/dev/null 2>"$work/err"; then echo "FAIL: not caught: $file -> $include" >&2; exit 1; fi
@@ -67,14 +72,15 @@ cd "${1:-$here/..}"
 
 rank() {
     case $1 in
-        text) echo 1 ;; product) echo 2 ;; win) echo 3 ;; install | ui) echo 4 ;; app) echo 5 ;; *) echo 0 ;;
+        text) echo 1 ;; product) echo 2 ;; win) echo 3 ;; listing) echo 4 ;; setup | removal | ui) echo 5 ;; app) echo 6 ;;
+        *) echo 0 ;;
     esac
 }
 
 include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*"'
 declare -A counts=()
 bad=0
-for from in app install ui win product text; do
+for from in app setup removal ui listing win product text; do
     [ -d "$from" ] || continue
     edges=$(mktemp)
     while IFS=: read -r file _ line; do

@@ -2,7 +2,7 @@
 // (HKEY_CURRENT_USER\Software\HelanSetupTests\<pid>), and the default browser
 // of a fresh Wine prefix: the user's choice Windows applies, and the
 // machine's http command behind it.
-#include "install/default_browser.h"
+#include "setup/default_browser.h"
 
 #include "app/session.h"
 #include "tests/support/files.h"

@@ -2,7 +2,7 @@
 // tables over UTF-16 texts: names beyond the BMP, surrogates without their
 // partner, and "淺" and "乗", whose GBK trail byte once passed for "\".
 #include "product/paths.h"
-#include "install/folder_rules.h"
+#include "setup/folder_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Whether only administrators can change a folder, from access lists as
 // Windows (and Wine) report them.
-#include "install/folder_trust.h"
+#include "listing/folder_trust.h"
 #include "tests/support/verdict_names.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The installation record: written and read back, merged across
 // installations, and read from damaged or hostile files without ever naming
 // a place the program could not have made.
-#include "install/install_record.h"
+#include "listing/install_record.h"
 
 #include <gtest/gtest.h>
 

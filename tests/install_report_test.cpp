@@ -3,7 +3,7 @@
 // decision (FirstShortfall) stands behind all of them.
 #include "app/install_report.h"
 
-#include "install/refusal_text.h"
+#include "setup/refusal_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The installation's building blocks under Wine: folders, the whole-file
 // write, the wait that keeps the window alive, and a quick installation run
 // in-process against the real main window.
-#include "install/installation.h"
+#include "setup/installation.h"
 
 #include "app/page_flow.h"
 #include "app/wizard_system.h"
@@ -18,15 +18,15 @@
 #include <utility>
 #include <vector>
 
-#include "install/app_icon.h"
+#include "listing/app_icon.h"
 #include "app/session.h"
 #include "win/handles.h"
 #include "win/safe_file.h"
 #include "build_config.h"
-#include "install/installer_copy.h"
+#include "listing/installer_copy.h"
 #include "product/product.h"
 #include "win/special_folders.h"
-#include "install/uninstall_registry.h"
+#include "listing/uninstall_registry.h"
 #include "tests/support/files.h"
 #include "ui/main_window.h"
 

@@ -2,7 +2,7 @@
 // beside it: where they live, the check that only administrators can change
 // that folder (against the access lists Wine reports), the copy replacing
 // one that runs, and the record file written whole or not at all.
-#include "install/installer_copy.h"
+#include "listing/installer_copy.h"
 
 #include <windows.h>
 #include <aclapi.h>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "product/product.h"
-#include "install/self_removal.h"
+#include "removal/self_removal.h"
 #include "tests/support/files.h"
 #include "tests/support/planted_files.h"
 #include "tests/support/wide.h"

@@ -30,7 +30,7 @@ std::wstring ManyNames(size_t length) {
     return path;
 }
 
-TEST(PathSafety, ClassifiesEverySpellingBeforeTouchingIt) {
+TEST(PathKind, ClassifiesEverySpellingBeforeTouchingIt) {
     struct Case {
         std::wstring path;
         paths::PathKind kind;
@@ -94,7 +94,7 @@ TEST(PathSafety, ClassifiesEverySpellingBeforeTouchingIt) {
     }
 }
 
-TEST(PathSafety, NamesAndFoldersOfPaths) {
+TEST(PathKind, NamesAndFoldersOfPaths) {
     EXPECT_EQ(paths::NameOf(L"C:\\a\\b.lnk"), L"b.lnk");
     EXPECT_EQ(paths::NameOf(L"C:\\a\\"), L"");
     EXPECT_EQ(paths::NameOf(L"name"), L"name");

@@ -1,6 +1,6 @@
 // Path decisions of the shortcut writer, on UTF-16
 // texts; "淺" and "乗", whose GBK trail byte once passed for "\", stay as rows.
-#include "install/path_rules.h"
+#include "setup/path_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "install/folder_rules.h"
+#include "setup/folder_rules.h"
 #include "product/paths.h"
 #include "tests/support/wide.h"
 #include "win/file_names.h"

@@ -3,7 +3,7 @@
 // have gone. Every folder is a fresh one under the temporary folder (the
 // functions take the folder), so the prefix's real Start menu and desktop
 // stay untouched. Shortcuts are read back through IShellLinkW.
-#include "install/product_shortcuts.h"
+#include "setup/product_shortcuts.h"
 
 #include <windows.h>
 #include <ole2.h>
@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "install/app_icon.h"
+#include "listing/app_icon.h"
 #include "product/product.h"
 #include "tests/support/files.h"
 #include "win/handles.h"

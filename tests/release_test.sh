@@ -76,8 +76,8 @@ check_msi() {
     expect_value "$(prop Manufacturer)" 禾岚物流网 "MSI Manufacturer"
     expect_value "$(prop ProductVersion)" "$(helan_msi_version "$version")" "MSI ProductVersion"
     expect_value "$(prop ProductCode)" "{$(helan_msi_product_code "$(helan_msi_version "$version")")}" "MSI ProductCode"
-    upgrade=$(sed -n 's/.*kPackageUpgradeCode\[\] = L"\({[0-9A-F-]*}\)".*/\1/p' install/installer_package.h)
-    expect_value "$(prop UpgradeCode)" "$upgrade" "MSI UpgradeCode (install/installer_package.h)"
+    upgrade=$(sed -n 's/.*kPackageUpgradeCode\[\] = L"\({[0-9A-F-]*}\)".*/\1/p' listing/installer_package.h)
+    expect_value "$(prop UpgradeCode)" "$upgrade" "MSI UpgradeCode (listing/installer_package.h)"
     expect_value "$(prop ARPSYSTEMCOMPONENT)" 1 "MSI entry hidden"
     expect_value "$(prop ALLUSERS)" 1 "MSI per machine"
     msiinfo suminfo "$1" | grep -q '^Template: Intel;2052' && ok "MSI for x86" || fail "MSI template is not Intel;2052"
@@ -102,8 +102,8 @@ check_winget() {
     local sha
     sha=$(sha256sum <"$1/HelanSetup.exe" | cut -d' ' -f1 | tr a-f A-F)
     expect_value "$(grep -c "^  InstallerSha256: $sha\$" "$installer")" 2 "winget InstallerSha256 of both scopes = the released exe's"
-    entry=$(sed -n 's/.*kUninstallKeyName\[\] = L"\([^"]*\)".*/\1/p' install/uninstall_entry.h)
-    expect_value "$(sed -n 's/^ProductCode: //p' "$installer")" "$entry" "winget ProductCode (install/uninstall_entry.h)"
+    entry=$(sed -n 's/.*kUninstallKeyName\[\] = L"\([^"]*\)".*/\1/p' listing/uninstall_entry.h)
+    expect_value "$(sed -n 's/^ProductCode: //p' "$installer")" "$entry" "winget ProductCode (listing/uninstall_entry.h)"
     expect_value "$(sed -n 's/^  ProductCode: //p' "$installer")" "$entry" "winget AppsAndFeaturesEntries ProductCode"
     expect_value "$(sed -n 's/^  DisplayVersion: //p' "$installer")" \
         "$(sed -n 's/.*VALUE "ProductVersion", "\([^"]*\)".*/\1/p' res/HelanSetup.rc)" "winget DisplayVersion (the version block)"

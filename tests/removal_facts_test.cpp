@@ -2,7 +2,7 @@
 // Wine, and the decisions they lead to: our shortcuts and a foreign one of
 // the same name, an icon of our name that is not ours, links, a folder that
 // existed before the installation, shell folders under another spelling.
-#include "install/removal_facts.h"
+#include "removal/removal_facts.h"
 
 #include <windows.h>
 #include <objbase.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "product/product.h"
-#include "install/app_icon.h"
+#include "listing/app_icon.h"
 #include "tests/support/files.h"
 #include "win/handles.h"
 #include "tests/support/verdict_names.h"

@@ -1,6 +1,6 @@
 // Removal's decisions from the facts it reads: what counts as ours, which
 // folders may go, and the order of the steps.
-#include "install/removal_rules.h"
+#include "removal/removal_rules.h"
 
 #include <gtest/gtest.h>
 

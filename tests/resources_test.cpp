@@ -1,7 +1,7 @@
 // What the built HelanSetup.exe really carries: the icon group, the version
 // block and the manifest, read from the file through the Windows API; and
 // the application icon as the program's code puts it together from them.
-#include "install/app_icon.h"
+#include "listing/app_icon.h"
 #include "win/dll_safety.h"
 #include "win/proc_address.h"
 

@@ -5,7 +5,7 @@
 // "wineboot -r" stands for here. And the installed copy and the record, with
 // their folders, now or (running, held open) at the next start. Runs in a
 // prefix of its own (HELAN_WINEPREFIX), since it restarts it.
-#include "install/self_removal.h"
+#include "removal/self_removal.h"
 
 #include <windows.h>
 #include <tlhelp32.h>
@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "install/copy_removal.h"
-#include "install/installer_copy.h"
+#include "listing/copy_removal.h"
+#include "listing/installer_copy.h"
 #include "product/product.h"
 #include "tests/support/files.h"
 #include "tests/support/planted_files.h"

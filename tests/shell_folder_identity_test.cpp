@@ -1,7 +1,7 @@
 // Shell folders told by what they are, whatever the spelling: "..", 8.3
 // short names, a drive letter that stands for the profile, case, a final
 // backslash; for this user and for another profile of the machine.
-#include "install/shell_folder_identity.h"
+#include "removal/shell_folder_identity.h"
 #include "win/file_identity.h"
 
 #include <windows.h>

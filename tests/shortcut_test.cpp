@@ -3,7 +3,7 @@
 // back through IShellLinkW + IPersistFile (WshShortcut.Load is a stub in
 // Wine). Every file a test writes starts with "HelanTest" (or is the bare
 // ".lnk") and is deleted again.
-#include "install/shortcut.h"
+#include "setup/shortcut.h"
 
 #include <windows.h>
 #include <objbase.h>

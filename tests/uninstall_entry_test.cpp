@@ -1,5 +1,5 @@
 // The values of the program's entry in Apps & features.
-#include "install/uninstall_entry.h"
+#include "listing/uninstall_entry.h"
 
 #include <gtest/gtest.h>
 

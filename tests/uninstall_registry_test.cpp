@@ -1,7 +1,7 @@
 // The entry in Apps & features as Windows' own tools see it: written for
 // the user and for every user, listed by Wine's uninstaller (the same list
 // as Settings), updated in place, and gone after removal.
-#include "install/uninstall_registry.h"
+#include "listing/uninstall_registry.h"
 
 #include <windows.h>
 

@@ -10,7 +10,7 @@
 HELAN_MSI_SOURCE="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/packaging/HelanSetup.wxs"
 
 # The UpgradeCode, the same for every version (in the .wxs, and in
-# install/installer_package.h, through which the program finds the package).
+# listing/installer_package.h, through which the program finds the package).
 helan_msi_upgrade_code() { sed -n 's/.*UpgradeCode="\([0-9A-F-]*\)".*/\1/p' "$HELAN_MSI_SOURCE" | head -n1; }
 
 # helan_msi_guid TEXT: a GUID made from TEXT's SHA-1 (the layout of an

@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "install/browser_command.h"
+#include "setup/browser_command.h"
 #include "tests/fuzz/utf16_reference.h"
 
 namespace {

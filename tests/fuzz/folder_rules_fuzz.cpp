@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "install/folder_rules.h"
+#include "setup/folder_rules.h"
 #include "tests/fuzz/utf16_reference.h"
 #include "win/file_names.h"
 

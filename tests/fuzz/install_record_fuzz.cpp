@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "install/install_record.h"
+#include "listing/install_record.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ bool EndsWithName(std::wstring_view s, std::wstring_view tail) {
 }
 
 // Written from the rules in install_record.h alone, sharing no code with
-// install/path_safety.cpp.
+// product/paths.cpp.
 bool IsLocalBelowRoot(std::wstring_view p) {
     if (p.size() < 4 || p[1] != L':' || p[2] != L'\\') return false;
     wchar_t d = p[0];

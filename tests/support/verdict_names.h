@@ -2,8 +2,8 @@
 // Standard C++ only: native and Win32 tests share it.
 #pragma once
 
-#include "install/folder_trust.h"
-#include "install/removal_rules.h"
+#include "listing/folder_trust.h"
+#include "removal/removal_rules.h"
 
 inline const char* Name(install::Verdict v) {
     using install::Verdict;

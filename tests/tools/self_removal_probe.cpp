@@ -16,9 +16,9 @@
 
 #include <string>
 
-#include "install/installer_copy.h"
+#include "listing/installer_copy.h"
 #include "product/paths.h"
-#include "install/self_removal.h"
+#include "removal/self_removal.h"
 
 namespace {
 

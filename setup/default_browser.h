@@ -1,0 +1,26 @@
+// Finding the default web browser: the command Windows runs to open http
+// links for this user, read from the registry, cut down to the browser's
+// executable.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "setup/browser_command.h"
+#include "win/registry_text.h"
+
+// True for a path a shortcut can start: absolute ("X:\..." or
+// "\\server\share\..."), shorter than MAX_PATH, naming an existing file.
+bool IsUsableBrowserPath(const std::wstring& path);
+
+// The browser, cut from the open command of the user's http ProgId as
+// Windows applies it (the default value of
+// HKEY_CLASSES_ROOT\<ProgId>\shell\open\command). Where there is no
+// ProgId, it has no such command or the command names no usable path: cut
+// from the default value of HKEY_CLASSES_ROOT\http\shell\open\command.
+// No browser (Browser{}) when neither gives a usable path; a command that
+// starts this installer gives none either. A bare rundll32.exe or cmd.exe is
+// the System32 folder's. Logs which source gave it. Needs OLE (or COM)
+// initialised on the calling thread for the user's choice.
+Browser DefaultBrowser();
