@@ -10,6 +10,7 @@
 #include "app/page_flow.h"
 #include "app/program_folder.h"
 #include "app/session.h"
+#include "app/removal_run.h"
 #include "app/unattended.h"
 #include "app/wizard_system.h"
 #include "build_config.h"

@@ -2,189 +2,38 @@
 
 #include <windows.h>
 
-#include <optional>
 #include <string>
-#include <vector>
 
+#include "app/install_listing.h"
 #include "app/install_report.h"
-#include "setup/folder_rules.h"
-#include "listing/installer_copy.h"
-#include "listing/installer_package.h"
+#include "app/message.h"
+#include "app/removal_run.h"
 #include "product/product.h"
-#include "setup/registration.h"
-#include "removal/removal.h"
-#include "removal/removal_rules.h"
-#include "removal/self_removal.h"
-#include "removal/shell_folder_identity.h"
-#include "win/file_identity.h"
+#include "setup/installation.h"
 #include "text/text.h"
-#include "win/file_kind.h"
 #include "win/log.h"
-#include "win/message_text.h"
-#include "win/file_names.h"
 
 namespace {
-
-// How long the removal's second phase waits for the first to be gone
-// before it leaves the installed copy to the next start of Windows.
-constexpr DWORD kFirstPhaseWait = 30000;
-constexpr wchar_t kConfirmRemoval[] =
-    L"将删除禾岚物流网的桌面快捷方式、开始菜单文件夹、图标文件和“应用和功能”中的条目（当前用户和所有用户）。\r\n\r\n是否继续？";
 
 // The installation without anyone watching: nothing to show, and the pauses
 // that let a person follow the progress page are left out.
 class SilentProgress : public install::ProgressSink {
 public:
+    explicit SilentProgress(bool allUsers) : allUsers_(allUsers) {}
     void Started(const std::wstring&) override {}
     void Progress(int) override {}
     void Wait(int) override {}
-    void Finished(const install::Outcome&) override {}
+    // Listed the moment it ends, as the wizard lists it.
+    void Finished(const install::Outcome& outcome) override { listed = ListInstallation(outcome, allUsers_); }
+    bool listed = true;
+
+private:
+    const bool allUsers_;
 };
-
-void Tell(const std::wstring& message, UINT icon) {
-    MessageBoxW(nullptr, win::MessageBoxText(message).c_str(), product::kWindowTitle, MB_OK | icon);
-}
-
-// Removal's /D= passes the installation's checks, made whole as Windows
-// would open it; nothing when it is refused.
-std::optional<std::wstring> RemovalFolder(const std::wstring& given) {
-    if (given.empty()) return std::wstring();
-    std::optional<std::wstring> full = win::FullPathOf(given);
-    if (!full || install::RefusalOf(*full, product::kIconFile) != install::FolderRefusal::None ||
-        install::PathRefusal(*full) != install::Verdict::Remove)
-        return std::nullopt;
-    return win::WithFinalBackslash(*full);
-}
-
-std::wstring RemovalSummary(const install::Removal& removal) {
-    if (removal.removed.empty() && removal.failed.empty()) return L"没有找到需要删除的内容。";
-    const long long removed = static_cast<long long>(removal.removed.size());
-    std::wstring summary = text::Concat(L"已删除 ", text::FromInt(removed), L" 项。");
-    if (!removal.failed.empty()) {
-        summary += L"\r\n\r\n下列项目未能删除（详见日志 " + win::LogPath() + L"）：";
-        for (const std::wstring& path : removal.failed) summary += L"\r\n" + path;
-    }
-    return summary;
-}
-
-// True when the running program is the copy Apps & features starts.
-bool RunningFromInstalledCopy() {
-    const std::wstring running = install::RunningProgram();
-    for (install::RecordScope scope : {install::RecordScope::CurrentUser, install::RecordScope::AllUsers}) {
-        const std::wstring folder = install::CopyFolderFor(scope);
-        if (!folder.empty() && win::SameName(folder + product::kInstallerCopy, running)) return true;
-    }
-    return false;
-}
-
-bool ConfirmRemoval(const CommandLine& commandLine) {
-    if (commandLine.silent || MessageBoxW(nullptr, win::MessageBoxText(kConfirmRemoval).c_str(), product::kWindowTitle, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        return true;
-    win::Log(L"用户取消了删除");
-    return false;
-}
-
-// Removes the installation in this process; the entries go when nothing
-// failed. The copies and records are the caller's to remove.
-int RemoveHere(const std::wstring& folder, install::Removal* removal, const install::ShellFolders& shellFolders) {
-    *removal = install::RemoveInstallation(folder, shellFolders);
-    if (removal->failed.empty()) install::RemoveEntries(*removal);
-    return removal->failed.empty() ? kExitSuccess : kExitFailure;
-}
-
-void TellRemoval(const CommandLine& commandLine, const install::Removal& removal, int exitCode) {
-    if (!commandLine.silent)
-        Tell(RemovalSummary(removal), exitCode == kExitSuccess ? MB_ICONINFORMATION : MB_ICONWARNING);
-}
-
-// The second phase, in a temporary copy: removes, reports to the first
-// phase, then deletes the installed copy once the first phase has gone.
-int RunSecondPhase(const CommandLine& commandLine, const std::wstring& folder) {
-    std::optional<install::FirstPhase> first = install::FirstPhase::FromSwitchValue(commandLine.removalCopy);
-    if (!first) {
-        win::Log(L"/REMOVALCOPY= 的值无效：" + commandLine.removalCopy);
-        return kExitInvalidParameter;
-    }
-    const install::ShellFolders shellFolders = install::ShellFolders::Collect();
-    install::Removal removal;
-    const bool confirmed = ConfirmRemoval(commandLine);
-    const int exitCode = confirmed ? RemoveHere(folder, &removal, shellFolders) : kExitUserCancelled;
-    // The installed copy can go only once the first phase has ended, which
-    // it does on the report: the summary names what went until then.
-    if (confirmed) TellRemoval(commandLine, removal, exitCode);
-    win::Log(L"删除结束，退出代码 " + text::FromInt(exitCode));
-    first->Report(static_cast<DWORD>(exitCode));
-    if (exitCode == kExitSuccess) {
-        if (!first->WaitUntilEnded(kFirstPhaseWait)) win::Log(L"第一阶段未结束，卸载程序副本重启后删除");
-        install::RemoveCopiesAndRecords(removal, shellFolders);
-        // The first phase has reported already: the package's removal is
-        // in the log only.
-        if (!commandLine.fromPackage) install::RemoveInstallerPackages();
-    }
-    win::Log(text::Concat(L"临时副本重启后删除：", win::YesNo(install::ScheduleOwnDeletion())));
-    return exitCode;
-}
-
-// The switches of the second phase: this run's, with the log it writes
-// made whole (the second phase starts in another folder and goes on with
-// this log) and /D= last, as checked.
-std::wstring SecondPhaseSwitches(const CommandLine& commandLine, const std::wstring& folder, const std::wstring& log) {
-    std::wstring switches = L"/UNINSTALL";
-    if (commandLine.silent) switches += L" /S";
-    if (commandLine.fromPackage) switches += L" /MSI";
-    if (!log.empty()) switches += L" \"/LOG=" + log + L"\"";
-    if (!folder.empty()) switches += L" /D=" + folder;
-    return switches;
-}
-
-int RunRemoval(const CommandLine& commandLine) {
-    std::optional<std::wstring> folder = RemovalFolder(commandLine.installFolder);
-    if (!folder) {
-        win::Log(L"/D= 的目录不可用，什么也没有删除：" + commandLine.installFolder);
-        if (!commandLine.silent) Tell(L"安装目录不可用：" + commandLine.installFolder, MB_ICONERROR);
-        return kExitInvalidParameter;
-    }
-    if (!commandLine.removalCopy.empty()) return RunSecondPhase(commandLine, *folder);
-    const bool fromCopy = RunningFromInstalledCopy();
-    if (fromCopy) {
-        // The copy cannot delete its own file: a temporary copy removes
-        // the installation, and this one waits for its exit code.
-        win::Log(L"从卸载程序副本运行，删除在临时副本中进行");
-        const std::wstring log = win::LogPath();
-        win::CloseLog();
-        std::optional<DWORD> code = install::RunRemovalFromTemporaryCopy(SecondPhaseSwitches(commandLine, *folder, log));
-        if (code) return static_cast<int>(*code);
-        win::AppendToLog(log);
-        win::Log(L"无法启动临时副本，在本进程中删除；卸载程序副本重启后删除");
-    }
-    if (!ConfirmRemoval(commandLine)) return kExitUserCancelled;
-    const install::ShellFolders shellFolders = install::ShellFolders::Collect();
-    install::Removal removal;
-    int exitCode = RemoveHere(*folder, &removal, shellFolders);
-    if (exitCode == kExitSuccess) {
-        // Run from the installed copy (no temporary copy could start), its
-        // own file is left to the next start of Windows.
-        install::RemoveCopiesAndRecords(removal, shellFolders);
-        // Last, once nothing of the installation is left: the package's own
-        // removal runs this program again and must find nothing to do.
-        if (!commandLine.fromPackage && !install::RemoveInstallerPackages()) exitCode = kExitFailure;
-    }
-    TellRemoval(commandLine, removal, exitCode);
-    return exitCode;
-}
-
-// Lists what the installation made in Apps & features; false when it made
-// something that could not be listed (and so could not be removed from
-// there).
-bool RegisterListing(const install::Outcome& outcome, const install::ShortcutPlaces& places) {
-    if (!outcome.started) return true;
-    std::wstring why;
-    return SUCCEEDED(install::RegisterInstallation(outcome, places.allUsers, &why));
-}
 
 int RunSilentInstallation(Session& session) {
     ResolveDefaultBrowser(session);
-    SilentProgress progress;
+    SilentProgress progress(session.places.allUsers);
     const std::wstring& folder = session.commandLine.installFolder;
     const install::InstallKind kind = folder.empty() ? install::InstallKind::Quick : install::InstallKind::Custom;
     install::Outcome outcome = install::Install(kind, folder, session.browser, progress, session.places);
@@ -192,7 +41,7 @@ int RunSilentInstallation(Session& session) {
     std::wstring why;
     int exitCode = InstallExitCode(outcome, session.places.startMenu, &why);
     win::Log(text::Concat(L"静默安装：", why));
-    if (!RegisterListing(outcome, session.places)) exitCode = kExitFailure;
+    if (!progress.listed) exitCode = kExitFailure;
     return exitCode;
 }
 
@@ -219,16 +68,6 @@ std::optional<int> RunCommand(Session& session) {
 }
 
 }  // namespace
-
-bool IsGenuineSecondPhase(const CommandLine& commandLine) {
-    if (commandLine.removalCopy.empty() || !commandLine.uninstall) return false;
-    std::vector<std::wstring> copies;
-    for (install::RecordScope scope : {install::RecordScope::CurrentUser, install::RecordScope::AllUsers}) {
-        const std::wstring folder = install::CopyFolderFor(scope);
-        if (!folder.empty()) copies.push_back(folder + product::kInstallerCopy);
-    }
-    return install::FirstPhase::IsGenuine(commandLine.removalCopy, copies);
-}
 
 std::optional<int> RunWithoutWizard(Session& session) {
     std::optional<int> exitCode = RunCommand(session);

@@ -14,8 +14,3 @@
 // has to say goes to the log.
 std::optional<int> RunWithoutWizard(Session& session);
 
-// Whether the command line is a removal's second phase started by the
-// installed copy's first phase, which waits for it (install::FirstPhase::
-// IsGenuine). Only such a run goes on with the first phase's log and
-// under its mark; any other /REMOVALCOPY= ends with 87 and touches nothing.
-bool IsGenuineSecondPhase(const CommandLine& commandLine);

@@ -1,5 +1,7 @@
 #include "app/wizard_system.h"
 
+#include "app/install_listing.h"
+
 #include <windows.h>
 
 #include <utility>
@@ -55,8 +57,7 @@ install::Outcome WindowsWizardSystem::Install(install::InstallKind kind, const s
 void WindowsWizardSystem::Wait(int milliseconds) { win::WaitProcessingEvents(milliseconds); }
 
 bool WindowsWizardSystem::Register(const install::Outcome& outcome, bool allUsers) {
-    std::wstring why;
-    return SUCCEEDED(install::RegisterInstallation(outcome, allUsers, &why));
+    return ListInstallation(outcome, allUsers);
 }
 
 win::BrowseResult WindowsWizardSystem::BrowseForFolder(const std::wstring& title) {

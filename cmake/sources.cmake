@@ -34,6 +34,9 @@ set(HELAN_PORTABLE_SOURCES
 # The program's Win32 code, everything but WinMain (app/main.cpp), so that
 # the Win32 tests can link it.
 set(HELAN_WIN32_SOURCES
+    app/install_listing.cpp
+    app/message.cpp
+    app/removal_run.cpp
     app/session.cpp
     app/startup.cpp
     app/unattended.cpp
