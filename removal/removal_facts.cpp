@@ -46,9 +46,7 @@ bool IsNamedSo(HANDLE file, const std::wstring& path) {
     if (length == 0 || length >= kTextBuffer) return false;
     final.resize(length);
     if (final.rfind(L"\\\\?\\", 0) == 0) final.erase(0, 4);
-    std::wstring expected = path;
-    if (expected.size() > 3 && expected.back() == L'\\') expected.pop_back();
-    std::optional<std::wstring> full = win::FullPathOf(expected);
+    std::optional<std::wstring> full = win::FullPathOf(paths::WithoutFinalBackslash(path));
     return full && win::SameName(final, *full);
 }
 

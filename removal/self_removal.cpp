@@ -29,11 +29,6 @@ std::wstring TempFolder() {
     return length > 0 && length < MAX_PATH ? std::wstring(windows, length) + L"\\Temp\\" : std::wstring();
 }
 
-std::wstring WithoutFinalSeparator(std::wstring path) {
-    if (path.size() > 3 && path.back() == L'\\') path.pop_back();
-    return path;
-}
-
 // A new folder of our own under the Windows folder's Temp, ending in "\",
 // that only administrators can change; a name someone made first is passed
 // over.
@@ -196,7 +191,7 @@ std::wstring ImageOf(HANDLE process) {
 // copy's folder (the same folder by identity, however it is spelled).
 bool RunsFromTemporaryCopy() {
     const std::wstring self = RunningProgram();
-    const std::wstring folder = WithoutFinalSeparator(std::wstring(paths::FolderOf(self)));
+    const std::wstring folder = paths::WithoutFinalBackslash(std::wstring(paths::FolderOf(self)));
     const std::wstring_view name = paths::NameOf(folder);
     if (self.empty() || name.substr(0, std::wstring_view(product::kTemporaryCopyPrefix).size()) != product::kTemporaryCopyPrefix)
         return false;
@@ -237,7 +232,7 @@ bool FirstPhase::WaitUntilEnded(DWORD milliseconds) {
 bool ScheduleOwnDeletion() {
     if (!RunsFromTemporaryCopy()) return false;
     const std::wstring self = RunningProgram();
-    const std::wstring folder = WithoutFinalSeparator(std::wstring(paths::FolderOf(self)));
+    const std::wstring folder = paths::WithoutFinalBackslash(std::wstring(paths::FolderOf(self)));
     return win::ScheduleDeletionAtReboot(self) && win::ScheduleDeletionAtReboot(folder);
 }
 
