@@ -58,6 +58,7 @@ set(HELAN_WIN32_SOURCES
     ui/main_window.cpp
     ui/painter.cpp
     ui/window_accessibility.cpp
+    ui/window_contrast.cpp
     ui/window_controls.cpp
     ui/window_keyboard.cpp
     ui/window_mouse.cpp
