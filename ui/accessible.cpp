@@ -351,7 +351,8 @@ void AnnounceByUiAutomation(HWND hwnd, const std::wstring& text, Announcement ki
     IUnknown* provider = nullptr;
     if (FAILED(uia.hostProvider(hwnd, &provider)) || !provider) return;
     BSTR words = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    BSTR activity = SysAllocString(kind == Announcement::Completed ? L"HelanSetup.Completed" : L"HelanSetup.Notice");
+    const std::wstring id = kind == Announcement::Completed ? L"HelanSetup.Completed" : L"HelanSetup.Notice";
+    BSTR activity = SysAllocStringLen(id.data(), static_cast<UINT>(id.size()));
     if (words && activity)
         uia.raiseNotification(provider,
                               kind == Announcement::Completed ? kNotificationKindActionCompleted : kNotificationKindOther,

@@ -270,12 +270,11 @@ void Painter::DrawWords(const std::wstring& text, HFONT font, COLORREF colour, c
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
-// A frame `width` device pixels wide inside `box`, with the DC's own brush:
-// nothing is made for it.
+// A frame `width` device pixels wide inside `box`.
 void Painter::DrawFrame(const RECT& box, COLORREF colour, int width) {
     HDC dc = backDc_.get();
-    SetDCBrushColor(dc, colour);
-    HBRUSH brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+    handles::UniqueGdi<HBRUSH> owned(CreateSolidBrush(colour));
+    HBRUSH brush = owned.get();
     const RECT sides[] = {{box.left, box.top, box.right, box.top + width},
                           {box.left, box.bottom - width, box.right, box.bottom},
                           {box.left, box.top, box.left + width, box.bottom},
@@ -358,10 +357,9 @@ void Painter::DrawControlInContrast(int index, Face face, const SkinView& view) 
             if (c.checked) {
                 handles::UniqueGdi<HPEN> pen(CreatePen(PS_SOLID, scale_.ToDevice(2), inkWords));
                 handles::SelectObjectScope select(dc, pen.get());
-                const POINT tick[] = {{square.left + side / 5, square.top + side / 2},
-                                      {square.left + side * 2 / 5, square.bottom - side / 4},
-                                      {square.right - side / 5, square.top + side / 4}};
-                Polyline(dc, tick, 3);
+                MoveToEx(dc, square.left + side / 5, square.top + side / 2, nullptr);
+                LineTo(dc, square.left + side * 2 / 5, square.bottom - side / 4);
+                LineTo(dc, square.right - side / 5, square.top + side / 4);
             }
             RECT text = box;
             text.left += side + scale_.ToDevice(kCheckGap);
