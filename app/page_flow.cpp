@@ -20,6 +20,7 @@ constexpr wchar_t kNotStartedMessage[] =
 constexpr wchar_t kNoWholeIconMessage[] =
     L"安装目录中的图标文件不存在或不完整，因此没有创建快捷方式。\r\n\r\n请重新运行安装程序。";
 constexpr wchar_t kSessionEndingReason[] = L"正在安装禾岚物流网，请稍候";
+constexpr wchar_t kInstalledAnnouncement[] = L"安装完成";
 
 std::wstring JoinNotices(const std::wstring& first, const std::wstring& second) {
     if (first.empty() || second.empty()) return first + second;
@@ -66,6 +67,7 @@ public:
         if (!wizard_.ListInAppsAndFeatures(outcome)) notice = JoinNotices(notice, L"未能登记到“应用和功能”，详见日志");
         view_.SetNotice(ui::ControlId::完成提示, notice);
         view_.SetCurrentPage(ui::Page::Finish);
+        view_.Announce(kInstalledAnnouncement);
     }
 
 private:

@@ -61,6 +61,7 @@ set(HELAN_WIN32_SOURCES
     ui/main_window.cpp
     ui/painter.cpp
     ui/window_accessibility.cpp
+    ui/window_contrast.cpp
     ui/window_controls.cpp
     ui/window_keyboard.cpp
     ui/window_mouse.cpp
@@ -176,6 +177,7 @@ set(HELAN_WIN_TEST_MAIN tests/support/win_test_main.cpp)
 # End-to-end tests: tests/e2e/<name>.sh drives the real program in a real
 # window on a private X display.
 set(HELAN_E2E_TESTS
+    announcements
     apps_and_features
     browser_views
     allusers_finish_boxes

@@ -21,7 +21,7 @@ advapi32.dll:
 gdi32.dll:
     BitBlt CreateCompatibleDC CreateDIBSection CreateFontW CreatePen CreateRectRgnIndirect CreateSolidBrush
     DeleteDC DeleteObject EnumFontFamiliesExW GdiAlphaBlend GdiFlush GetDeviceCaps GetStockObject
-    GetTextMetricsW IntersectClipRect OffsetViewportOrgEx RestoreDC RoundRect SaveDC SelectClipRgn
+    GetTextMetricsW IntersectClipRect LineTo MoveToEx OffsetViewportOrgEx RestoreDC RoundRect SaveDC SelectClipRgn
     SelectObject SetBkColor SetBkMode SetTextColor
 kernel32.dll:
     CompareFileTime FindFirstFileExW GetExitCodeProcess GetFileSizeEx GetProcessTimes

@@ -44,6 +44,7 @@ TEST(Contrast, OnEachThemeColourIsUsedWhereWindowsUsesIt) {
         EXPECT_EQ(look.disabled, theme.grayText);
         EXPECT_EQ(look.barFill, theme.highlight);
         EXPECT_EQ(look.barTrack, theme.window);
+        EXPECT_EQ(look.ring, theme.highlight);
     }
 }
 
@@ -65,6 +66,33 @@ TEST(Contrast, EveryWordReadsWhateverTheTheme) {
     const Look faint = LookFor(true, kGreyOnWhite);
     EXPECT_EQ(faint.disabled, kGreyOnWhite.windowText);
     EXPECT_EQ(faint.barFill, kGreyOnWhite.windowText);
+    // The folder box's selection is drawn by Windows in the theme's pair.
+    EXPECT_TRUE(LookFor(true, kBlack).selectionReads);
+    EXPECT_TRUE(LookFor(false, kAllAlike).selectionReads);
+    EXPECT_FALSE(alike.selectionReads);
+    // The ring, like the bar, shows on the page whatever the theme.
+    for (const SystemColours& theme : {kBlack, kWhite, kDesert, kAllAlike, kGreyOnWhite}) {
+        const Look look = LookFor(true, theme);
+        EXPECT_GE(ContrastRatio(look.page.face, look.ring), 3.0);
+    }
+}
+
+// The window repaints when the look changes, and only then: two looks are
+// equal exactly when every colour is.
+TEST(Contrast, LooksAreEqualOnlyWhenEveryColourIs) {
+    EXPECT_EQ(LookFor(true, kBlack), LookFor(true, kBlack));
+    EXPECT_EQ(LookFor(false, kBlack), LookFor(false, kWhite));
+    EXPECT_NE(LookFor(true, kBlack), LookFor(false, kBlack));
+    EXPECT_NE(LookFor(true, kBlack), LookFor(true, kWhite));
+    // One colour apart, in each place a theme has.
+    for (int i = 0; i < 7; ++i) {
+        SystemColours changed = kDesert;
+        Colour* colours[] = {&changed.window, &changed.buttonFace, &changed.buttonText, &changed.highlight,
+                             &changed.highlightText, &changed.grayText, &changed.windowText};
+        *colours[i] ^= 0x000001;
+        SCOPED_TRACE(i);
+        EXPECT_NE(LookFor(true, changed), LookFor(true, kDesert));
+    }
 }
 
 }  // namespace

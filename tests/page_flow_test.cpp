@@ -103,6 +103,15 @@ public:
     void SetNotice(ControlId notice, const std::wstring& text) override {
         if (open_) controls_[skin::IndexOf(notice)].caption = text;
     }
+    void Announce(const std::wstring& text) override {
+        if (open_) announced_.push_back({page_, text});
+    }
+    struct Announcement {
+        int page;
+        std::wstring text;
+        bool operator==(const Announcement& o) const { return page == o.page && text == o.text; }
+    };
+    const std::vector<Announcement>& Announced() const { return announced_; }
     bool IsChecked(ControlId checkBox) const override {
         const skin::Control& c = controls_[skin::IndexOf(checkBox)];
         return c.kind == skin::Kind::CheckBox && c.checked;
@@ -125,6 +134,7 @@ public:
     void DiscardQueuedMouseInput() override { ++discards_; }
 
 private:
+    std::vector<Announcement> announced_;
     // What a window that is not there answers.
     void Reset() {
         controls_ = skin::InitialControls();
@@ -300,6 +310,9 @@ TEST(PageFlow, QuickInstallationGoesThroughTheProgressPageToTheFinishPage) {
     EXPECT_EQ(run.window.ProgressCaption(), L"100%");
     EXPECT_EQ(run.window.Notice(ControlId::完成提示), L"");
     EXPECT_EQ(run.session.installFolder, kQuickFolder);
+    // The end is announced once, on the finish page.
+    EXPECT_EQ(run.window.Announced(),
+              (std::vector<FakeWindow::Announcement>{{PageNumber(Page::Finish), L"安装完成"}}));
     ASSERT_EQ(run.system.registered.size(), 1u);
     EXPECT_EQ(run.system.registered[0].folder, kQuickFolder);
     EXPECT_TRUE(run.system.registered[0].made.icon);
@@ -371,6 +384,7 @@ TEST(PageFlow, CustomInstallationKeepsThePageForARefusedFolderThenInstallsTheNex
     EXPECT_EQ(run.session.installFolder, L"");
     EXPECT_TRUE(run.system.registered.empty());
     EXPECT_EQ(run.system.pauses, 0);
+    EXPECT_TRUE(run.window.Announced().empty()) << "a refused folder is no end of an installation";
 
     // Back and forth keeps the typing; a folder Windows takes installs.
     run.window.Click(ControlId::选择按钮2);

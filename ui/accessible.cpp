@@ -313,4 +313,53 @@ void NotifyAccessible(HWND hwnd, DWORD event, int row) {
     NotifyWinEvent(event, hwnd, OBJID_CLIENT, row < 0 ? CHILDID_SELF : row + 1);
 }
 
+namespace {
+
+// uiautomationcore's notifications, as UIAutomationCoreApi.h declares them;
+// the provider is taken as a plain IUnknown, which is all this code needs.
+using HostProviderFn = HRESULT(WINAPI*)(HWND, IUnknown**);
+using RaiseNotificationFn = HRESULT(WINAPI*)(IUnknown*, int kind, int processing, BSTR text, BSTR activity);
+constexpr int kNotificationKindActionCompleted = 2;
+constexpr int kNotificationKindOther = 4;
+constexpr int kNotificationProcessingImportantAll = 0;
+
+struct UiAutomation {
+    HostProviderFn hostProvider = nullptr;
+    RaiseNotificationFn raiseNotification = nullptr;
+};
+
+// Looked up once. The library is loaded only to be asked: where it lacks
+// the notifications (Windows 7, Wine 8) nothing more of it is used.
+const UiAutomation& UiAutomationCore() {
+    static const UiAutomation found = [] {
+        UiAutomation u;
+        static HMODULE module = LoadSystemLibrary(L"uiautomationcore.dll").release();  // for the process's life
+        if (!module) return u;
+        u.raiseNotification = ProcAddress<RaiseNotificationFn>(module, "UiaRaiseNotificationEvent");
+        u.hostProvider = ProcAddress<HostProviderFn>(module, "UiaHostProviderFromHwnd");
+        if (!u.raiseNotification || !u.hostProvider) u = {};
+        return u;
+    }();
+    return found;
+}
+
+}  // namespace
+
+void AnnounceByUiAutomation(HWND hwnd, const std::wstring& text, Announcement kind) {
+    const UiAutomation& uia = UiAutomationCore();
+    if (!uia.raiseNotification || !hwnd || text.empty()) return;
+    IUnknown* provider = nullptr;
+    if (FAILED(uia.hostProvider(hwnd, &provider)) || !provider) return;
+    BSTR words = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    const std::wstring id = kind == Announcement::Completed ? L"HelanSetup.Completed" : L"HelanSetup.Notice";
+    BSTR activity = SysAllocStringLen(id.data(), static_cast<UINT>(id.size()));
+    if (words && activity)
+        uia.raiseNotification(provider,
+                              kind == Announcement::Completed ? kNotificationKindActionCompleted : kNotificationKindOther,
+                              kNotificationProcessingImportantAll, words, activity);
+    SysFreeString(words);
+    SysFreeString(activity);
+    provider->Release();
+}
+
 }  // namespace ui

@@ -45,4 +45,11 @@ LRESULT AccessibleResult(IAccessible* object, WPARAM wp);
 // Tells readers what changed (NotifyWinEvent on the client area).
 void NotifyAccessible(HWND hwnd, DWORD event, int row);
 
+// What an announcement by UI Automation is: the end of a task, or a notice.
+enum class Announcement { Completed, Notice };
+// Tells UI Automation readers `text` through the window's own element
+// (UiaRaiseNotificationEvent, Windows 10 1709 and later, looked up at run
+// time); does nothing where Windows has no such notifications.
+void AnnounceByUiAutomation(HWND hwnd, const std::wstring& text, Announcement kind);
+
 }  // namespace ui

@@ -43,7 +43,15 @@ Look LookFor(bool highContrast, const SystemColours& system) {
     look.disabled = ContrastRatio(system.window, system.grayText) >= kVisible ? system.grayText : look.page.text;
     look.barFill = ContrastRatio(system.window, system.highlight) >= kVisible ? system.highlight : look.page.text;
     look.barTrack = system.window;
+    look.ring = look.barFill;
+    look.selectionReads = ContrastRatio(system.highlight, system.highlightText) >= kReadable;
     return look;
+}
+
+bool operator==(const Look& a, const Look& b) {
+    return a.skin == b.skin && a.page == b.page && a.button == b.button && a.active == b.active &&
+           a.disabled == b.disabled && a.barFill == b.barFill && a.barTrack == b.barTrack && a.ring == b.ring &&
+           a.selectionReads == b.selectionReads;
 }
 
 }  // namespace ui::contrast

@@ -39,7 +39,15 @@ struct Look {
     Colour disabled = 0;  // the words of what cannot be used now
     Colour barFill = 0;   // the progress bar's filled part
     Colour barTrack = 0;  // its unfilled part: the page
+    Colour ring = 0;      // the focus ring, on the page around a control
+    // Whether the folder box's selection, which Windows draws in the
+    // theme's highlight pair, can be read; if not, its text is not selected
+    // for the user when it takes the focus.
+    bool selectionReads = true;
 };
+
+bool operator==(const Look& a, const Look& b);
+inline bool operator!=(const Look& a, const Look& b) { return !(a == b); }
 
 // The WCAG contrast ratio of two colours, 1 (alike) to 21 (black on white).
 double ContrastRatio(Colour a, Colour b);
@@ -49,7 +57,8 @@ double ContrastRatio(Colour a, Colour b);
 // whose colours are all alike) gets black or white words instead, whichever
 // reads better on its face, and disabled words that do not stand out from
 // the page (under 3 : 1) are the page's own words, as is the bar's fill
-// when the highlight does not stand out from the page.
+// when the highlight does not stand out from the page. The focus ring is
+// the highlight where it stands out from the page, else the page's words.
 Look LookFor(bool highContrast, const SystemColours& system);
 
 }  // namespace ui::contrast

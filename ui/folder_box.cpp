@@ -162,6 +162,10 @@ void FolderBox::Print(HDC dc) const {
     RestoreDC(dc, saved);
 }
 
+void FolderBox::Repaint() const {
+    if (edit_) InvalidateRect(edit_, nullptr, TRUE);
+}
+
 bool FolderBox::IsShown() const { return edit_ && IsWindowVisible(edit_); }
 
 bool FolderBox::HasFocus() const { return edit_ && GetFocus() == edit_; }
@@ -177,9 +181,9 @@ bool FolderBox::IsFocusChange(WPARAM wp) const {
     return LOWORD(wp) == kEditId && (HIWORD(wp) == EN_SETFOCUS || HIWORD(wp) == EN_KILLFOCUS);
 }
 
-LRESULT FolderBoxColours(HDC dc, HBRUSH ground) {
-    SetTextColor(dc, RGB(0, 0, 0));
-    SetBkColor(dc, RGB(0xFF, 0xFF, 0xFF));
+LRESULT FolderBoxColours(HDC dc, HBRUSH ground, COLORREF text, COLORREF back) {
+    SetTextColor(dc, text);
+    SetBkColor(dc, back);
     return reinterpret_cast<LRESULT>(ground);
 }
 

@@ -58,6 +58,9 @@ public:
     void UseFont(const Painter& painter);
     void Place(const Painter& painter);
 
+    // Draws the box anew (its colours changed).
+    void Repaint() const;
+
     // Draws the shown box into a caller's DC, over the window's client area.
     void Print(HDC dc) const;
 
@@ -87,7 +90,7 @@ private:
     std::wstring text_;
 };
 
-// The box's colours (WM_CTLCOLOREDIT): black on `ground`.
-LRESULT FolderBoxColours(HDC dc, HBRUSH ground);
+// The box's colours (WM_CTLCOLOREDIT): `text` on `ground`, whose colour is `back`.
+LRESULT FolderBoxColours(HDC dc, HBRUSH ground, COLORREF text, COLORREF back);
 
 }  // namespace ui

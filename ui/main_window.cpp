@@ -9,6 +9,7 @@
 #include "ui/folder_box.h"
 #include "ui/main_window_render.h"
 #include "ui/window_accessibility.h"
+#include "ui/window_contrast.h"
 #include "ui/window_controls.h"
 #include "ui/window_keyboard.h"
 #include "ui/window_mouse.h"
@@ -69,6 +70,10 @@ void ShowPage(MainWindowState& s, int page) {
     // Readers read the new page from its first control.
     NotifyAccessible(s.hwnd, EVENT_OBJECT_REORDER, -1);
     ShowPageKeys(s, page);
+    // A page with nothing to focus (the progress page) takes the reader's
+    // attention itself.
+    if (skin::InitialFocus(page) < 0) NotifyAccessible(s.hwnd, EVENT_OBJECT_FOCUS, -1);
+    AnnouncePendingNotices(s);
     UpdateWindow(s.hwnd);
     // Clicks and keys queued before this page was painted were aimed at the
     // one before it (the installation works between its waits without
@@ -141,7 +146,19 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND:
             if (s.box.IsFocusChange(wp)) InvalidateControl(s, skin::IndexOf(ControlId::编辑框EX_安装目录));
             return 0;
-        case WM_CTLCOLOREDIT: return FolderBoxColours(reinterpret_cast<HDC>(wp), s.painter.EditBrush());
+        case WM_CTLCOLOREDIT:
+            return FolderBoxColours(reinterpret_cast<HDC>(wp), s.painter.EditBrush(), s.painter.EditTextColour(),
+                                    s.painter.EditBackColour());
+        case WM_SETTINGCHANGE:
+        case WM_SYSCOLORCHANGE:
+        case WM_THEMECHANGED:
+            // A contrast theme turned on or off, or its colours changed.
+            RefreshLook(s);
+            break;
+        case WM_ENABLE:
+            // A contrast theme shows what cannot be used now.
+            if (!s.look.skin) InvalidateRect(hwnd, nullptr, FALSE);
+            break;
         case WM_GETOBJECT:
             if (LRESULT answer = AnswerGetObject(s, wp, lp)) return answer;
             break;
@@ -213,6 +230,7 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     if (msg == WM_CREATE) {
         s->instance = reinterpret_cast<CREATESTRUCTW*>(lp)->hInstance;
         s->box.Attach(hwnd, s->instance, *s);
+        s->look = SystemLook(s->forcedContrastFlag);
         // Made at 96 DPI on the monitor it opens on: now sized for that
         // monitor's scale. A missing picture is left out, not fatal.
         ApplyDpi(*s, win::DpiOfWindow(hwnd), nullptr);
@@ -290,10 +308,21 @@ void MainWindow::SetInstallFolderText(const std::wstring& text) {
 
 bool MainWindow::IsChecked(ControlId checkBox) const { return state_ && IsBoxChecked(*state_, checkBox); }
 
+void MainWindow::ForceContrastFlag(std::optional<bool> flag) {
+    if (!state_) return;
+    state_->forcedContrastFlag = flag;
+    RefreshLook(*state_);
+    UpdateWindow(state_->hwnd);
+}
+
 void MainWindow::SetWindowIcons(HICON large, HICON small) {
     if (!state_) return;
     SendMessageW(state_->hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large));
     SendMessageW(state_->hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+}
+
+void MainWindow::Announce(const std::wstring& text) {
+    if (state_) ui::Announce(*state_, text);
 }
 
 void MainWindow::Tell(const std::wstring& text, MessageKind kind) {

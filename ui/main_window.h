@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -57,6 +58,11 @@ public:
     bool IsChecked(ControlId checkBox) const override;
     std::wstring Notice(ControlId notice) const;  // 安装目录提示, 完成提示
     void SetNotice(ControlId notice, const std::wstring& text) override;
+    void Announce(const std::wstring& text) override;
+    // For tests and pictures of the pages: the window draws as if the
+    // system's contrast flag were `flag` (in the system's colours), or, with
+    // none, as the system says. Wine cannot turn a contrast theme on.
+    void ForceContrastFlag(std::optional<bool> flag);
     // The icons the window shows; it does not own them.
     void SetWindowIcons(HICON large, HICON small);
 

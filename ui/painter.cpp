@@ -18,6 +18,15 @@ constexpr COLORREF kGroundColour = RGB(0xFD, 0xF3, 0xE8);  // the picture's plai
 constexpr COLORREF kTrackColour = RGB(0xE9, 0xE4, 0xDE);
 constexpr COLORREF kEditColour = RGB(0xFF, 0xFF, 0xFF);
 constexpr int kCheckGap = 6;  // between a check box's box and its caption
+constexpr int kCheckSide = 15;  // a check box's box
+// Where no picture is drawn (a contrast theme), the words the background
+// shows are text: the product's name and its line below, in the background's
+// places (layout pixels).
+constexpr wchar_t kProductName[] = L"禾岚物流网";
+constexpr wchar_t kProductLine[] = L"智慧物流 · 云端管理 · 全程可视";
+constexpr skin::Rect kProductNameRect{140, 46, 380, 60};
+constexpr skin::Rect kProductLineRect{142, 106, 380, 24};
+constexpr int kProductNamePixels = 44;
 // The fonts' sizes in pixels at 96 DPI, by skin::Font.
 constexpr int kFontPixels[] = {0, 14, 16, 20};
 
@@ -59,12 +68,12 @@ bool HasFace(HDC dc, const wchar_t* face) {
     return found;
 }
 
-handles::UniqueGdi<HFONT> MakeFont(int pixels) {
+handles::UniqueGdi<HFONT> MakeFont(int pixels, int weight = FW_NORMAL) {
     const wchar_t* face = SkinFontFace();
     // Without any of the faces, the font mapper picks one that has the
     // simplified Chinese characters.
     BYTE charset = *face ? DEFAULT_CHARSET : GB2312_CHARSET;
-    return handles::UniqueGdi<HFONT>(CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset,
+    return handles::UniqueGdi<HFONT>(CreateFontW(-pixels, 0, 0, 0, weight, FALSE, FALSE, FALSE, charset,
                                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                                                  DEFAULT_PITCH | FF_DONTCARE, face));
 }
@@ -130,11 +139,34 @@ bool Painter::Create(HINSTANCE instance, const skin::Controls& controls, int dpi
         int index = static_cast<int>(font);
         fonts_[index] = MakeFont(scale_.ToDevice(kFontPixels[index]));
     }
-    editBrush_.reset(CreateSolidBrush(kEditColour));
-    groundBrush_.reset(CreateSolidBrush(kGroundColour));
-    trackBrush_.reset(CreateSolidBrush(kTrackColour));
+    titleFont_ = MakeFont(scale_.ToDevice(kProductNamePixels), FW_BOLD);
+    SetLook(look_);
     return true;
 }
+
+void Painter::SetLook(const contrast::Look& look) {
+    look_ = look;
+    auto brush = [](COLORREF colour) { return handles::UniqueGdi<HBRUSH>(CreateSolidBrush(colour)); };
+    if (look_.skin) {
+        editBrush_ = brush(kEditColour);
+        groundBrush_ = brush(kGroundColour);
+        trackBrush_ = brush(kTrackColour);
+        fillBrush_.reset();
+        buttonBrush_.reset();
+        activeBrush_.reset();
+        return;
+    }
+    editBrush_ = brush(ToColorRef(look_.page.face));
+    groundBrush_ = brush(ToColorRef(look_.page.face));
+    trackBrush_ = brush(ToColorRef(look_.barTrack));
+    fillBrush_ = brush(ToColorRef(look_.barFill));
+    buttonBrush_ = brush(ToColorRef(look_.button.face));
+    activeBrush_ = brush(ToColorRef(look_.active.face));
+}
+
+COLORREF Painter::EditTextColour() const { return look_.skin ? RGB(0, 0, 0) : ToColorRef(look_.page.text); }
+
+COLORREF Painter::EditBackColour() const { return look_.skin ? kEditColour : ToColorRef(look_.page.face); }
 
 RECT Painter::DeviceRect(const skin::Rect& layout) const { return ToRect(scale_.ToDevice(layout)); }
 
@@ -226,13 +258,129 @@ void Painter::BlendWhole(skin::Picture id, int dx, int dy, int dw, int dh) {
 }
 
 void Painter::DrawCaption(const skin::Control& c, const RECT& box, UINT format) {
-    if (c.caption.empty()) return;
+    DrawWords(c.caption, FontOf(c.font), ToColorRef(c.textColor), box, format);
+}
+
+void Painter::DrawWords(const std::wstring& text, HFONT font, COLORREF colour, const RECT& box, UINT format) {
+    if (text.empty()) return;
     HDC dc = backDc_.get();
-    handles::SelectObjectScope font(dc, FontOf(c.font));
-    SetTextColor(dc, ToColorRef(c.textColor));
+    handles::SelectObjectScope select(dc, font);
+    SetTextColor(dc, colour);
     RECT r = box;
-    DrawTextW(dc, c.caption.c_str(), static_cast<int>(c.caption.size()), &r,
-              format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
+// A frame `width` device pixels wide inside `box`.
+void Painter::DrawFrame(const RECT& box, COLORREF colour, int width) {
+    HDC dc = backDc_.get();
+    handles::UniqueGdi<HBRUSH> owned(CreateSolidBrush(colour));
+    HBRUSH brush = owned.get();
+    const RECT sides[] = {{box.left, box.top, box.right, box.top + width},
+                          {box.left, box.bottom - width, box.right, box.bottom},
+                          {box.left, box.top, box.left + width, box.bottom},
+                          {box.right - width, box.top, box.right, box.bottom}};
+    for (const RECT& side : sides) FillRect(dc, &side, brush);
+}
+
+// The window's buttons without their pictures: a bar for minimise, a cross
+// for close, in the middle of the button.
+void Painter::DrawWindowGlyph(Kind kind, const RECT& box, COLORREF colour) {
+    HDC dc = backDc_.get();
+    const int half = scale_.ToDevice(5);
+    const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+    handles::UniqueGdi<HPEN> pen(CreatePen(PS_SOLID, scale_.ToDevice(1), colour));
+    handles::SelectObjectScope select(dc, pen.get());
+    if (kind == Kind::MinimiseButton) {
+        MoveToEx(dc, cx - half, cy + half / 2, nullptr);
+        LineTo(dc, cx + half, cy + half / 2);
+    } else {
+        MoveToEx(dc, cx - half, cy - half, nullptr);
+        LineTo(dc, cx + half, cy + half);
+        MoveToEx(dc, cx - half, cy + half, nullptr);
+        LineTo(dc, cx + half, cy - half);
+    }
+}
+
+// The whole area in the page's colour, with the words of the background
+// picture as text.
+void Painter::ComposeContrastGround(const RECT& area) {
+    HDC dc = backDc_.get();
+    FillRect(dc, &area, groundBrush_.get());
+    const COLORREF words = ToColorRef(look_.page.text);
+    RECT name = DeviceRect(kProductNameRect);
+    if (Intersects(area, name))
+        DrawWords(kProductName, titleFont_.get(), words, name, DT_LEFT);
+    RECT line = DeviceRect(kProductLineRect);
+    if (Intersects(area, line))
+        DrawWords(kProductLine, FontOf(skin::Font::YaHei16), words, line, DT_LEFT);
+}
+
+// A control in a contrast theme: faces and words in the theme's colours,
+// each button framed in its words' colour so that it shows on any page,
+// and hovered, pressed or focused in the theme's active colours.
+void Painter::DrawControlInContrast(int index, Face face, const SkinView& view) {
+    HDC dc = backDc_.get();
+    const skin::Control& c = view.controls[index];
+    const skin::Rect d = scale_.ToDevice(c.rect);
+    RECT box = ToRect(d);
+    const int line = scale_.ToDevice(1);
+    const bool active = face != Face::Normal || view.focusRing == index;
+    const contrast::Ink& ink = active ? look_.active : look_.button;
+    HBRUSH inkBrush = active ? activeBrush_.get() : buttonBrush_.get();
+    const COLORREF pageWords = ToColorRef(view.enabled ? look_.page.text : look_.disabled);
+    const COLORREF inkWords = ToColorRef(view.enabled ? ink.text : look_.disabled);
+    switch (c.kind) {
+        case Kind::PictureButton:
+        case Kind::PushButton:
+        case Kind::MinimiseButton:
+        case Kind::CloseButton:
+            FillRect(dc, &box, inkBrush);
+            DrawFrame(box, ToColorRef(ink.text), line);
+            if (c.kind == Kind::MinimiseButton || c.kind == Kind::CloseButton)
+                DrawWindowGlyph(c.kind, box, inkWords);
+            else
+                DrawWords(c.kind == Kind::PushButton ? c.caption : std::wstring(c.words), FontOf(c.font), inkWords,
+                          box, DT_CENTER);
+            break;
+        case Kind::Label:
+            DrawWords(c.caption, FontOf(c.font), pageWords, box, DT_LEFT);
+            break;
+        case Kind::Notice:
+            DrawWords(c.caption, FontOf(c.font), pageWords, box, DT_CENTER | DT_END_ELLIPSIS);
+            break;
+        case Kind::CheckBox: {
+            const int side = scale_.ToDevice(kCheckSide);
+            RECT square = {d.left, d.top + (d.height - side) / 2, d.left + side, 0};
+            square.bottom = square.top + side;
+            FillRect(dc, &square, inkBrush);
+            DrawFrame(square, ToColorRef(ink.text), line);
+            if (c.checked) {
+                handles::UniqueGdi<HPEN> pen(CreatePen(PS_SOLID, scale_.ToDevice(2), inkWords));
+                handles::SelectObjectScope select(dc, pen.get());
+                MoveToEx(dc, square.left + side / 5, square.top + side / 2, nullptr);
+                LineTo(dc, square.left + side * 2 / 5, square.bottom - side / 4);
+                LineTo(dc, square.right - side / 5, square.top + side / 4);
+            }
+            RECT text = box;
+            text.left += side + scale_.ToDevice(kCheckGap);
+            DrawWords(c.caption, FontOf(c.font), pageWords, text, DT_LEFT);
+            break;
+        }
+        case Kind::ProgressBar: {
+            FillRect(dc, &box, trackBrush_.get());
+            RECT filled = box;
+            filled.right = box.left + skin::FilledWidth(d.width, c.position);
+            FillRect(dc, &filled, fillBrush_.get());
+            DrawFrame(box, ToColorRef(look_.page.text), line);
+            break;
+        }
+        case Kind::EditBox: {
+            FillRect(dc, &box, editBrush_.get());
+            const bool marked = view.editFocused || face == Face::Hover;
+            DrawFrame(box, ToColorRef(marked ? look_.ring : look_.page.text), marked ? 2 * line : line);
+            break;
+        }
+    }
 }
 
 void Painter::DrawEditEdges(const skin::Rect& r, Face face) {
@@ -339,8 +487,11 @@ void Painter::Compose(const RECT& area, const SkinView& view) {
     handles::UniqueGdi<HRGN> clip(CreateRectRgnIndirect(&area));
     SelectClipRgn(dc, clip.get());
 
-    const Picture& background = PictureOf(skin::Picture::Background);
-    if (background.bitmap) {
+    // A contrast theme shows no picture: none may stand behind text.
+    const bool skinLook = look_.skin;
+    if (!skinLook) {
+        ComposeContrastGround(area);
+    } else if (const Picture& background = PictureOf(skin::Picture::Background); background.bitmap) {
         handles::SelectObjectScope select(pictureDc_.get(), background.bitmap.get());
         BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, pictureDc_.get(), area.left,
                area.top, SRCCOPY);
@@ -351,7 +502,7 @@ void Painter::Compose(const RECT& area, const SkinView& view) {
     RECT address = DeviceRect(skin::kAddressRect);
     if (Intersects(area, address)) {
         handles::SelectObjectScope font(dc, FontOf(skin::Font::YaHei14));
-        SetTextColor(dc, RGB(0xFF, 0xFF, 0xFF));
+        SetTextColor(dc, skinLook ? RGB(0xFF, 0xFF, 0xFF) : ToColorRef(look_.page.text));
         DrawTextW(dc, kSiteAddress, static_cast<int>(std::size(kSiteAddress) - 1), &address,
                   DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
@@ -360,7 +511,10 @@ void Painter::Compose(const RECT& area, const SkinView& view) {
         const skin::Control& c = view.controls[i];
         if (!skin::IsShown(c, view.currentPage) || !Intersects(area, DeviceRect(c.rect))) continue;
         skin::Face face = view.spacePressed == i ? skin::Face::Pressed : view.input.FaceOf(i);
-        DrawControl(c, face, view);
+        if (skinLook)
+            DrawControl(c, face, view);
+        else
+            DrawControlInContrast(i, face, view);
     }
     if (view.focusRing >= 0 && view.focusRing < skin::kControlCount)
         DrawFocusRing(view.controls[view.focusRing], view.ringColour);

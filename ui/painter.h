@@ -6,12 +6,14 @@
 #pragma once
 
 #include "win/handles.h"
+#include "ui/contrast.h"
 #include "ui/scale.h"
 #include "ui/skin.h"
 
 #include <windows.h>
 
 #include <array>
+#include <string>
 
 namespace ui {
 
@@ -24,6 +26,7 @@ struct SkinView {
     int focusRing = -1;       // the control the focus ring surrounds; -1: none
     COLORREF ringColour = 0;
     int spacePressed = -1;    // a button held down with Space shows pressed
+    bool enabled = true;      // false: nothing can be used now (a message box is open)
 };
 
 // The faces the skin's text asks for, in turn: the English name that every
@@ -68,6 +71,12 @@ public:
     // made; `controls` must outlive the painter.
     bool Create(HINSTANCE instance, const skin::Controls& controls, int dpi);
 
+    // The colours and pictures to draw with (ui/contrast.h): the skin's, or
+    // a contrast theme's, for which the brushes are made anew. The skin's
+    // until told otherwise.
+    void SetLook(const contrast::Look& look);
+    const contrast::Look& look() const { return look_; }
+
     // Decodes the pictures not drawn yet, so that a first hover shows at
     // once. Returns false when a picture is missing or cannot be decoded;
     // the painter still works and leaves that picture out.
@@ -87,7 +96,10 @@ public:
 
     HDC BackBuffer() const { return backDc_.get(); }
     HFONT FontOf(skin::Font font) const;
+    // The folder box's ground and words (WM_CTLCOLOREDIT).
     HBRUSH EditBrush() const { return editBrush_.get(); }
+    COLORREF EditTextColour() const;
+    COLORREF EditBackColour() const;
 
 private:
     const Picture& PictureOf(skin::Picture id);
@@ -96,7 +108,12 @@ private:
     void Blend(skin::Picture id, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh);
     void BlendWhole(skin::Picture id, int dx, int dy, int dw, int dh);
     void DrawCaption(const skin::Control& c, const RECT& box, UINT format);
+    void DrawWords(const std::wstring& text, HFONT font, COLORREF colour, const RECT& box, UINT format);
     void DrawControl(const skin::Control& c, skin::Face face, const SkinView& view);
+    void ComposeContrastGround(const RECT& area);
+    void DrawControlInContrast(int index, skin::Face face, const SkinView& view);
+    void DrawFrame(const RECT& box, COLORREF colour, int width);
+    void DrawWindowGlyph(skin::Kind kind, const RECT& box, COLORREF colour);
     void DrawEditEdges(const skin::Rect& r, skin::Face face);
     void DrawFocusRing(const skin::Control& c, COLORREF colour);
 
@@ -109,9 +126,17 @@ private:
     std::array<Picture, skin::kPictureCount> pictures_;
     std::array<bool, skin::kPictureCount> decoded_{};  // tried, whether or not it worked
     std::array<handles::UniqueGdi<HFONT>, 4> fonts_;
+    handles::UniqueGdi<HFONT> titleFont_;  // the product's name, where no picture shows it
+    contrast::Look look_;
+    // The skin's ground, track and folder box; in a contrast theme, the
+    // page, the bar's track and fill, and the buttons' faces at rest and
+    // active.
     handles::UniqueGdi<HBRUSH> editBrush_;
     handles::UniqueGdi<HBRUSH> groundBrush_;
     handles::UniqueGdi<HBRUSH> trackBrush_;
+    handles::UniqueGdi<HBRUSH> fillBrush_;
+    handles::UniqueGdi<HBRUSH> buttonBrush_;
+    handles::UniqueGdi<HBRUSH> activeBrush_;
 };
 
 }  // namespace ui

@@ -12,13 +12,15 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kProgressBlue = 0x0088FF;
 constexpr uint32_t kNoticeRed = 0xD9381E;
 
-Control PictureButton(const char* name, Rect rect, Picture faces) {
+Control PictureButton(const char* name, Rect rect, Picture faces, const wchar_t* words, Font font) {
     Control c;
     c.kind = Kind::PictureButton;
     c.name = name;
     c.page = PageNumber(Page::Start);
     c.rect = rect;
     c.faces = faces;
+    c.words = words;
+    c.font = font;
     return c;
 }
 
@@ -101,8 +103,9 @@ Controls InitialControls() {
     edit.faces = Picture::EditVNormal;
 
     return Controls{
-        PictureButton("超级按钮EX_快速安装", {250, 342, 240, 64}, Picture::QuickNormal),
-        PictureButton("超级按钮EX_自定义安装", {545, 369, 136, 30}, Picture::CustomNormal),
+        PictureButton("超级按钮EX_快速安装", {250, 342, 240, 64}, Picture::QuickNormal, L"点击快速安装", Font::YaHei20),
+        PictureButton("超级按钮EX_自定义安装", {545, 369, 136, 30}, Picture::CustomNormal, L"自定义安装",
+                      Font::YaHei16),
         Label("标签EX1", Page::Progress, {302, 356, 79, 24}, L"安装进度：", kProgressBlue),
         Label("标签EX_进度", Page::Progress, {370, 356, 56, 24}, L"0%", kProgressBlue),
         bar,

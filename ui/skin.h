@@ -104,7 +104,10 @@ struct Control {
     int page = 0;           // owning page 1..4; 0 = on the window itself
     Rect rect;              // window coordinates
     std::wstring caption;
-    Font font = Font::None;
+    // What a button whose words are part of its pictures says: drawn as
+    // text where no picture is drawn (a contrast theme).
+    const wchar_t* words = L"";
+    Font font = Font::None;  // of the caption, or of the words
     uint32_t textColor = 0;  // 0xRRGGBB
     Picture faces = Picture::None;
     bool checked = false;

@@ -25,10 +25,12 @@ public:
             if (c.kind == Kind::Notice && c.caption.empty()) continue;
             rows.push_back(i);
         }
+        if (!s_.announcement.empty() && s_.announcementPage == s_.currentPage) rows.push_back(kAnnouncementRow);
         return rows;
     }
     int FocusedRow() const override { return s_.keys.focus(); }
     std::wstring NameOf(int row) const override {
+        if (row == kAnnouncementRow) return s_.announcement;
         switch (static_cast<ControlId>(row)) {
             // Their words are part of their pictures.
             case ControlId::超级按钮EX_快速安装: return L"点击快速安装";
@@ -39,12 +41,14 @@ public:
         }
     }
     std::wstring ValueOf(int row) const override {
+        if (row == kAnnouncementRow) return {};
         const skin::Control& c = s_.controls[row];
         if (c.kind == Kind::ProgressBar) return text::FromInt(c.position) + L"%";
         if (c.kind == Kind::EditBox) return s_.box.Text();
         return {};
     }
     long RoleOf(int row) const override {
+        if (row == kAnnouncementRow) return ROLE_SYSTEM_ALERT;
         switch (s_.controls[row].kind) {
             case Kind::PictureButton:
             case Kind::PushButton: return ROLE_SYSTEM_PUSHBUTTON;
@@ -54,12 +58,15 @@ public:
             default: return ROLE_SYSTEM_STATICTEXT;
         }
     }
-    bool IsFocusable(int row) const override { return skin::IsFocusable(s_.currentPage, row); }
+    bool IsFocusable(int row) const override {
+        return row != kAnnouncementRow && skin::IsFocusable(s_.currentPage, row);
+    }
     bool IsChecked(int row) const override {
-        return s_.controls[row].kind == Kind::CheckBox && s_.controls[row].checked;
+        return row != kAnnouncementRow && s_.controls[row].kind == Kind::CheckBox && s_.controls[row].checked;
     }
     RECT ScreenRectOf(int row) const override {
-        RECT r = s_.painter.DeviceRect(s_.controls[row].rect);
+        // The announcement speaks for the page.
+        RECT r = s_.painter.DeviceRect(row == kAnnouncementRow ? skin::kContainerRect : s_.controls[row].rect);
         MapWindowPoints(s_.hwnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
         return r;
     }

@@ -11,6 +11,9 @@ namespace ui {
 
 // Posted to perform a control's click for a screen reader, outside its call.
 constexpr UINT kDefaultActionMessage = WM_APP + 1;
+// The row readers find the last announcement at (an alert of its own, after
+// the controls' rows), on the page it was made on.
+constexpr int kAnnouncementRow = skin::kControlCount;
 
 // The answer to WM_GETOBJECT; 0 when it is not for the client area.
 LRESULT AnswerGetObject(WindowState& s, WPARAM wp, LPARAM lp);

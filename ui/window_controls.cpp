@@ -1,6 +1,7 @@
 #include "ui/window_controls.h"
 
 #include "ui/accessible.h"
+#include "ui/window_accessibility.h"
 
 namespace ui {
 namespace {
@@ -11,6 +12,13 @@ void RedrawControlNow(WindowState& s, ControlId id) {
     if (!skin::IsShown(ControlOf(s, id), s.currentPage)) return;
     InvalidateControl(s, skin::IndexOf(id));
     UpdateWindow(s.hwnd);
+}
+
+// The notice's own object is the alert: readers read its text as its name.
+void AnnounceNotice(WindowState& s, int index) {
+    s.alertsPending.reset(index);
+    NotifyAccessible(s.hwnd, EVENT_SYSTEM_ALERT, index);
+    AnnounceByUiAutomation(s.hwnd, s.controls[index].caption, Announcement::Notice);
 }
 
 }  // namespace
@@ -27,8 +35,34 @@ void SetBarPosition(WindowState& s, int position) {
 }
 
 void SetCaption(WindowState& s, ControlId id, const std::wstring& caption) {
-    ControlOf(s, id).caption = caption;
+    skin::Control& c = ControlOf(s, id);
+    c.caption = caption;
     RedrawControlNow(s, id);
+    const int index = skin::IndexOf(id);
+    if (c.kind == skin::Kind::Notice) {
+        s.alertsPending.set(index, !caption.empty());
+        if (!caption.empty() && skin::IsShown(c, s.currentPage)) AnnounceNotice(s, index);
+    } else if (id == ControlId::标签EX_进度) {
+        // As the bar: once a tenth, not at each step.
+        const int tenth = ControlOf(s, ControlId::进度条EX1).position / 10;
+        if (tenth != s.labelTenth) {
+            s.labelTenth = tenth;
+            NotifyAccessible(s.hwnd, EVENT_OBJECT_NAMECHANGE, index);
+        }
+    }
+}
+
+void Announce(WindowState& s, const std::wstring& text) {
+    if (text.empty()) return;
+    s.announcement = text;
+    s.announcementPage = s.currentPage;
+    NotifyAccessible(s.hwnd, EVENT_SYSTEM_ALERT, kAnnouncementRow);
+    AnnounceByUiAutomation(s.hwnd, text, Announcement::Completed);
+}
+
+void AnnouncePendingNotices(WindowState& s) {
+    for (int i = 0; i < skin::kControlCount; ++i)
+        if (s.alertsPending.test(i) && skin::IsShown(s.controls[i], s.currentPage)) AnnounceNotice(s, i);
 }
 
 bool IsBoxChecked(const WindowState& s, ControlId checkBox) {

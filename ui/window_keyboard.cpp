@@ -17,7 +17,7 @@ void FollowFocus(WindowState& s) {
     bool toBox = IsBox(s, index);
     if (WindowHasFocus(s)) {
         if (toBox)
-            s.box.Focus(true);
+            s.box.Focus(s.look.selectionReads);
         else if (s.box.HasFocus())
             SetFocus(s.hwnd);
     }

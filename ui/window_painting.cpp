@@ -12,20 +12,18 @@ constexpr COLORREF kRingColour = RGB(0x1A, 0x4B, 0x96);
 // screen: a timer fires only when the queue is empty.
 constexpr UINT_PTR kDecodeTimer = 1;
 
-// The ring's colour: the system's highlight in high contrast.
-COLORREF RingColour() {
-    HIGHCONTRASTW contrast = {sizeof contrast, 0, nullptr};
-    if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
-        (contrast.dwFlags & HCF_HIGHCONTRASTON))
-        return GetSysColor(COLOR_HIGHLIGHT);
-    return kRingColour;
+// The ring's colour: the contrast theme's where one is on.
+COLORREF RingColour(const contrast::Look& look) {
+    if (look.skin) return kRingColour;
+    return RGB((look.ring >> 16) & 0xFF, (look.ring >> 8) & 0xFF, look.ring & 0xFF);
 }
 
 void Compose(WindowState& s, const RECT& area) {
     SkinView view{s.controls, s.currentPage, s.input, s.box.HasFocus()};
     view.focusRing = s.keys.cuesShown() && WindowHasFocus(s) ? s.keys.focus() : -1;
-    view.ringColour = RingColour();
+    view.ringColour = RingColour(s.look);
     view.spacePressed = s.keys.spacePressed();
+    view.enabled = IsWindowEnabled(s.hwnd) != FALSE;
     s.painter.Compose(area, view);
 }
 

@@ -31,6 +31,7 @@ POINT Placed(const RECT& work, int width, int height, int titleHeight) {
 void UsePainterFor(WindowState& s, int dpi) {
     if (s.painter.BackBuffer() && dpi == s.painter.scale().dpi()) return;
     Painter fresh;
+    fresh.SetLook(s.look);
     fresh.Create(s.instance, s.controls, dpi);
     s.box.UseFont(fresh);
     ReplacePainter(s, std::move(fresh));

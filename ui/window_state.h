@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ui/accessible.h"
+#include "ui/contrast.h"
 #include "ui/folder_box.h"
 #include "ui/keyboard.h"
 #include "ui/painter.h"
@@ -13,7 +14,10 @@
 
 #include <windows.h>
 
+#include <bitset>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace ui {
 
@@ -42,10 +46,22 @@ struct WindowState {
     // question.
     IAccessible* accessible = nullptr;
     std::unique_ptr<AccessibleHost> accessibleHost;
+    // What readers are told (ui/window_controls.h): the notices written
+    // while their page was hidden, to be announced when it shows; the tenth
+    // of the bar the percentage label was last announced at; and the last
+    // announcement, which readers find on the page it was made on.
+    std::bitset<skin::kControlCount> alertsPending;
+    int labelTenth = -1;
+    std::wstring announcement;
+    int announcementPage = 0;
     // Painting (ui/window_painting.h) at the window's DPI; a new DPI brings
     // a new painter (ui/window_placement.h makes it).
     Painter painter;
     bool decodeScheduled = false;
+    // The look it is drawn in (ui/window_contrast.h), and the contrast flag
+    // a test or a picture of the pages sets instead of the system's.
+    contrast::Look look;
+    std::optional<bool> forcedContrastFlag;
 };
 
 inline skin::Control& ControlOf(WindowState& s, ControlId id) { return s.controls[skin::IndexOf(id)]; }

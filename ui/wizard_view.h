@@ -45,8 +45,13 @@ public:
     // The folder box 编辑框EX_安装目录: what the user typed, or what was written.
     virtual std::wstring InstallFolderText() const = 0;
     virtual void SetInstallFolderText(const std::wstring& text) = 0;
-    // The one-line notices 安装目录提示 and 完成提示.
+    // The one-line notices 安装目录提示 and 完成提示. A notice with text is
+    // announced to screen readers once, when it is written (or, written
+    // while its page is hidden, when the page shows).
     virtual void SetNotice(ControlId notice, const std::wstring& text) = 0;
+    // Tells screen readers `text` once, as an alert, on the page shown: the
+    // end of the installation.
+    virtual void Announce(const std::wstring& text) = 0;
     // The finish page's check boxes.
     virtual bool IsChecked(ControlId checkBox) const = 0;
     // A message box over the window, with its title; returns once the user

@@ -4,10 +4,14 @@
 // ticked. Nothing is installed; the window shows without activation while
 // it is drawn.
 //
-//   build/win64/wine-run build/win64/page_screenshots.exe <folder>
+//   build/win64/wine-run build/win64/page_screenshots.exe [--contrast=THEME] <folder>
 //
 // <folder> is a Windows path or a Unix one (reached through drive Z:); it is
 // created if missing. Prints each file written; exit code 1 on any failure.
+// --contrast=THEME draws the pages in a contrast theme: the system's colours
+// are set to THEME's (black, white, desert: Windows' own; alike: all one
+// grey) for as long as the tool runs, and the window draws as if the
+// contrast flag were on (Wine cannot turn it on).
 #include <windows.h>
 #include <ole2.h>
 #include <initguid.h>
@@ -15,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -99,7 +104,64 @@ void Click(HWND hwnd, int layoutX, int layoutY) {
     SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(0, client.bottom / 2));  // off every control again
 }
 
-int SavePages(const std::wstring& folder) {
+// The colours of a contrast theme, in the order of kThemeElements.
+constexpr int kThemeElements[] = {COLOR_WINDOW,    COLOR_WINDOWTEXT,    COLOR_BTNFACE, COLOR_BTNTEXT,
+                                  COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT, COLOR_GRAYTEXT};
+constexpr int kThemeSize = 7;
+struct Theme {
+    const wchar_t* name;
+    COLORREF colours[kThemeSize];
+};
+constexpr Theme kThemes[] = {
+    {L"black", {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255), RGB(0x1A, 0xEB, 0xFF),
+                RGB(0, 0, 0), RGB(0x3F, 0xF2, 0x3F)}},
+    {L"white", {RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(0x37, 0x00, 0x6E),
+                RGB(255, 255, 255), RGB(0x60, 0x00, 0x00)}},
+    {L"desert", {RGB(0xFF, 0xFA, 0xEF), RGB(0x3D, 0x3D, 0x3D), RGB(0xFF, 0xFA, 0xEF), RGB(0x20, 0x20, 0x20),
+                 RGB(0x90, 0x39, 0x09), RGB(0xFF, 0xF5, 0xE3), RGB(0x67, 0x67, 0x67)}},
+    {L"alike", {RGB(0x80, 0x80, 0x80), RGB(0x80, 0x80, 0x80), RGB(0x80, 0x80, 0x80), RGB(0x80, 0x80, 0x80),
+                RGB(0x80, 0x80, 0x80), RGB(0x80, 0x80, 0x80), RGB(0x80, 0x80, 0x80)}},
+};
+
+const Theme* ThemeNamed(const wchar_t* name) {
+    for (const Theme& theme : kThemes)
+        if (std::wcscmp(theme.name, name) == 0) return &theme;
+    return nullptr;
+}
+
+// The system's colours set to a theme's while it lives, and put back after.
+class ThemeColours {
+public:
+    explicit ThemeColours(const Theme* theme) : theme_(theme) {
+        if (!theme_) return;
+        for (int i = 0; i < kThemeSize; ++i) saved_[i] = GetSysColor(kThemeElements[i]);
+        set_ = SetSysColors(kThemeSize, kThemeElements, theme_->colours) != FALSE;
+    }
+    ~ThemeColours() {
+        if (set_) SetSysColors(kThemeSize, kThemeElements, saved_);
+    }
+    ThemeColours(const ThemeColours&) = delete;
+    ThemeColours& operator=(const ThemeColours&) = delete;
+    // Set, and read back as set.
+    bool Holds() const {
+        if (!set_) return false;
+        for (int i = 0; i < kThemeSize; ++i)
+            if (GetSysColor(kThemeElements[i]) != theme_->colours[i]) return false;
+        return true;
+    }
+
+private:
+    const Theme* theme_;
+    COLORREF saved_[kThemeSize] = {};
+    bool set_ = false;
+};
+
+int SavePages(const std::wstring& folder, const Theme* theme) {
+    ThemeColours colours(theme);
+    if (theme && !colours.Holds()) {
+        std::fprintf(stderr, "cannot set the system's colours to the theme %ls\n", theme->name);
+        return 1;
+    }
     // Shown: the edit control of page 3 draws only when it is visible.
     ui::MainWindow window;
     HWND hwnd = window.Create(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
@@ -107,6 +169,7 @@ int SavePages(const std::wstring& folder) {
         std::fprintf(stderr, "cannot create the main window: %lu\n", GetLastError());
         return 1;
     }
+    if (theme) window.ForceContrastFlag(true);
     CreateDirectoryW(folder.c_str(), nullptr);
     int status = 0;
     auto save = [&](const std::wstring& name) {
@@ -133,6 +196,8 @@ int SavePages(const std::wstring& folder) {
                 ui::skin::InitialControls()[ui::skin::IndexOf(ui::ControlId::选择框EX_快捷方式)].rect;
             Click(hwnd, box.left + 7, box.top + box.height / 2);
         }
+        if (theme && page == ui::Page::Custom) window.SetNotice(ui::ControlId::安装目录提示, L"安装目录中有不允许的字符");
+        if (theme && page == ui::Page::Finish) window.SetNotice(ui::ControlId::完成提示, L"未能创建开始菜单");
         save(L"page" + std::to_wstring(ui::PageNumber(page)));
     }
     DestroyWindow(hwnd);
@@ -142,12 +207,23 @@ int SavePages(const std::wstring& folder) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    const Theme* theme = nullptr;
+    constexpr wchar_t kContrast[] = L"--contrast=";
+    if (argc == 3 && std::wcsncmp(argv[1], kContrast, std::size(kContrast) - 1) == 0) {
+        theme = ThemeNamed(argv[1] + std::size(kContrast) - 1);
+        if (!theme) {
+            std::fprintf(stderr, "no theme %ls: black, white, desert or alike\n", argv[1] + std::size(kContrast) - 1);
+            return 2;
+        }
+        --argc;
+        ++argv;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: page_screenshots <folder>\n");
+        std::fprintf(stderr, "usage: page_screenshots [--contrast=THEME] <folder>\n");
         return 2;
     }
     if (FAILED(OleInitialize(nullptr))) return 1;
-    int status = SavePages(WindowsPath(argv[1]));
+    int status = SavePages(WindowsPath(argv[1]), theme);
     OleUninitialize();
     return status;
 }
