@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -152,10 +153,19 @@ Figures Measure() {
     return {GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), memory.PagefileUsage};
 }
 
+// The windows whose timer has fired since a test last asked
+// (PumpUntilTimer): a pump may dispatch it before the test waits for it.
+std::vector<HWND> g_timersFired;
+
+void Dispatch(const MSG& msg) {
+    if (msg.message == WM_QUIT) return;
+    DispatchMessageW(&msg);
+    if (msg.message == WM_TIMER && msg.hwnd) g_timersFired.push_back(msg.hwnd);
+}
+
 void Pump() {
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        if (msg.message != WM_QUIT) DispatchMessageW(&msg);
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) Dispatch(msg);
 }
 
 TEST(Painter, TheRuleStandInRefusesWhatWindowsRefuses) {
@@ -401,17 +411,19 @@ size_t LiveObjects() { return g_liveObjects.size() + g_memoryDcs.size(); }
 // Dispatches until the window's timer has fired once (the pictures the
 // first frame did not need are decoded then, once per painter), or 10 s.
 bool PumpUntilTimer(HWND hwnd) {
+    auto fired = [hwnd] {
+        auto it = std::find(g_timersFired.begin(), g_timersFired.end(), hwnd);
+        if (it == g_timersFired.end()) return false;
+        g_timersFired.erase(it);
+        return true;
+    };
     const ULONGLONG deadline = GetTickCount64() + 10000;
-    while (GetTickCount64() < deadline) {
+    while (!fired()) {
+        if (GetTickCount64() >= deadline) return false;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) continue;
-            DispatchMessageW(&msg);
-            if (msg.message == WM_TIMER && msg.hwnd == hwnd) return true;
-        }
+        Pump();
     }
-    return false;
+    return true;
 }
 
 bool Answers(HWND hwnd) {
@@ -423,6 +435,7 @@ TEST(PainterContrast, TenSwitchesDuringTheProgressLeakNothingAndEachDrawsItsLook
     ui::MainWindow window;
     HWND hwnd = window.Create(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
     ASSERT_NE(hwnd, nullptr);
+    g_timersFired.clear();  // a window before may have had this handle
     window.SetCurrentPage(ui::Page::Progress);
     Pump();
     const Frame skin = RenderWindow(window);
@@ -470,6 +483,7 @@ TEST(PainterContrast, AScaleChangeKeepsTheLookAndLeaksNothing) {
     ui::MainWindow window;
     HWND hwnd = window.Create(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
     ASSERT_NE(hwnd, nullptr);
+    g_timersFired.clear();  // a window before may have had this handle
     window.ForceContrastFlag(true);
     Pump();
     const Colour page = SystemColour(COLOR_WINDOW), words = LookFor(true, [] {
