@@ -1,11 +1,8 @@
 #include "setup/default_browser.h"
 
-#include <algorithm>
 #include <optional>
-#include <vector>
 
 #include "win/file_kind.h"
-#include "win/handles.h"
 #include "setup/browser_command.h"
 #include "setup/folder_rules.h"
 #include "listing/installer_copy.h"
@@ -15,6 +12,7 @@
 #include "text/text.h"
 #include "win/associations.h"
 #include "win/log.h"
+#include "win/registry_text.h"
 #include "win/system_info.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "setup/browser_command.h"
-#include "win/registry_text.h"
 
 // True for a path a shortcut can start: absolute ("X:\..." or
 // "\\server\share\..."), shorter than MAX_PATH, naming an existing file.

@@ -11,6 +11,7 @@
 #include "win/file_kind.h"
 #include "win/handles.h"
 #include "win/log.h"
+#include "win/registry_text.h"
 
 #include <ole2.h>
 
