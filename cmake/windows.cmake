@@ -200,10 +200,11 @@ set_tests_properties(win.installation_test win.shortcut_test PROPERTIES RESOURCE
 # The tests that run the program, make its main window or write its entry
 # in Apps & features, in the shared prefix: it holds one machine-wide mark,
 # one log and one entry, and each finds its window by class, so one at a
-# time (tests side by side showed each of these clashes).
-set_property(TEST win.accessible_test win.desktop_shell_test win.folder_chooser_test win.installation_test
-             win.main_window_test win.painter_test win.resources_test win.startup_test win.unattended_test
-             win.uninstall_registry_test APPEND PROPERTY RESOURCE_LOCK wine-program)
+# time (tests side by side showed each of these clashes). The browser
+# lookup's test rewrites the prefix's http command, which the others read.
+set_property(TEST win.accessible_test win.default_browser_test win.desktop_shell_test win.folder_chooser_test
+             win.installation_test win.main_window_test win.painter_test win.resources_test win.startup_test
+             win.unattended_test win.uninstall_registry_test APPEND PROPERTY RESOURCE_LOCK wine-program)
 
 # Benchmarks print figures; they are built, never run as tests.
 add_executable(shortcut_bench bench/shortcut_bench.cpp)
