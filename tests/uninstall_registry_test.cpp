@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "win/handles.h"
+#include "win/registry_text.h"
 #include "win/system_info.h"
 
 namespace {
@@ -218,6 +219,135 @@ TEST(UninstallRegistry, DeletedWithSubkeysAndNeverThroughALink) {
     RegDeleteTreeW(HKEY_CURRENT_USER, victimName.c_str());
     RegDeleteKeyW(HKEY_CURRENT_USER, victimName.c_str());
     if (!linked) GTEST_SKIP() << "this system made no registry link: only the subkeys were tried";
+}
+
+// A link planted at the entry's name, or at a key above it, names another
+// program's key holding values of its own. Writing the entry is refused and
+// writes nothing there; deleting it is refused and deletes nothing there;
+// the other program's values all stay.
+struct PlantedLink {
+    const char* what;
+    RecordScope scope;
+    std::wstring linkPath;  // below the scope's root
+};
+
+std::wstring NativeRootOf(RecordScope scope) {
+    return scope == RecordScope::AllUsers ? std::wstring(L"\\Registry\\Machine\\")
+                                          : L"\\Registry\\User\\" + win::ProcessAccount() + L"\\";
+}
+
+bool PlantLink(HKEY root, const std::wstring& at, const std::wstring& target) {
+    handles::UniqueKey link;
+    if (RegCreateKeyExW(root, at.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE,
+                        KEY_ALL_ACCESS | KEY_CREATE_LINK | KEY_WOW64_64KEY, nullptr, link.put(),
+                        nullptr) != ERROR_SUCCESS)
+        return false;
+    return RegSetValueExW(link.get(), L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(target.c_str()),
+                          static_cast<DWORD>(target.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
+void DeleteLink(HKEY root, const std::wstring& at) {
+    handles::UniqueKey link;
+    if (RegOpenKeyExW(root, at.c_str(), REG_OPTION_OPEN_LINK, DELETE | KEY_WOW64_64KEY, link.put()) != ERROR_SUCCESS)
+        return;
+    using NtDeleteKeyFn = LONG(NTAPI*)(HANDLE);
+    auto ntDeleteKey = reinterpret_cast<NtDeleteKeyFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey")));
+    if (ntDeleteKey) ntDeleteKey(link.get());
+}
+
+TEST(UninstallRegistry, NeitherWrittenNorDeletedThroughALink) {
+    const std::wstring entry = install::kUninstallKey;
+    const std::wstring uninstall = entry.substr(0, entry.rfind(L'\\'));
+    const std::wstring victimName = L"Software\\HelanLinkVictim-" + std::to_wstring(GetCurrentProcessId());
+    const PlantedLink cases[] = {
+        {"at the user's entry", RecordScope::CurrentUser, entry},
+        {"at the machine's entry", RecordScope::AllUsers, entry},
+        {"at the user's Uninstall key, the entry's parent", RecordScope::CurrentUser, uninstall + L"\\HelanLinkParent"},
+    };
+    for (const PlantedLink& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HKEY root = RootOf(c.scope);
+        install::DeleteUninstallEntry(c.scope);
+        // The other program's key, and below it the name our entry would
+        // have when reached through a link at its parent.
+        handles::UniqueKey victim;
+        ASSERT_EQ(RegCreateKeyExW(root, (victimName + L"\\HelanSetup").c_str(), 0, nullptr, 0,
+                                  KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, victim.put(), nullptr),
+                  ERROR_SUCCESS);
+        victim.reset();
+        ASSERT_EQ(RegOpenKeyExW(root, victimName.c_str(), 0, KEY_SET_VALUE | KEY_WOW64_64KEY, victim.put()),
+                  ERROR_SUCCESS);
+        const wchar_t agent[] = L"C:\\Program Files\\Agent\\agent.exe";
+        ASSERT_EQ(RegSetValueExW(victim.get(), L"SecurityAgent", 0, REG_SZ, reinterpret_cast<const BYTE*>(agent),
+                                 sizeof agent),
+                  ERROR_SUCCESS);
+        victim.reset();
+        const std::wstring& linkAt = c.linkPath;
+        // The real Uninstall key cannot be replaced while other entries live
+        // in it: a link at a parent takes a fresh key's place, and the entry
+        // goes below that name, as Uninstall\HelanSetup would.
+        const bool atParent = c.linkPath != entry;
+        const std::wstring at = atParent ? linkAt + L"\\HelanSetup" : entry;
+        ASSERT_TRUE(PlantLink(root, linkAt, NativeRootOf(c.scope) + victimName)) << "no registry link here";
+        struct Cleanup {
+            HKEY root;
+            std::wstring link, victim;
+            ~Cleanup() {
+                DeleteLink(root, link);
+                RegDeleteTreeW(root, victim.c_str());
+                RegDeleteKeyW(root, victim.c_str());
+            }
+        } cleanup{root, linkAt, victimName};
+
+        EXPECT_EQ(install::WriteUninstallEntryAt(c.scope, at, Values(L"1.0.0.0")), install::kRegistryLinkRefused);
+        EXPECT_EQ(install::DeleteUninstallEntryAt(c.scope, at), install::kRegistryLinkRefused);
+        // The other program's key holds its own value and nothing of ours;
+        // its subkey was neither written nor deleted.
+        handles::UniqueKey after;
+        ASSERT_EQ(RegOpenKeyExW(root, victimName.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, after.put()), ERROR_SUCCESS);
+        DWORD count = 0;
+        ASSERT_EQ(RegQueryInfoKeyW(after.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr,
+                                   nullptr, nullptr, nullptr),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(count, 1u) << "values were written through the link";
+        wchar_t read[64] = L"";
+        DWORD bytes = sizeof read;
+        EXPECT_EQ(RegGetValueW(after.get(), nullptr, L"SecurityAgent", RRF_RT_REG_SZ, nullptr, read, &bytes),
+                  ERROR_SUCCESS);
+        EXPECT_STREQ(read, agent);
+        handles::UniqueKey below;
+        EXPECT_EQ(RegOpenKeyExW(after.get(), L"HelanSetup", 0, KEY_READ | KEY_WOW64_64KEY, below.put()), ERROR_SUCCESS)
+            << "the key behind the link was deleted";
+        EXPECT_EQ(RegQueryInfoKeyW(below.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr,
+                                   nullptr, nullptr, nullptr),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(count, 0u) << "values were written below the link";
+    }
+}
+
+// A key of another program at the entry's name keeps the values it had:
+// only our own entry loses what a later version added.
+TEST(UninstallRegistry, AnotherProgramsKeyAtOurNameKeepsItsValues) {
+    struct Cleanup {
+        ~Cleanup() { install::DeleteUninstallEntry(RecordScope::CurrentUser); }
+    } cleanup;
+    install::DeleteUninstallEntry(RecordScope::CurrentUser);
+    handles::UniqueKey key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, install::kUninstallKey, 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY,
+                              nullptr, key.put(), nullptr),
+              ERROR_SUCCESS);
+    const wchar_t other[] = L"Other";
+    ASSERT_EQ(RegSetValueExW(key.get(), L"OtherVendor", 0, REG_SZ, reinterpret_cast<const BYTE*>(other), sizeof other),
+              ERROR_SUCCESS);
+    key.reset();
+    ASSERT_EQ(install::WriteUninstallEntry(RecordScope::CurrentUser, Values(L"1.0.0.0")), S_OK);
+    EXPECT_EQ(win::ReadRegistryValueText(HKEY_CURRENT_USER, install::kUninstallKey, L"OtherVendor",
+                                         win::RegistryText::StringOnly, KEY_WOW64_64KEY),
+              std::wstring(L"Other"));
+    // Once the entry is ours (its DisplayName is), a second write drops it.
+    ASSERT_EQ(install::WriteUninstallEntry(RecordScope::CurrentUser, Values(L"1.0.1.0")), S_OK);
+    ExpectStored(RecordScope::CurrentUser, Values(L"1.0.1.0"));
 }
 
 // The 64-bit view, where a 64-bit Settings reads, not the 32-bit one.
