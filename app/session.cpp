@@ -17,4 +17,8 @@ Session StartSession(const CommandLine& commandLine) {
     return session;
 }
 
-void ResolveDefaultBrowser(Session& session) { session.browser = DefaultBrowser(); }
+void ResolveDefaultBrowser(Session& session) {
+    // One account's browser reaches nobody else: every user's shortcuts,
+    // and 立即运行 beside them, hand the address to each user's own.
+    session.browser = session.places.allUsers ? EveryUserBrowser() : DefaultBrowser();
+}

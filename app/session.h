@@ -35,6 +35,8 @@ struct Session {
 // (DecideInstallScope); a Start-menu folder with /STARTMENU.
 Session StartSession(const CommandLine& commandLine);
 
-// Stores in session.browser the default browser (none when there is none
-// that a shortcut could start).
+// Stores in session.browser what the shortcuts start: for every user's
+// places the system's hand-off to each user's own browser (EveryUserBrowser),
+// else the user's default browser (none when there is none that a shortcut
+// could start).
 void ResolveDefaultBrowser(Session& session);

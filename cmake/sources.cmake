@@ -180,6 +180,7 @@ set(HELAN_E2E_TESTS
     announcements
     apps_and_features
     browser_views
+    every_user_browser
     allusers_finish_boxes
     close_during_failing_install
     close_while_browsing
@@ -231,6 +232,7 @@ set(HELAN_E2E_TESTS
 set(HELAN_E2E_X86_TESTS
     apps_and_features
     browser_views
+    every_user_browser
     allusers_finish_boxes
     command_line_interactive
     dll_planting

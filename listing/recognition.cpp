@@ -43,7 +43,11 @@ bool IsProductShortcut(std::string_view bytes) {
     if (FAILED(win::LoadShortcutFromBytes(bytes, &link))) return false;
     wchar_t arguments[INFOTIPSIZE] = {};
     if (FAILED(link->GetArguments(arguments, INFOTIPSIZE))) return false;
-    if (arguments != product::PublicSiteAddress() && arguments != product::PortalLoginAddress()) return false;
+    if (!product::OpensAddress(arguments, product::PublicSiteAddress()) &&
+        !product::OpensAddress(arguments, product::PortalLoginAddress()))
+        return false;
+    const bool handedOff = std::wstring_view(arguments) != product::PublicSiteAddress() &&
+                           std::wstring_view(arguments) != product::PortalLoginAddress();
     // Our icon: the product's icon file, first image, holding the product
     // icon's bytes (a shortcut of the user's to our address keeps its own).
     wchar_t icon[MAX_PATH] = {};
@@ -60,6 +64,7 @@ bool IsProductShortcut(std::string_view bytes) {
     handles::UniqueCoTaskMem owner(items);
     wchar_t target[MAX_PATH] = {};
     if (!shell::SHGetPathFromIDListW(items, target)) return false;
+    if (handedOff) return paths::IsAbsolutePath(target) && text::EqualIgnoringCase(win::NameOf(target), product::kHandOffProgram);
     return paths::IsAbsolutePath(target) && text::EqualIgnoringCase(win::ExtensionOf(win::NameOf(target)), L".exe");
 }
 

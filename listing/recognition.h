@@ -10,9 +10,11 @@
 namespace install {
 
 // Whether a shortcut's bytes are one of ours in every respect: it opens one
-// of the two addresses, shows the product's icon file (named so, first
-// image, holding the product icon's bytes), and starts a program (an .exe
-// named by a whole path), as the writer makes them.
+// of the two addresses (product::OpensAddress: alone, or handed to the
+// shell by the system folder's rundll32.exe), shows the product's icon file
+// (named so, first image, holding the product icon's bytes), and starts a
+// program (an .exe named by a whole path; rundll32.exe for the hand-off),
+// as the writer makes them for one user or for every user.
 bool IsProductShortcut(std::string_view bytes);
 
 // Deletes the temporary shortcuts ("~HelanSetup-<pid>-<n>.lnk") of ours

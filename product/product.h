@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "build_config.h"
 
@@ -29,6 +30,24 @@ inline constexpr wchar_t kRecordFile[] = L"HelanSetup-record.txt";
 // settings are narrow literals; L"" makes them wide).
 inline std::wstring PublicSiteAddress() { return L"" HELAN_SITE_ADDRESS; }
 inline std::wstring PortalLoginAddress() { return L"" HELAN_PORTAL_ADDRESS; }
+
+// Every user's shortcuts start a program of the system folder, which only
+// administrators can change, that hands the address to the shell: the shell
+// then opens it in the browser of whoever clicked, as that person.
+// "%SystemRoot%\System32\rundll32.exe url.dll,FileProtocolHandler <address>".
+inline constexpr wchar_t kHandOffProgram[] = L"rundll32.exe";
+inline constexpr wchar_t kHandOffCommand[] = L"url.dll,FileProtocolHandler %1";
+inline constexpr std::wstring_view kHandOffArgumentsBefore = L"url.dll,FileProtocolHandler ";
+
+// Whether a shortcut's `arguments` open `address` as the writer writes them:
+// the address alone (a browser), or handed to the shell as above.
+inline bool OpensAddress(std::wstring_view arguments, std::wstring_view address) {
+    if (address.empty()) return false;
+    if (arguments == address) return true;
+    return arguments.size() == kHandOffArgumentsBefore.size() + address.size() &&
+           arguments.substr(0, kHandOffArgumentsBefore.size()) == kHandOffArgumentsBefore &&
+           arguments.substr(kHandOffArgumentsBefore.size()) == address;
+}
 
 // A file written under a temporary name before it takes its own:
 // "~HelanSetup-<pid>-<n><extension>" beside it; the longest such name of the

@@ -71,7 +71,7 @@ Verdict JudgeFoundShortcut(std::wstring_view path, const ShortcutReading& readin
     const std::wstring* address = paths::SamePathText(name, product::kSiteShortcut)     ? &addresses.site
                                   : paths::SamePathText(name, product::kPortalShortcut) ? &addresses.portal
                                                                                  : nullptr;
-    if (!address || address->empty() || !reading.loaded || reading.arguments != *address) return Verdict::NotOurs;
+    if (!address || !reading.loaded || !product::OpensAddress(reading.arguments, *address)) return Verdict::NotOurs;
     if (!MayReadIcon(reading.iconFile) || !reading.iconIsProductIcon) return Verdict::NotOurs;
     return Verdict::Remove;
 }

@@ -69,6 +69,19 @@ bool IsUsableBrowserPath(const std::wstring& path) {
     return win::IsRegularFile(win::NativeFileSystemPath(path));
 }
 
+Browser EveryUserBrowser() {
+    // Read from no account's settings: the system folder's program, which
+    // only administrators can change, hands the address to the shell, and
+    // the shell opens it with the browser of whoever clicked.
+    Browser browser = BrowserFromCommand(text::Concat(product::kHandOffProgram, L" ", product::kHandOffCommand));
+    browser.program = InSystemFolder(browser.program);
+    const bool usable = IsUsableBrowserPath(browser.program);
+    win::Log(text::Concat(L"浏览器来源：为所有用户安装，不读取任何账户的浏览器设置；快捷方式经 ", browser.program, L" ",
+                          browser.arguments, L" 交给点击者自己的默认浏览器",
+                          usable ? L"" : L"（不可用：系统文件夹中没有该程序）"));
+    return usable ? browser : Browser{};
+}
+
 Browser DefaultBrowser() {
     // The user's choice, as Windows applies it...
     const std::wstring progId = win::UrlSchemeProgId(L"http");

@@ -23,3 +23,9 @@ bool IsUsableBrowserPath(const std::wstring& path);
 // the System32 folder's. Logs which source gave it. Needs OLE (or COM)
 // initialised on the calling thread for the user's choice.
 Browser DefaultBrowser();
+
+// The browser of every user's shortcuts, read from no account's settings:
+// the System32 folder's rundll32.exe with "url.dll,FileProtocolHandler %1",
+// which hands the address to the shell, so that it opens in the browser of
+// whoever clicks, as that person. None when the system folder lacks it.
+Browser EveryUserBrowser();

@@ -277,3 +277,24 @@ TEST_F(RunMessageLoopTest, WakesForAMessageFromAnotherThread) {
 }
 
 }  // namespace
+
+// The desk's account is read in ways an elevated administrator may use for
+// another account's shell: the process list's user of a process, and the
+// user signed in to a session. Each gives this account for this process and
+// its session (Wine has one account, and answers for any session id with
+// it, so a session nobody is signed in to cannot be shown here).
+TEST(DeskAccount, ReadWithoutOpeningAnotherProcessesToken) {
+    const std::wstring program = win::ProcessAccount();
+    ASSERT_EQ(program.rfind(L"S-1-", 0), 0u) << text::ToUtf8(program);
+    DWORD session = 0;
+    ASSERT_TRUE(ProcessIdToSessionId(GetCurrentProcessId(), &session)) << GetLastError();
+    const std::wstring listed = win::ListedAccountOf(GetCurrentProcessId());
+    const std::wstring signedIn = win::SessionUserAccount(session);
+    std::string missing;
+    if (listed.empty()) missing += " the process list gives no user;";
+    else EXPECT_EQ(listed, program) << "the process list's user of this process";
+    if (signedIn.empty()) missing += " the session gives no user;";
+    else EXPECT_EQ(signedIn, program) << "the user signed in to this session";
+    if (listed.empty() && signedIn.empty()) GTEST_SKIP() << "this system gives neither reading:" << missing;
+    if (!missing.empty()) std::printf("this system:%s\n", missing.c_str());
+}

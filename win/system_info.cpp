@@ -2,11 +2,13 @@
 
 #include <windows.h>
 #include <sddl.h>
+#include <wtsapi32.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "text/text.h"
+#include "win/dll_safety.h"
 #include "win/handles.h"
 #include "win/proc_address.h"
 #include "win/wow64_paths.h"
@@ -66,14 +68,91 @@ std::wstring ProcessAccount() {
     return AccountOfToken(token.get());
 }
 
+namespace {
+
+std::wstring SidText(PSID sid) {
+    wchar_t* text = nullptr;
+    if (!sid || !IsValidSid(sid) || !ConvertSidToStringSidW(sid, &text) || !text) return {};
+    std::wstring account = text;
+    LocalFree(text);
+    return account;
+}
+
+// wtsapi32, from the system folder at first use (not imported: see
+// win/dll_safety.h), with the few functions used here.
+struct TerminalServices {
+    using EnumerateProcessesFn = BOOL(WINAPI*)(HANDLE, DWORD, DWORD, PWTS_PROCESS_INFOW*, DWORD*);
+    using QuerySessionFn = BOOL(WINAPI*)(HANDLE, DWORD, WTS_INFO_CLASS, LPWSTR*, DWORD*);
+    using FreeFn = void(WINAPI*)(PVOID);
+    handles::UniqueModule module = LoadSystemLibrary(L"wtsapi32.dll");
+    EnumerateProcessesFn enumerateProcesses = ProcAddress<EnumerateProcessesFn>(module.get(), "WTSEnumerateProcessesW");
+    QuerySessionFn querySession = ProcAddress<QuerySessionFn>(module.get(), "WTSQuerySessionInformationW");
+    FreeFn free = ProcAddress<FreeFn>(module.get(), "WTSFreeMemory");
+};
+
+const TerminalServices& Wts() {
+    static const TerminalServices wts;
+    return wts;
+}
+
+}  // namespace
+
+std::wstring ListedAccountOf(unsigned long pid) {
+    const TerminalServices& wts = Wts();
+    if (!wts.enumerateProcesses || !wts.free) return {};
+    PWTS_PROCESS_INFOW list = nullptr;
+    DWORD count = 0;
+    if (!wts.enumerateProcesses(WTS_CURRENT_SERVER_HANDLE, 0, 1, &list, &count) || !list) return {};
+    std::wstring account;
+    for (DWORD i = 0; i < count; ++i)
+        if (list[i].ProcessId == pid) {
+            account = SidText(list[i].pUserSid);
+            break;
+        }
+    wts.free(list);
+    return account;
+}
+
+namespace {
+
+std::wstring SessionText(DWORD session, WTS_INFO_CLASS what) {
+    const TerminalServices& wts = Wts();
+    if (!wts.querySession || !wts.free) return {};
+    LPWSTR text = nullptr;
+    DWORD bytes = 0;
+    if (!wts.querySession(WTS_CURRENT_SERVER_HANDLE, session, what, &text, &bytes) || !text) return {};
+    std::wstring value = text;
+    wts.free(text);
+    return value;
+}
+
+}  // namespace
+
+std::wstring SessionUserAccount(unsigned long session) {
+    const std::wstring user = SessionText(session, WTSUserName);
+    if (user.empty()) return {};
+    const std::wstring domain = SessionText(session, WTSDomainName);
+    const std::wstring name = domain.empty() ? user : domain + L"\\" + user;
+    alignas(SID) unsigned char sid[SECURITY_MAX_SID_SIZE];
+    DWORD sidSize = sizeof sid;
+    wchar_t referenced[256];
+    DWORD referencedSize = ARRAYSIZE(referenced);
+    SID_NAME_USE use = SidTypeUnknown;
+    if (!LookupAccountNameW(nullptr, name.c_str(), sid, &sidSize, referenced, &referencedSize, &use)) return {};
+    if (use != SidTypeUser) return {};
+    return SidText(sid);
+}
+
 std::wstring DesktopShellAccount() {
     HWND shell = GetShellWindow();
     DWORD pid = 0;
     if (!shell || !GetWindowThreadProcessId(shell, &pid) || pid == 0) return {};
-    handles::UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
-    handles::UniqueHandle token;
-    if (!process || !OpenProcessToken(process.get(), TOKEN_QUERY, token.put())) return {};
-    return AccountOfToken(token.get());
+    // The shell's own account, from the process list; where the list gives
+    // none, the user of the shell's session.
+    if (std::wstring account = ListedAccountOf(pid); !account.empty()) return account;
+    DWORD session = 0;
+    if (!ProcessIdToSessionId(pid, &session)) return {};
+    return SessionUserAccount(session);
 }
 
 bool RunsUnderWow64() {

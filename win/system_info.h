@@ -21,9 +21,20 @@ bool IsLocalSystem();
 std::wstring ProcessAccount();
 
 // The account the desktop's shell (the process of GetShellWindow) runs as:
-// the person signed in at this desktop. "" when there is no shell (a
-// deployment tool's session) or its process cannot be read.
+// the person signed in at this desktop. Read without opening the shell's
+// token, which an elevated administrator may not do for another account's
+// process: the process list's user of the shell's process
+// (WTSEnumerateProcessesW), else the user signed in to the shell's session
+// (WTSQuerySessionInformationW, looked up by LookupAccountNameW). "" when
+// there is no shell (a deployment tool's session), or nobody is signed in
+// to its session.
 std::wstring DesktopShellAccount();
+
+// The two readings DesktopShellAccount makes, each a SID text, "" where it
+// gives none: the user the process list gives for process `pid`, and the
+// user signed in to Terminal Services session `session`.
+std::wstring ListedAccountOf(unsigned long pid);
+std::wstring SessionUserAccount(unsigned long session);
 
 // True when this is a 32-bit process on 64-bit Windows (WoW64), which shows
 // it the 32-bit views of System32 and of the Program Files variables.

@@ -26,13 +26,19 @@ U_LOG="$(e2e_drive_c)/users/$U_USER/Temp/HelanSetup.log"
 # The log of the last run, UTF-8 without its byte-order mark and CRs.
 u_log() { sed '1s/^\xEF\xBB\xBF//' "${1:-$U_LOG}" | tr -d '\r'; }
 
-# u_check_link 'WINDOWS PATH.lnk' ADDRESS 'ICON PATH': the shortcut starts
-# Wine's browser with ADDRESS and shows the icon, read back by the shell.
+# u_check_link 'WINDOWS PATH.lnk' ADDRESS 'ICON PATH': the shortcut shows the
+# icon and, read back by the shell, starts Wine's browser with ADDRESS; one
+# for every user (on the public desktop, in the common Start menu) hands
+# ADDRESS to the shell through the system folder's rundll32.exe.
 u_check_link() {
-    local info
+    local info target='C:\windows\system32\winebrowser.exe' arguments=$2
+    if [[ $1 == "$U_PUBLIC_WIN"* || $1 == "$U_COMMON_PROGRAMS_WIN"* ]]; then
+        target='C:\windows\system32\rundll32.exe'
+        arguments="url.dll,FileProtocolHandler $2"
+    fi
     info=$("${HELAN_WINE_CMD[@]}" "$E2E_BUILD/lnk_info.exe" "$1" | tr -d '\r')
-    check_eq "$(grep '^target=' <<<"$info")" 'target=C:\windows\system32\winebrowser.exe' "target of $1"
-    check_eq "$(grep '^arguments=' <<<"$info")" "arguments=$2" "arguments of $1"
+    check_eq "$(grep '^target=' <<<"$info" | tr '[:upper:]' '[:lower:]')" "target=${target,,}" "target of $1"
+    check_eq "$(grep '^arguments=' <<<"$info")" "arguments=$arguments" "arguments of $1"
     check_eq "$(grep '^icon=' <<<"$info")" "icon=$3" "icon of $1"
 }
 
