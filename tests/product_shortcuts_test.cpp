@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "listing/app_icon.h"
+#include "listing/recognition.h"
+#include "setup/default_browser.h"
+#include "setup/shortcut.h"
 #include "product/product.h"
 #include "tests/support/files.h"
 #include "win/handles.h"
@@ -346,6 +349,40 @@ TEST_F(ProductShortcuts, TheInstallationWritesBothAndGivesAShortcutNotWrittenASe
 
 // The rows go into the installation's outcome one per path: a shortcut
 // written again replaces its row, whatever the case of its path.
+// Removal and the leftover sweep know a shortcut as ours by its bytes, for
+// one user (the browser with the address) and for every user (the system
+// folder's rundll32.exe handing the address to the shell) alike; a shortcut
+// of either shape that starts something else, or hands over another
+// command, is not ours.
+TEST_F(ProductShortcuts, RecognisedAsOursInEitherShape) {
+    const std::wstring rundll32 = EveryUserBrowser().program;
+    ASSERT_TRUE(EveryUserBrowser().Found()) << "no rundll32.exe in the system folder";
+    const std::wstring site = product::PublicSiteAddress();
+    struct Case {
+        const char* what;
+        std::wstring target;
+        std::wstring arguments;
+        bool ours;
+    };
+    const Case cases[] = {
+        {"one user's: the browser with the address", kBrowser, site, true},
+        {"every user's: handed to the shell", rundll32, L"url.dll,FileProtocolHandler " + site, true},
+        {"every user's portal", rundll32, L"url.dll,FileProtocolHandler " + product::PortalLoginAddress(), true},
+        {"the hand-off's arguments to another program", kBrowser, L"url.dll,FileProtocolHandler " + site, false},
+        {"rundll32 with another command", rundll32, L"shell32.dll,ShellExec_RunDLL " + site, false},
+        {"rundll32 with a planted library", rundll32, L"C:\\evil\\evil.dll,Entry " + site, false},
+        {"the hand-off with more after the address", rundll32, L"url.dll,FileProtocolHandler " + site + L" &x", false},
+    };
+    const std::wstring icon = installFolder_ + product::kIconFile + L",0";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetFolder();
+        std::wstring name = kSite;
+        ASSERT_TRUE(CreateShortcutIn(folder_, name, c.target, c.arguments, icon, 1));
+        EXPECT_EQ(install::IsProductShortcut(ReadBytes(folder_ + kSite)), c.ours);
+    }
+}
+
 TEST(RecordWritten, OneRowPerPathTheLatestWins) {
     install::Outcome outcome;
     outcome.shortcuts = {{L"C:\\D\\禾岚物流网.lnk", L"C:\\Old\\old.exe", L"old"}};
