@@ -54,6 +54,35 @@ void AddShortcut(std::vector<RecordedShortcut>& list, const RecordedShortcut& sh
     list.push_back(shortcut);
 }
 
+// A folder's identity as the file system gives it: hexadecimal digits and
+// one "-" (volume, then file index), as win/file_identity.h writes it.
+bool IsIdentity(std::wstring_view v) {
+    if (v.empty() || v.size() > 40) return false;
+    int dashes = 0;
+    for (wchar_t c : v) {
+        if (c == L'-') ++dashes;
+        else if (!((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F'))) return false;
+    }
+    return dashes == 1 && v.front() != L'-' && v.back() != L'-';
+}
+
+void AddMade(std::vector<MadeFolder>& list, const MadeFolder& made) {
+    for (MadeFolder& item : list)
+        if (paths::SamePathText(item.path, made.path)) {
+            item = made;
+            return;
+        }
+    list.push_back(made);
+}
+
+std::optional<MadeFolder> ParseMade(std::wstring_view value) {
+    const size_t tab = value.find(L'\t');
+    if (tab == std::wstring_view::npos) return std::nullopt;
+    MadeFolder made{std::wstring(value.substr(0, tab)), std::wstring(value.substr(tab + 1))};
+    if (!IsFolder(made.path) || !IsIdentity(made.identity)) return std::nullopt;
+    return made;
+}
+
 std::optional<RecordedShortcut> ParseShortcut(std::wstring_view value) {
     size_t first = value.find(L'\t');
     if (first == std::wstring_view::npos) return std::nullopt;
@@ -77,6 +106,10 @@ bool ApplyLine(InstallRecord& record, std::wstring_view key, std::wstring_view v
     } else if (key == L"Folder") {
         if (!IsFolder(value)) return false;
         AddPath(record.createdFolders, value);
+    } else if (key == L"Made") {
+        std::optional<MadeFolder> made = ParseMade(value);
+        if (!made) return false;
+        AddMade(record.madeFolders, *made);
     } else if (key == L"Icon") {
         if (!IsFileNamed(value, product::kIconFile)) return false;
         AddPath(record.iconFiles, value);
@@ -106,7 +139,7 @@ bool InstallRecord::operator==(const InstallRecord& o) const {
             shortcuts[i].arguments != o.shortcuts[i].arguments)
             return false;
     return scope == o.scope && installFolder == o.installFolder && createdFolders == o.createdFolders &&
-           iconFiles == o.iconFiles && installerCopy == o.installerCopy;
+           madeFolders == o.madeFolders && iconFiles == o.iconFiles && installerCopy == o.installerCopy;
 }
 
 std::wstring RecordText(const InstallRecord& record) {
@@ -116,6 +149,9 @@ std::wstring RecordText(const InstallRecord& record) {
     if (IsFolder(record.installFolder)) AppendLine(text, L"InstallFolder", record.installFolder);
     for (const std::wstring& folder : record.createdFolders)
         if (IsFolder(folder)) AppendLine(text, L"Folder", folder);
+    for (const MadeFolder& made : record.madeFolders)
+        if (IsFolder(made.path) && IsIdentity(made.identity))
+            AppendLine(text, L"Made", made.path + L"\t" + made.identity);
     for (const std::wstring& icon : record.iconFiles)
         if (IsFileNamed(icon, product::kIconFile)) AppendLine(text, L"Icon", icon);
     for (const RecordedShortcut& s : record.shortcuts)
@@ -161,10 +197,18 @@ InstallRecord MergeRecords(const InstallRecord& earlier, const InstallRecord& la
     if (latest.scope == RecordScope::AllUsers) merged.scope = RecordScope::AllUsers;
     if (!latest.installFolder.empty()) merged.installFolder = latest.installFolder;
     for (const std::wstring& folder : latest.createdFolders) AddPath(merged.createdFolders, folder);
+    for (const MadeFolder& made : latest.madeFolders) AddMade(merged.madeFolders, made);
     for (const std::wstring& icon : latest.iconFiles) AddPath(merged.iconFiles, icon);
     for (const RecordedShortcut& s : latest.shortcuts) AddShortcut(merged.shortcuts, s);
     if (!latest.installerCopy.empty()) merged.installerCopy = latest.installerCopy;
     return merged;
+}
+
+bool MadeByInstallation(const InstallRecord& record, std::wstring_view folder, std::wstring_view identityNow) {
+    if (identityNow.empty() || !Contains(record.createdFolders, folder)) return false;
+    for (const MadeFolder& made : record.madeFolders)
+        if (paths::SamePathText(made.path, folder)) return made.identity == identityNow;
+    return false;
 }
 
 std::vector<std::wstring> CopyFoldersOf(std::wstring_view copyFolder) {

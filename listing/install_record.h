@@ -13,6 +13,7 @@
 //   InstallFolder=D:\Apps\禾岚物流网\      (folders end in "\")
 //   Folder=D:\Apps\                        (one line per folder created, outermost first)
 //   Folder=D:\Apps\禾岚物流网\              (made inside the one above)
+//   Made=D:\Apps\<tab>1A2B3C4D-456EF      (the identity a created folder had, read once it was made)
 //   Icon=D:\Apps\禾岚物流网\禾岚物流网.ico
 //   Shortcut=<path>\t<target>\t<arguments> (tab-separated: no path holds a tab)
 //   Copy=C:\Windows\禾岚物流网\Uninstall\AllUsers\HelanSetup.exe
@@ -40,10 +41,20 @@ struct RecordedShortcut {
     std::wstring arguments;  // the address it opens
 };
 
+// A folder the installation made, with the identity the file system gave
+// it then (volume serial and file index, as win/file_identity.h writes
+// them): a folder of that path now, but another one, was not made by it.
+struct MadeFolder {
+    std::wstring path;      // ending in "\"
+    std::wstring identity;  // "<volume>-<index>", hexadecimal, upper case
+    bool operator==(const MadeFolder& o) const { return path == o.path && identity == o.identity; }
+};
+
 struct InstallRecord {
     RecordScope scope = RecordScope::CurrentUser;
     std::wstring installFolder;                // the latest installation's, ending in "\"
     std::vector<std::wstring> createdFolders;  // each ending in "\", in the order they were made
+    std::vector<MadeFolder> madeFolders;       // the identity of each of them, where it could be read
     std::vector<std::wstring> iconFiles;
     std::vector<RecordedShortcut> shortcuts;
     std::wstring installerCopy;
@@ -69,6 +80,14 @@ std::optional<InstallRecord> ParseRecord(std::wstring_view text, RecordProblems*
 // latest target and arguments), all-users wins over the current user, and
 // the latest install folder and copy are kept.
 InstallRecord MergeRecords(const InstallRecord& earlier, const InstallRecord& latest);
+
+// Whether removal may take `folder` as one an installation made: the
+// record lists it as created and gives the identity it had then, and that
+// is its identity now (`identityNow`, "" when it cannot be read). A folder
+// that stood there before, or was made again by someone else since, or
+// that a line merely names (an old or a tampered record, which gives no
+// identity or another one), is not.
+bool MadeByInstallation(const InstallRecord& record, std::wstring_view folder, std::wstring_view identityNow);
 
 // The folders the program's copy lives in, innermost first, from its own
 // ("<Windows>\禾岚物流网\Uninstall\<owner>\", see CopyFolderFor): that

@@ -77,8 +77,14 @@ public:
                 return;
             case RemovalStep::Kind::IconFile:
                 return Apply(step, JudgeIconFile(step.path, ReadIconFile(step.path, productIcon_)));
-            case RemovalStep::Kind::Folder:
-                return Apply(step, JudgeFolder(step.path, true, true, ReadFolder(step.path, shellFolders_)));
+            case RemovalStep::Kind::Folder: {
+                const FolderReading reading = ReadFolder(step.path, shellFolders_);
+                const bool made = MadeByInstallation(record, step.path, reading.identity);
+                const Verdict verdict = JudgeFolder(step.path, true, made, reading);
+                if (!made && reading.presence == Presence::Folder && !reading.shellFolder && logKept_)
+                    win::Log(text::Concat(step.path, L"：安装记录不能证明它是安装时新建的（之前已存在或已被替换），保留"));
+                return Apply(step, verdict);
+            }
         }
     }
 

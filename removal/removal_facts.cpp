@@ -8,6 +8,7 @@
 #include "product/paths.h"
 #include "win/dll_safety.h"
 #include "win/file_kind.h"
+#include "win/file_identity.h"
 #include "win/handles.h"
 #include "win/proc_address.h"
 #include "win/file_names.h"
@@ -141,6 +142,7 @@ FolderReading ReadFolder(const std::wstring& folder, const ShellFolders& shellFo
     if (reading.presence != Presence::Folder) return reading;
     WIN32_FIND_DATAW data;
     const std::wstring native = win::NativeFileSystemPath(folder);
+    reading.identity = win::IdentityText(native);
     handles::UniqueFind find(FindFirstFileW((native + (win::EndsWithBackslash(native) ? L"*" : L"\\*")).c_str(), &data));
     reading.empty = true;
     if (!find) return reading;

@@ -94,9 +94,13 @@ struct FolderReading {
     bool shellFolder = false;  // the same folder as a known folder of any profile, whatever the spelling
     // Without a record: before removal it held our things and nothing else.
     bool heldOnlyOurs = false;
+    // Its identity now, as the record keeps one (MadeByInstallation); ""
+    // when it cannot be read.
+    std::wstring identity;
 };
 
-// A folder: with a record, removable when `recordedAsCreated`; without one,
+// A folder: with a record, removable when `recordedAsCreated` (the record
+// proves the installation made it: MadeByInstallation); without one,
 // when it held only our things. Either way only when empty now, and never a
 // shell folder, a link, a root, a network or device path.
 Verdict JudgeFolder(std::wstring_view path, bool haveRecord, bool recordedAsCreated, const FolderReading& reading);

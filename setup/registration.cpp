@@ -11,6 +11,7 @@
 #include "text/text.h"
 #include "win/file_identity.h"
 #include "win/log.h"
+#include "win/system_info.h"
 #include "win/version_info.h"
 
 namespace install {
@@ -85,6 +86,20 @@ void RetireUserListing() {
     RemoveCopyAndRecord(RecordScope::CurrentUser);
 }
 
+// The identity each of `folders` (made by this run) has now, so that removal
+// can tell them from a folder that stood there before or was made again
+// since. A folder whose identity cannot be read is never taken as made.
+void NoteIdentities(InstallRecord& record, const std::vector<std::wstring>& folders) {
+    for (const std::wstring& folder : folders) {
+        std::wstring identity = win::IdentityText(win::NativeFileSystemPath(folder));
+        if (identity.empty()) {
+            win::Log(text::Concat(L"无法读取新建文件夹 ", folder, L" 的标识，删除时将保留它"));
+            continue;
+        }
+        record.madeFolders.push_back({folder, std::move(identity)});
+    }
+}
+
 }  // namespace
 
 bool MadeAnything(const Outcome& outcome) {
@@ -103,6 +118,7 @@ InstallRecord RecordOf(const Outcome& outcome, RecordScope scope) {
     record.scope = scope;
     record.installFolder = Spelled(outcome.folder);
     for (const std::wstring& folder : outcome.createdFolders) record.createdFolders.push_back(Spelled(folder));
+    NoteIdentities(record, record.createdFolders);
     if (!outcome.iconFile.empty()) record.iconFiles.push_back(Spelled(outcome.iconFile));
     record.shortcuts = outcome.shortcuts;
     return record;
@@ -128,6 +144,7 @@ HRESULT RegisterInstallation(const Outcome& outcome, bool allUsers, std::wstring
     // The copy's folders go with the rest at removal, once they are empty.
     latest.createdFolders.insert(latest.createdFolders.begin(), placed.createdFolders.begin(),
                                  placed.createdFolders.end());
+    NoteIdentities(latest, placed.createdFolders);
     latest.installerCopy = placed.copy;
 
     const std::wstring folder = CopyFolderFor(scope);

@@ -24,6 +24,7 @@ InstallRecord CustomInstallation() {
     r.scope = RecordScope::CurrentUser;
     r.installFolder = L"D:\\Apps\\禾岚物流网\\";
     r.createdFolders = {L"D:\\Apps\\", L"D:\\Apps\\禾岚物流网\\"};
+    r.madeFolders = {{L"D:\\Apps\\", L"1A2B3C4D-1F"}, {L"D:\\Apps\\禾岚物流网\\", L"1A2B3C4D-20"}};
     r.iconFiles = {L"D:\\Apps\\禾岚物流网\\禾岚物流网.ico"};
     r.shortcuts = {{L"C:\\Users\\u\\Desktop\\禾岚物流网.lnk", kBrowser, kSite},
                    {L"C:\\Users\\u\\Desktop\\禾岚物流云管理.lnk", kBrowser, kPortal}};
@@ -107,6 +108,16 @@ TEST(InstallRecord, HostileLinesAreDropped) {
         {L"Scope=Everyone", false},
         {L"Scope=", false},
         {L"Folder=C:\\" + std::wstring(40000, L'x') + L"\\", false},
+        {L"Made=D:\\Apps\\", false},  // no identity
+        {L"Made=D:\\Apps\\\t", false},
+        {L"Made=D:\\Apps\t1A2B3C4D-1F", false},  // no final "\\"
+        {L"Made=D:\\Apps\\\t1a2b3c4d-1f", false},  // written upper case
+        {L"Made=D:\\Apps\\\t1A2B3C4D1F", false},
+        {L"Made=D:\\Apps\\\t-1F", false},
+        {L"Made=D:\\Apps\\\t1A-2B-3C", false},
+        {L"Made=D:\\Apps\\\t1A2B3C4D-1F\tx", false},
+        {L"Made=\\\\server\\share\\\t1A2B3C4D-1F", false},
+        {L"Made=D:\\Apps\\\t" + std::wstring(40, L'A') + L"-1", false},
         {L"Later=C:\\Windows\\", true},
         {L"no equals sign", true},
         {L"=C:\\Windows\\", true},
@@ -124,6 +135,50 @@ TEST(InstallRecord, HostileLinesAreDropped) {
         EXPECT_EQ(problems.droppedLines, c.unknown ? 0 : 1);
         EXPECT_EQ(problems.unknownLines, c.unknown ? 1 : 0);
     }
+}
+
+// Removal takes a folder as one an installation made only when the record
+// lists it as created with the identity it had then, and it has that
+// identity now. A folder that stood there before has its own; a line with
+// no identity (an earlier version's, or one added by hand) proves nothing.
+TEST(InstallRecord, AFolderIsMadeByTheInstallationOnlyWithItsIdentity) {
+    InstallRecord r = CustomInstallation();
+    // C:\Tools\ holds the install folder and is listed, but no identity
+    // was recorded for it: it stood there before.
+    r.createdFolders.push_back(L"C:\\Tools\\");
+    r.createdFolders.push_back(L"C:\\Tools\\Mine\\");
+    r.madeFolders.push_back({L"C:\\Tools\\Mine\\", L"1A2B3C4D-99"});
+    // Recorded with an identity, not listed as created.
+    r.madeFolders.push_back({L"C:\\Users\\u\\Documents\\Keep\\", L"1A2B3C4D-77"});
+    struct Case {
+        const char* what;
+        std::wstring folder;
+        std::wstring identityNow;
+        bool made;
+    };
+    const Case cases[] = {
+        {"made, and the same folder now", L"D:\\Apps\\", L"1A2B3C4D-1F", true},
+        {"spelt in another case", L"d:\\apps\\禾岚物流网\\", L"1A2B3C4D-20", true},
+        {"made, but another folder stands there now", L"D:\\Apps\\", L"1A2B3C4D-21", false},
+        {"another volume", L"D:\\Apps\\", L"0000AAAA-1F", false},
+        {"its identity cannot be read", L"D:\\Apps\\", L"", false},
+        {"listed, but no identity: it stood there before", L"C:\\Tools\\", L"1A2B3C4D-1F", false},
+        {"listed with an identity of another folder", L"C:\\Tools\\Mine\\", L"1A2B3C4D-98", false},
+        {"an identity, but not listed as created", L"C:\\Users\\u\\Documents\\Keep\\", L"1A2B3C4D-77", false},
+        {"named by no line", L"C:\\Users\\u\\Documents\\Empty\\", L"1A2B3C4D-1F", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(install::MadeByInstallation(r, c.folder, c.identityNow), c.made);
+    }
+    // Merged, a later installation's reading of a folder made again wins.
+    InstallRecord later;
+    later.createdFolders = {L"D:\\Apps\\"};
+    later.madeFolders = {{L"D:\\Apps\\", L"1A2B3C4D-40"}};
+    const InstallRecord merged = install::MergeRecords(CustomInstallation(), later);
+    EXPECT_TRUE(install::MadeByInstallation(merged, L"D:\\Apps\\", L"1A2B3C4D-40"));
+    EXPECT_FALSE(install::MadeByInstallation(merged, L"D:\\Apps\\", L"1A2B3C4D-1F"));
+    EXPECT_TRUE(install::MadeByInstallation(merged, L"D:\\Apps\\禾岚物流网\\", L"1A2B3C4D-20"));
 }
 
 TEST(InstallRecord, NotARecord) {

@@ -1,5 +1,7 @@
 #include "win/file_identity.h"
 
+#include <cwchar>
+
 #include <windows.h>
 
 #include "product/paths.h"
@@ -73,6 +75,14 @@ std::optional<FileId> LocalFileIdOf(const std::wstring& path) {
     const paths::PathKind kind = paths::ClassifyPath(path);
     if ((kind != paths::PathKind::Local && kind != paths::PathKind::DriveRoot) || !IsLocalDrive(path[0])) return std::nullopt;
     return IdOnLocalDrive(path);
+}
+
+std::wstring IdentityText(const std::wstring& path) {
+    const std::optional<FileId> id = LocalFileIdOf(path);
+    if (!id) return {};
+    wchar_t text[40];
+    swprintf(text, ARRAYSIZE(text), L"%08X-%llX", id->volume, static_cast<unsigned long long>(id->index));
+    return text;
 }
 
 bool HasLinkAlong(const std::wstring& path) {

@@ -28,6 +28,10 @@ std::optional<std::wstring> FullPathOf(const std::wstring& typed);
 // for a network path, or that cannot be opened.
 std::optional<FileId> LocalFileIdOf(const std::wstring& path);
 
+// The identity of what `path` opens (LocalFileIdOf) as the record keeps
+// it: "<volume>-<index>", hexadecimal, upper case; "" when it has none.
+std::wstring IdentityText(const std::wstring& path);
+
 // True when a folder along `path`, or the last one, is a link (a junction
 // or a symbolic link), which could lead anywhere.
 bool HasLinkAlong(const std::wstring& path);

@@ -12,7 +12,9 @@
 #   logged once;
 # - a record given lines that name empty folders of the system and a copy
 #   of our shortcut in Documents: removal drops those lines, and everything
-#   they name stays.
+#   they name stays;
+# - a record given lines that name empty folders the installation never
+#   made, as its install folder and the folders of its icons: they stay.
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 source "$(dirname "$0")/unattended_lib.sh"
@@ -71,6 +73,37 @@ check_eq "$(u_ours | grep -vF "$docs/")" "" "what is left of ours after removal 
 rm -f "$docs/禾岚物流网.lnk"
 for folder in "${made[@]}"; do rmdir "$(e2e_drive_c)/$folder"; done
 echo "ok: a tampered record deletes nothing it could not have made"
+
+# A tampered record that names folders the installation never made: C:\Tools
+# and C:\Tools\Mine (there before, now named as the install folder and its
+# parent), and Documents\Keep and Documents\Empty (named as the folders of
+# recorded icons); one of them with an identity made up for it. All are
+# empty, and all stay: the record cannot show that the installation made
+# them. The quick installation's own folder still goes.
+e2e_expect_exit '/S' 0
+record=$(af_copies | grep -F record.txt)
+[ -n "$record" ] || fail "no record after /S"
+before_made=("Tools/Mine" "users/$U_USER/Documents/Keep" "users/$U_USER/Documents/Empty")
+for folder in "${before_made[@]}"; do mkdir -p "$(e2e_drive_c)/$folder"; done
+docs_win="C:\\users\\$U_USER\\Documents"
+{
+    iconv -f UTF-16 -t UTF-8 "$record" | tr -d '\r' | grep -vx End | grep -v '^InstallFolder='
+    printf '%s\n' 'InstallFolder=C:\Tools\Mine\' 'Folder=C:\Tools\' 'Folder=C:\Tools\Mine\' \
+        "Folder=$docs_win\\Keep\\" "Folder=$docs_win\\Empty\\" \
+        "Icon=$docs_win\\Keep\\禾岚物流网.ico" "Icon=$docs_win\\Empty\\禾岚物流网.ico"
+    printf 'Made=C:\\Tools\\Mine\\\t%s\n' 00C0FFEE-1234
+    echo End
+} | sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16LE >"$E2E_OUT/record"
+{ printf '\xff\xfe'; cat "$E2E_OUT/record"; } >"$record"
+e2e_expect_exit '/UNINSTALL /S' 0
+for folder in Tools "${before_made[@]}"; do
+    [ -d "$(e2e_drive_c)/$folder" ] || fail "C:/$folder, which the installation did not make, was deleted"
+done
+u_log | grep -qF 'C:\Tools\Mine\：安装记录不能证明它是安装时新建的' ||
+    fail "the log does not say why C:\\Tools\\Mine stays"
+[ ! -e "$U_QUICK" ] || fail "the quick installation's folder, which it made, stays"
+rm -rf "$(e2e_drive_c)/Tools" "$(e2e_drive_c)/users/$U_USER/Documents/Keep" "$(e2e_drive_c)/users/$U_USER/Documents/Empty"
+echo "ok: a tampered record deletes no folder the installation did not make"
 
 # A foreign shortcut of our name, in place of ours, with an icon of our name.
 foreign() {
