@@ -38,34 +38,53 @@ std::string ReadUpTo(const std::wstring& path, size_t limit) {
 
 }  // namespace
 
-bool IsProductShortcut(std::string_view bytes) {
-    handles::ComPtr<IShellLinkW> link;
-    if (FAILED(win::LoadShortcutFromBytes(bytes, &link))) return false;
-    wchar_t arguments[INFOTIPSIZE] = {};
-    if (FAILED(link->GetArguments(arguments, INFOTIPSIZE))) return false;
-    if (!product::OpensAddress(arguments, product::PublicSiteAddress()) &&
-        !product::OpensAddress(arguments, product::PortalLoginAddress()))
-        return false;
-    const bool handedOff = std::wstring_view(arguments) != product::PublicSiteAddress() &&
-                           std::wstring_view(arguments) != product::PortalLoginAddress();
-    // Our icon: the product's icon file, first image, holding the product
-    // icon's bytes (a shortcut of the user's to our address keeps its own).
-    wchar_t icon[MAX_PATH] = {};
-    int index = -1;
-    if (FAILED(link->GetIconLocation(icon, MAX_PATH, &index)) || index != 0) return false;
-    const std::wstring iconPath = icon;
-    if (!text::EqualIgnoringCase(win::NameOf(iconPath), product::kIconFile)) return false;
-    const std::string productIcon = AppIconFile();
-    if (productIcon.empty() || ReadUpTo(win::NativeFileSystemPath(iconPath), productIcon.size()) != productIcon)
-        return false;
-    // Our target: a program (the browser) named by a whole path.
-    PIDLIST_ABSOLUTE items = nullptr;
-    if (FAILED(link->GetIDList(&items)) || !items) return false;
-    handles::UniqueCoTaskMem owner(items);
-    wchar_t target[MAX_PATH] = {};
-    if (!shell::SHGetPathFromIDListW(items, target)) return false;
-    if (handedOff) return paths::IsAbsolutePath(target) && text::EqualIgnoringCase(win::NameOf(target), product::kHandOffProgram);
-    return paths::IsAbsolutePath(target) && text::EqualIgnoringCase(win::ExtensionOf(win::NameOf(target)), L".exe");
+bool IsProductShortcut(std::string_view bytes) { return ShapeOfProductShortcut(bytes) != ShortcutShape::NotOurs; }
+
+ShortcutShape ShapeOfShortcutFile(const std::wstring& path) {
+    constexpr size_t kLongestShortcut = 1 << 20;
+    const std::string bytes = ReadUpTo(path, kLongestShortcut);
+    if (bytes.empty() || bytes.size() > kLongestShortcut) return ShortcutShape::NotOurs;
+    return ShapeOfProductShortcut(bytes);
+}
+
+ShortcutShape ShapeOfProductShortcut(std::string_view bytes) {
+    bool handOff = false;
+    const bool ours = [&] {
+        handles::ComPtr<IShellLinkW> link;
+        if (FAILED(win::LoadShortcutFromBytes(bytes, &link))) return false;
+        wchar_t arguments[INFOTIPSIZE] = {};
+        if (FAILED(link->GetArguments(arguments, INFOTIPSIZE))) return false;
+        if (!product::OpensAddress(arguments, product::PublicSiteAddress()) &&
+            !product::OpensAddress(arguments, product::PortalLoginAddress()))
+            return false;
+        const bool handedOff = std::wstring_view(arguments) != product::PublicSiteAddress() &&
+                               std::wstring_view(arguments) != product::PortalLoginAddress();
+        // Our icon: the product's icon file, first image, holding the product
+        // icon's bytes (a shortcut of the user's to our address keeps its own).
+        wchar_t icon[MAX_PATH] = {};
+        int index = -1;
+        if (FAILED(link->GetIconLocation(icon, MAX_PATH, &index)) || index != 0) return false;
+        const std::wstring iconPath = icon;
+        if (!text::EqualIgnoringCase(win::NameOf(iconPath), product::kIconFile)) return false;
+        const std::string productIcon = AppIconFile();
+        if (productIcon.empty() || ReadUpTo(win::NativeFileSystemPath(iconPath), productIcon.size()) != productIcon)
+            return false;
+        // Our target: a program (the browser) named by a whole path.
+        PIDLIST_ABSOLUTE items = nullptr;
+        if (FAILED(link->GetIDList(&items)) || !items) return false;
+        handles::UniqueCoTaskMem owner(items);
+        wchar_t target[MAX_PATH] = {};
+        if (!shell::SHGetPathFromIDListW(items, target)) return false;
+        if (handedOff) {
+            if (!paths::IsAbsolutePath(target) || !text::EqualIgnoringCase(win::NameOf(target), product::kHandOffProgram))
+                return false;
+            handOff = true;
+            return true;
+        }
+        return paths::IsAbsolutePath(target) && text::EqualIgnoringCase(win::ExtensionOf(win::NameOf(target)), L".exe");
+    }();
+    if (!ours) return ShortcutShape::NotOurs;
+    return handOff ? ShortcutShape::EveryUsers : ShortcutShape::OneUsers;
 }
 
 void SweepLeftoverShortcuts(const std::wstring& folder) {

@@ -17,6 +17,14 @@ namespace install {
 // as the writer makes them for one user or for every user.
 bool IsProductShortcut(std::string_view bytes);
 
+// Which of our two shapes a shortcut has: one user's (the browser itself
+// with the address) or every user's (the hand-off); NotOurs for anything
+// IsProductShortcut refuses.
+enum class ShortcutShape { NotOurs, OneUsers, EveryUsers };
+ShortcutShape ShapeOfProductShortcut(std::string_view bytes);
+// The same for the shortcut file at `path` (NotOurs when it cannot be read).
+ShortcutShape ShapeOfShortcutFile(const std::wstring& path);
+
 // Deletes the temporary shortcuts ("~HelanSetup-<pid>-<n>.lnk") of ours
 // that a copy ended while it wrote left in `folder` (win/leftovers.h), and
 // logs what it found.

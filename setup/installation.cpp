@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "listing/app_icon.h"
+#include "product/paths.h"
+#include "product/product.h"
 #include "setup/product_shortcuts.h"
 #include "setup/refusal_text.h"
 #include "win/special_folders.h"
 #include "text/text.h"
 #include "win/file_kind.h"
+#include "win/file_names.h"
 #include "win/log.h"
 #include "win/safe_file.h"
 
@@ -105,6 +108,24 @@ void WriteStartMenu(Outcome& outcome, win::FolderScope scope, const Browser& bro
     outcome.made.startMenuPortalShortcut = menu.shortcuts.portal == ShortcutResult::Written;
 }
 
+// Every user's shortcuts an earlier installation wrote with one account's
+// browser, on the public desktop and in the common Start menu, wherever this
+// run did not just write them: they are rewritten to the hand-off, so that
+// an upgrade leaves no account's command on everyone's desktop.
+void RewriteEarlierEveryUserShortcuts(Outcome& outcome, const ShortcutPlaces& places,
+                                      const std::wstring& iconLocation) {
+    if (!places.allUsers)
+        RecordWritten(outcome, RewriteOneUsersShortcuts(
+                                   win::GetShellFolder(win::SpecialFolder::Desktop, win::FolderScope::AllUsers),
+                                   iconLocation));
+    if (!(places.allUsers && places.startMenu)) {
+        const std::wstring programs = win::GetShellFolder(win::SpecialFolder::Programs, win::FolderScope::AllUsers);
+        if (paths::IsAbsolutePath(programs))
+            RecordWritten(outcome, RewriteOneUsersShortcuts(win::WithFinalBackslash(programs) + product::kFolderSlash,
+                                                            iconLocation));
+    }
+}
+
 // The icon, then the shortcuts that point at it; without the icon nothing
 // else, and what this attempt made is rolled back.
 void WriteProductFiles(Outcome& outcome, const std::vector<std::wstring>& created, const Browser& browser,
@@ -130,6 +151,7 @@ void WriteProductFiles(Outcome& outcome, const std::vector<std::wstring>& create
     if (outcome.made.icon) {
         WriteDesktop(outcome, places, browser, iconLocation);
         if (places.startMenu) WriteStartMenu(outcome, ScopeOf(places), browser, iconLocation);
+        RewriteEarlierEveryUserShortcuts(outcome, places, iconLocation);
     } else {
         win::Log(L"没有图标文件，不写快捷方式");
     }

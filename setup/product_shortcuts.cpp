@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "setup/default_browser.h"
 #include "setup/folder_rules.h"
 #include "win/folders.h"
 #include "product/product.h"
@@ -162,6 +163,22 @@ ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::w
     if (!iconLocation) return results;
     SweepLeftoverShortcuts(home);
     WriteEach(home, missing, browser, *iconLocation, &results);
+    return results;
+}
+
+ShortcutResults RewriteOneUsersShortcuts(const std::wstring& folder, const std::wstring& iconLocation) {
+    ShortcutResults results;
+    const std::wstring home = win::WithFinalBackslash(folder);
+    if (!paths::IsAbsolutePath(home)) return results;
+    std::vector<ProductShortcut> earlier;
+    for (const ProductShortcut& shortcut : BothShortcuts())
+        if (ShapeOfShortcutFile(home + shortcut.file) == ShortcutShape::OneUsers) earlier.push_back(shortcut);
+    if (earlier.empty()) return results;
+    const Browser handOff = EveryUserBrowser();
+    if (!handOff.Found()) return results;
+    win::Log(text::Concat(home, L" 中有早先为所有用户写下、启动某一账户浏览器的快捷方式：改写为交给点击者自己的浏览器"));
+    SweepLeftoverShortcuts(home);
+    WriteEach(home, earlier, handOff, iconLocation, &results);
     return results;
 }
 

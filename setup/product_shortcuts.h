@@ -68,6 +68,14 @@ StartMenuResult CreateStartMenuShortcuts(const std::wstring& programsFolder, con
 ShortcutResults RestoreMissingShortcuts(const std::wstring& folder, const std::wstring& installFolder,
                                         const Browser& browser);
 
+// Every user's shortcuts that an earlier installation left starting one
+// account's browser: each of the two in `folder` (the public desktop, or the
+// product's folder of the common Start menu) that is ours in one user's
+// shape (ShapeOfShortcutFile) is written again to hand the address to the
+// clicking user's own browser (EveryUserBrowser), with `iconLocation`.
+// Anything else at their names stays as it is.
+ShortcutResults RewriteOneUsersShortcuts(const std::wstring& folder, const std::wstring& iconLocation);
+
 // Adds a written shortcut to the outcome's list for the record (one row per
 // path, the latest wins).
 void RecordShortcut(Outcome& outcome, const std::wstring& path, const std::wstring& target,

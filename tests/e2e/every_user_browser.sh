@@ -6,6 +6,8 @@
 # the address to the shell, and nothing of the planted command reaches
 # them. Followed, such a shortcut opens the address in the browser the
 # clicking user has registered (here a fake one that writes down each start).
+# An upgrade over an earlier installation for every user rewrites its public
+# shortcuts that still start one account's browser.
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 source "$(dirname "$0")/unattended_lib.sh"
@@ -61,3 +63,39 @@ until grep -qF "$E2E_PORTAL" "$browser_log" 2>/dev/null; do
 done
 [ ! -e "$evil/planted.exe.log" ] || fail "the planted program ran"
 u_remove_all
+
+# An earlier installation for every user left its public shortcuts starting
+# one account's browser (written here as it wrote them: the browser with the
+# address, the product's icon). A later installation rewrites each to the
+# hand-off: for the user only (it joins the entry for every user), and for
+# every user without the Start menu (whose folder it did not write now).
+# Removal then takes them all.
+earlier_shape() {
+    mkdir -p "$U_COMMON_PROGRAMS/禾岚物流网"
+    for folder in "$U_PUBLIC_WIN" "${U_COMMON_PROGRAMS_WIN}禾岚物流网\\"; do
+        "${U_PROBE[@]}" link "${folder}禾岚物流网.lnk" 'C:\users\Public\evil\planted.exe' \
+            "${U_QUICK_WIN}禾岚物流网.ico" "$E2E_SITE" || fail "cannot write the earlier shortcut"
+        "${U_PROBE[@]}" link "${folder}禾岚物流云管理.lnk" 'C:\users\Public\evil\planted.exe' \
+            "${U_QUICK_WIN}禾岚物流网.ico" "$E2E_PORTAL" || fail "cannot write the earlier shortcut"
+    done
+}
+for switches in '/S' '/ALLUSERS /S'; do
+    echo "== an earlier installation for every user, then $switches"
+    e2e_expect_exit '/ALLUSERS /STARTMENU /S' 0
+    earlier_shape
+    e2e_expect_exit "$switches" 0
+    u_check_links "$U_PUBLIC" "$U_PUBLIC_WIN" "$U_QUICK_WIN"
+    u_check_links "$U_COMMON_PROGRAMS/禾岚物流网" "${U_COMMON_PROGRAMS_WIN}禾岚物流网\\" "$U_QUICK_WIN"
+    u_remove_all
+done
+
+# A shortcut at our name in a public place that is not ours (another icon)
+# is left as it is.
+echo "== a public shortcut of our name that is not ours"
+"${U_PROBE[@]}" link "${U_PUBLIC_WIN}禾岚物流网.lnk" 'C:\users\Public\evil\planted.exe' \
+    'C:\users\Public\evil\evil.dll' "$E2E_SITE" || fail "cannot write the foreign shortcut"
+before=$(md5sum <"$U_PUBLIC/禾岚物流网.lnk")
+e2e_expect_exit '/S' 0
+check_eq "$(md5sum <"$U_PUBLIC/禾岚物流网.lnk")" "$before" "the foreign public shortcut"
+e2e_expect_exit '/UNINSTALL /S' 0
+rm -f "$U_PUBLIC/禾岚物流网.lnk"
