@@ -181,6 +181,7 @@ set(HELAN_E2E_TESTS
     apps_and_features
     browser_views
     every_user_browser
+    entry_links
     allusers_finish_boxes
     close_during_failing_install
     close_while_browsing
@@ -233,6 +234,7 @@ set(HELAN_E2E_X86_TESTS
     apps_and_features
     browser_views
     every_user_browser
+    entry_links
     allusers_finish_boxes
     command_line_interactive
     dll_planting

@@ -16,6 +16,11 @@
 //       Writes a shortcut to <target> (with <arguments>) with the icon
 //       <icon file>,0 through IShellLinkW, as another program would: a
 //       shortcut that is not ours.
+//   exit_code reglink HKCU|HKLM <subkey> <\Registry\… target>
+//       Plants a (volatile) registry link at <subkey>, in the 64-bit view,
+//       naming <target>, as a hostile program of the user would.
+//   exit_code regunlink HKCU|HKLM <subkey>
+//       Deletes the registry link at <subkey> itself.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -86,6 +91,28 @@ int Link(const wchar_t* path, const wchar_t* target, const wchar_t* icon, const 
     return FAILED(hr) ? 2 : 0;
 }
 
+int RegistryLink(const wchar_t* root, const wchar_t* subkey, const wchar_t* target) {
+    const HKEY base = std::wcscmp(root, L"HKLM") == 0 ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    handles::UniqueKey link;
+    LSTATUS status = RegCreateKeyExW(base, subkey, 0, nullptr, REG_OPTION_CREATE_LINK | REG_OPTION_VOLATILE,
+                                     KEY_ALL_ACCESS | KEY_CREATE_LINK | KEY_WOW64_64KEY, nullptr, link.put(), nullptr);
+    if (status == ERROR_SUCCESS)
+        status = RegSetValueExW(link.get(), L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(target),
+                                static_cast<DWORD>(std::wcslen(target) * sizeof(wchar_t)));
+    if (status != ERROR_SUCCESS) std::fprintf(stderr, "cannot plant the registry link: error %ld\n", status);
+    return status == ERROR_SUCCESS ? 0 : 2;
+}
+
+int DeleteRegistryLink(const wchar_t* root, const wchar_t* subkey) {
+    const HKEY base = std::wcscmp(root, L"HKLM") == 0 ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+    handles::UniqueKey link;
+    if (RegOpenKeyExW(base, subkey, REG_OPTION_OPEN_LINK, DELETE | KEY_WOW64_64KEY, link.put()) != ERROR_SUCCESS) return 2;
+    using NtDeleteKeyFn = LONG(NTAPI*)(HANDLE);
+    const auto ntDeleteKey = reinterpret_cast<NtDeleteKeyFn>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey")));
+    return ntDeleteKey && ntDeleteKey(link.get()) == 0 ? 0 : 2;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -94,7 +121,10 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 4 && std::wcscmp(argv[1], L"hold-shared") == 0) return Hold(argv[2], argv[3], FILE_SHARE_READ);
     if ((argc == 5 || argc == 6) && std::wcscmp(argv[1], L"link") == 0)
         return Link(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : nullptr);
+    if (argc == 5 && std::wcscmp(argv[1], L"reglink") == 0) return RegistryLink(argv[2], argv[3], argv[4]);
+    if (argc == 4 && std::wcscmp(argv[1], L"regunlink") == 0) return DeleteRegistryLink(argv[2], argv[3]);
     std::fprintf(stderr, "usage: exit_code run <command line> | hold[-shared] <file> <marker> |"
-                         " link <lnk> <target> <icon> [arguments]\n");
+                         " link <lnk> <target> <icon> [arguments] | reglink HKCU|HKLM <subkey> <target> |"
+                         " regunlink HKCU|HKLM <subkey>\n");
     return 2;
 }
