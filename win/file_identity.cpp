@@ -1,7 +1,5 @@
 #include "win/file_identity.h"
 
-#include <cwchar>
-
 #include <windows.h>
 
 #include "product/paths.h"
@@ -80,9 +78,15 @@ std::optional<FileId> LocalFileIdOf(const std::wstring& path) {
 std::wstring IdentityText(const std::wstring& path) {
     const std::optional<FileId> id = LocalFileIdOf(path);
     if (!id) return {};
-    wchar_t text[40];
-    swprintf(text, ARRAYSIZE(text), L"%08X-%llX", id->volume, static_cast<unsigned long long>(id->index));
-    return text;
+    // Hexadecimal by hand: the C runtime's formatting would bring its
+    // locale machinery into the program.
+    auto hex = [](std::uint64_t value, int minimumDigits) {
+        std::wstring digits;
+        for (int n = 0; value != 0 || n < minimumDigits; ++n, value >>= 4)
+            digits.insert(digits.begin(), L"0123456789ABCDEF"[value & 0xF]);
+        return digits;
+    };
+    return hex(id->volume, 8) + L"-" + hex(id->index, 1);
 }
 
 bool HasLinkAlong(const std::wstring& path) {
