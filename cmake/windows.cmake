@@ -192,6 +192,17 @@ foreach(source IN LISTS HELAN_WIN_ALIAS_TESTS)
 endforeach()
 set_tests_properties(win.installer_copy_test win.self_removal_test win.uninstall_registry_test PROPERTIES
                      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+# The log's times once more with the clock in two other time zones: east of
+# UTC by a part of an hour, and west of it (POSIX TZ strings: no time zone
+# database needed).
+foreach(zone "IST-5:30|330" "XYZ+11|-660")
+    string(REPLACE "|" ";" zone_parts "${zone}")
+    list(GET zone_parts 0 tz)
+    list(GET zone_parts 1 offset)
+    add_test(NAME win.log_test.utc${offset} COMMAND win_log_test --gtest_filter=Log.TheFirstLine*)
+    set_tests_properties(win.log_test.utc${offset} PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED win_display
+        ENVIRONMENT "TZ=${tz};HELAN_TEST_UTC_OFFSET=${offset};HELAN_DISPLAY_FILE=${CMAKE_BINARY_DIR}/win-tests.display")
+endforeach()
 # The skin's font once more under code page 1252 (an English Windows), in a
 # prefix of its own.
 add_test(NAME win.skin_font_test.en_US COMMAND win_skin_font_test)

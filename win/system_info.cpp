@@ -66,6 +66,41 @@ std::wstring ProcessAccount() {
     return AccountOfToken(token.get());
 }
 
+std::wstring AccountName(const std::wstring& sidText) {
+    PSID sid = nullptr;
+    if (sidText.empty() || !ConvertStringSidToSidW(sidText.c_str(), &sid) || !sid) return {};
+    wchar_t name[256];
+    wchar_t domain[256];
+    DWORD nameLength = 256, domainLength = 256;
+    SID_NAME_USE use{};
+    const bool named = LookupAccountSidW(nullptr, sid, name, &nameLength, domain, &domainLength, &use) != FALSE;
+    LocalFree(sid);
+    if (!named) return {};
+    return domainLength > 0 && domain[0] ? text::Concat(domain, L"\\", name) : std::wstring(name);
+}
+
+std::wstring ComputerNameText() {
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
+    std::wstring text = GetComputerNameW(name, &length) ? std::wstring(name, length) : L"（未知）";
+    wchar_t dns[256];
+    DWORD dnsLength = 256;
+    if (GetComputerNameExW(ComputerNameDnsFullyQualified, dns, &dnsLength) && dnsLength > 0 &&
+        !text::EqualIgnoringCase(std::wstring(dns, dnsLength), text))
+        text += text::Concat(L"（", std::wstring_view(dns, dnsLength), L"）");
+    return text;
+}
+
+std::wstring SessionText() {
+    DWORD session = 0;
+    if (!ProcessIdToSessionId(GetCurrentProcessId(), &session)) return L"会话（未知）";
+    const wchar_t* kind = session == 0                              ? L"服务会话，没有人看得到的桌面"
+                          : GetSystemMetrics(SM_REMOTESESSION) != 0 ? L"远程会话"
+                          : session == WTSGetActiveConsoleSessionId() ? L"控制台会话"
+                                                                      : L"不在控制台的会话";
+    return text::Concat(L"会话 ", text::FromInt(session), L"（", kind, L"）");
+}
+
 std::wstring DesktopShellAccount() {
     HWND shell = GetShellWindow();
     DWORD pid = 0;
