@@ -89,7 +89,8 @@ int RemoveHere(const std::wstring& folder, install::Removal* removal, const inst
 void TellRemoval(const CommandLine& commandLine, const install::Removal& removal, int exitCode,
                  bool copyGoesLater = false) {
     const std::wstring summary = RemovalSummary(removal, copyGoesLater);
-    win::Log(L"删除结果：" + summary);
+    // The message's first line, word for word: the same count.
+    win::Log(L"删除结果：" + install::RemovedCountText(removal.removed, removal.failed.size()));
     if (!commandLine.silent) Tell(summary, exitCode == kExitSuccess ? MB_ICONINFORMATION : MB_ICONWARNING);
 }
 

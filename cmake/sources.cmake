@@ -217,6 +217,7 @@ set(HELAN_E2E_TESTS
     program_lifecycle
     removal_killed
     removal_takes_only_ours
+    removal_tells_what_it_did
     removal_without_record
     silent_failures
     silent_install
