@@ -18,6 +18,7 @@ advapi32.dll:
     GetTokenInformation IsWellKnownSid OpenProcessToken RegCloseKey RegOpenKeyExW RegQueryValueExW
     ConvertSidToStringSidW ConvertStringSecurityDescriptorToSecurityDescriptorW GetAce GetNamedSecurityInfoW
     RegCreateKeyExW RegDeleteKeyExW RegDeleteValueW RegEnumKeyExW RegEnumValueW RegGetValueW RegSetValueExW
+    ConvertStringSidToSidW LookupAccountSidW
 gdi32.dll:
     BitBlt CreateCompatibleDC CreateDIBSection CreateFontW CreatePen CreateRectRgnIndirect CreateSolidBrush
     DeleteDC DeleteObject EnumFontFamiliesExW GdiAlphaBlend GdiFlush GetDeviceCaps GetStockObject
@@ -25,6 +26,8 @@ gdi32.dll:
     SelectObject SetBkColor SetBkMode SetTextColor
 kernel32.dll:
     CompareFileTime FindFirstFileExW GetExitCodeProcess GetFileSizeEx GetProcessTimes
+    FormatMessageW GetComputerNameExW GetComputerNameW GetSystemTime ProcessIdToSessionId SystemTimeToFileTime
+    SystemTimeToTzSpecificLocalTime WTSGetActiveConsoleSessionId
     CreateMutexW CreateThread FlushFileBuffers GetFileInformationByHandle GetFileType GetFinalPathNameByHandleW GetSystemWindowsDirectoryW GlobalAlloc GlobalFree GlobalLock GlobalSize GlobalUnlock IsDBCSLeadByteEx MultiByteToWideChar ReadFile SetEndOfFile SetFileInformationByHandle SetFilePointerEx
     AddVectoredExceptionHandler CloseHandle CompareStringOrdinal CreateDirectoryW CreateEventA CreateFileW
     CreateSemaphoreA CreateSemaphoreW DeleteCriticalSection DeleteFileW DuplicateHandle EnterCriticalSection

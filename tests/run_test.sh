@@ -7,8 +7,8 @@
 #   pages as the window draws them;
 # - its report lists the install folder, the icon file and both shortcuts
 #   with their targets;
-# - run again over the build it left (a source newer than its objects) with
-#   a DISPLAY that nothing answers on, it says so and walks through again;
+# - run again over a build of an older commit, with a DISPLAY that nothing
+#   answers on, it says so and walks through again;
 # - a build folder configured for another checkout stops it with a message
 #   that says what to do, before anything is built.
 # Usage: run_test.sh <win64 build folder>
@@ -77,8 +77,16 @@ fi
 grep -qF 'No display found: running a headless walkthrough' <<<"$output" || fail "no word of the headless walkthrough"
 check_walkthrough "$output" "$work/clone/build/win64/walkthrough"
 
-# Again, over the build left behind, with a display that is gone.
-touch "$work/clone/app/main.cpp"
+# Again, over a build left from the commit before (what a user who built an
+# older version and then pulled has), with a display that is gone.
+git -C "$work/clone" add -A
+git -C "$work/clone" -c user.name=test -c user.email=test@invalid commit -qm "the checkout's changes" --allow-empty
+if git -C "$work/clone" rev-parse -q --verify HEAD~2 >/dev/null; then
+    git -C "$work/clone" checkout -q HEAD~2
+    (cd "$work/clone" && cmake --preset win64 >/dev/null && cmake --build --preset win64 --target HelanSetup >/dev/null) ||
+        echo "(the commit before does not build; its build folder stays as it is)"
+    git -C "$work/clone" checkout -q -
+fi
 run_in "$work/clone" DISPLAY=:1999
 [ "$status" -eq 0 ] || { echo "$output" | tail -25 >&2; fail "scripts/run over its own build ended with $status"; }
 grep -qF 'No X server answers on DISPLAY=:1999' <<<"$output" || fail "no word of the display that does not answer"
