@@ -73,6 +73,7 @@ set(HELAN_WIN32_SOURCES
     win/desktop_shell.cpp
     win/dll_safety.cpp
     win/dpi.cpp
+    win/error_text.cpp
     win/file_identity.cpp
     win/folder_browser.cpp
     win/folders.cpp

@@ -4,6 +4,7 @@
 
 #include "text/text.h"
 #include "text/utf8.h"
+#include "win/error_text.h"
 #include "win/handles.h"
 #include "win/safe_file.h"
 #include "win/system_info.h"
@@ -70,26 +71,6 @@ std::wstring DateTimeText(const LocalNow& now) {
                         Digits(static_cast<unsigned>(offset / 60), 2), L":", Digits(static_cast<unsigned>(offset % 60), 2));
 }
 
-// The system's own text for a Windows error or HRESULT, in the system's
-// language, on one line; "" when it has none.
-std::wstring SystemText(DWORD code) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
-                                        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring message = length > 0 && buffer ? std::wstring(buffer, length) : std::wstring();
-    if (buffer) LocalFree(buffer);
-    for (wchar_t& c : message)
-        if (c == L'\r' || c == L'\n' || c == L'\t') c = L' ';
-    while (!message.empty() && message.back() == L' ') message.pop_back();
-    return message;
-}
-
-std::wstring WithSystemText(std::wstring code, DWORD value) {
-    const std::wstring message = SystemText(value);
-    return message.empty() ? code : text::Concat(code, L"“", message, L"”");
-}
-
 LogState& State() {
     static LogState state;
     return state;
@@ -98,13 +79,6 @@ LogState& State() {
 void WriteBytes(HANDLE file, const void* data, size_t size) {
     DWORD written = 0;
     WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr);
-}
-
-std::wstring Hex(unsigned long value, int digits) {
-    static const wchar_t kDigits[] = L"0123456789ABCDEF";
-    std::wstring out(static_cast<size_t>(digits), L'0');
-    for (int i = digits - 1; i >= 0 && value != 0; --i, value >>= 4) out[static_cast<size_t>(i)] = kDigits[value & 0xF];
-    return out;
 }
 
 // LocalSystem's temporary folder (C:\Windows\Temp) is one where every user
@@ -212,14 +186,9 @@ void CloseLog() {
 
 std::wstring YesNo(bool value) { return value ? L"是" : L"否"; }
 
-std::wstring HexResult(HRESULT hr) {
-    std::wstring code = L"0x" + Hex(static_cast<unsigned long>(hr), 8);
-    return FAILED(hr) ? WithSystemText(std::move(code), static_cast<DWORD>(hr)) : code;
-}
+std::wstring HexResult(HRESULT hr) { return HResultText(hr); }
 
-std::wstring ErrorCode(DWORD error) {
-    return WithSystemText(text::Concat(text::FromInt(error), L" (0x", Hex(error, 8), L")"), error);
-}
+std::wstring ErrorCode(DWORD error) { return ErrorCodeText(error); }
 
 std::wstring LastErrorText() { return ErrorCode(GetLastError()); }
 

@@ -8,8 +8,8 @@
 
 #include "text/text.h"
 #include "win/file_kind.h"
+#include "win/error_text.h"
 #include "win/file_names.h"
-#include "win/log.h"
 
 namespace win {
 namespace {
@@ -196,7 +196,7 @@ std::wstring DescribeFileResult(const FileResult& result) {
         case FileRefusal::WriteFailed: text = L"写入失败"; break;
         case FileRefusal::RenameFailed: text = L"无法替换原有文件"; break;
     }
-    return text + L"，错误 " + ErrorCode(result.error);
+    return text + L"，错误 " + ErrorCodeText(result.error);
 }
 
 FileResult CheckHeldFile(HANDLE file, const std::wstring& plainPath) {
