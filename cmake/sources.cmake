@@ -247,6 +247,7 @@ set(HELAN_E2E_X86_TESTS
     leftover_after_kill
     removal_killed
     removal_takes_only_ours
+    removal_tells_what_it_did
     removal_without_record
     silent_failures
     silent_install
