@@ -3,7 +3,9 @@
 # - its question names what is installed: the current user's installation,
 #   every user's, both, or (none found) what the search by name looks at;
 # - its message gives the same count as its log, listed by kind, and that
-#   count is the number of things the log says went, one by one.
+#   count is the number of things the log says went, one by one;
+# - started from Apps & features (two phases), its message says that the
+#   copy and the record go next, and the log counts them after it.
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 source "$(dirname "$0")/unattended_lib.sh"
@@ -85,3 +87,29 @@ for round in "${rounds[@]}"; do
     fi
     check_eq "$(u_ours)" "" "what is left of ours"
 done
+
+# From Apps & features: the installed copy starts a temporary one, whose
+# message comes before the copy and the record can go. The message says so,
+# its count is again the log's, and the log then counts what went after.
+echo "== from Apps & features"
+e2e_expect_exit '/S' 0
+"${HELAN_WINE_CMD[@]}" uninstaller --remove HelanSetup >"$E2E_OUT/remove.out" 2>&1 &
+remover=$!
+E2E_PIDS+=("$remover")
+E2E_WINDOW=$(e2e_find_window)
+question=$(u_message)
+grep -qF '（当前用户的安装）' <<<"$question" || fail "the question does not name the user's installation: $question"
+e2e_dialog_key "$E2E_WINDOW" Return
+u_next_window
+summary=$(u_message)
+e2e_dialog_key "$E2E_WINDOW" Return
+wait "$remover" || fail "uninstaller --remove failed: $(cat "$E2E_OUT/remove.out")"
+grep -qF '卸载程序副本和安装记录在关闭本消息后删除。' <<<"$summary" || fail "the message does not say the copy goes next: $summary"
+u_after_logged() { u_log | grep -q '\] 随后删除：'; }
+e2e_wait_for "$E2E_DEADLINE" "the log to count what went after the message" u_after_logged
+log=$(u_log)
+check_eq "$(sed -n 's/^\[[^]]*\] 删除结果：//p' <<<"$log")" "$(head -1 <<<"$summary")" "the log's count in two phases"
+grep -qF '继续写入本日志：' <<<"$log" || fail "the second phase's lines follow no separator"
+after=$(sed -n 's/^\[[^]]*\] 随后删除：//p' <<<"$log")
+[[ $after == 已删除*"卸载程序副本 1 个、安装记录 1 个。" ]] || fail "the log does not count the copy and the record: $after"
+echo "ok: then $after"
