@@ -28,8 +28,6 @@ namespace {
 // How long the removal's second phase waits for the first to be gone
 // before it leaves the installed copy to the next start of Windows.
 constexpr DWORD kFirstPhaseWait = 30000;
-constexpr wchar_t kConfirmRemoval[] =
-    L"将删除禾岚物流网的桌面快捷方式、开始菜单文件夹、图标文件和“应用和功能”中的条目（当前用户和所有用户）。\r\n\r\n是否继续？";
 
 // Removal's /D= passes the installation's checks, made whole as Windows
 // would open it; nothing when it is refused.
@@ -42,10 +40,14 @@ std::optional<std::wstring> RemovalFolder(const std::wstring& given) {
     return win::WithFinalBackslash(*full);
 }
 
-std::wstring RemovalSummary(const install::Removal& removal) {
-    if (removal.removed.empty() && removal.failed.empty()) return L"没有找到需要删除的内容。";
-    const long long removed = static_cast<long long>(removal.removed.size());
-    std::wstring summary = text::Concat(L"已删除 ", text::FromInt(removed), L" 项。");
+// What the removal took away, as its message and its log both give it, and
+// what stays: the count comes from one place (install::RemovedCountText).
+std::wstring RemovalSummary(const install::Removal& removal, bool copyGoesLater) {
+    std::wstring summary = install::RemovedCountText(removal.removed, removal.failed.size());
+    if (copyGoesLater) summary += L"\r\n卸载程序副本和安装记录在关闭本消息后删除。";
+    if (!removal.scheduled.empty())
+        summary += text::Concat(L"\r\n重启 Windows 后删除 ", text::FromInt(static_cast<long long>(removal.scheduled.size())),
+                                L" 项。");
     if (!removal.failed.empty()) {
         summary += L"\r\n\r\n下列项目未能删除（详见日志 " + win::LogPath() + L"）：";
         for (const std::wstring& path : removal.failed) summary += L"\r\n" + path;
@@ -64,7 +66,13 @@ bool RunningFromInstalledCopy() {
 }
 
 bool ConfirmRemoval(const CommandLine& commandLine) {
-    if (commandLine.silent || MessageBoxW(nullptr, win::MessageBoxText(kConfirmRemoval).c_str(), product::kWindowTitle, MB_YESNO | MB_ICONQUESTION) == IDYES)
+    const install::InstalledScopes installed = install::FindInstalledScopes();
+    win::Log(text::Concat(L"已安装：当前用户的安装 ", win::YesNo(installed.currentUser), L"，所有用户的安装 ",
+                          win::YesNo(installed.allUsers)));
+    if (commandLine.silent) return true;
+    const std::wstring question = install::RemovalQuestion(installed.currentUser, installed.allUsers);
+    if (MessageBoxW(nullptr, win::MessageBoxText(question).c_str(), product::kWindowTitle, MB_YESNO | MB_ICONQUESTION) ==
+        IDYES)
         return true;
     win::Log(L"用户取消了删除");
     return false;
@@ -78,9 +86,12 @@ int RemoveHere(const std::wstring& folder, install::Removal* removal, const inst
     return removal->failed.empty() ? kExitSuccess : kExitFailure;
 }
 
-void TellRemoval(const CommandLine& commandLine, const install::Removal& removal, int exitCode) {
-    if (!commandLine.silent)
-        Tell(RemovalSummary(removal), exitCode == kExitSuccess ? MB_ICONINFORMATION : MB_ICONWARNING);
+void TellRemoval(const CommandLine& commandLine, const install::Removal& removal, int exitCode,
+                 bool copyGoesLater = false) {
+    const std::wstring summary = RemovalSummary(removal, copyGoesLater);
+    // The message's first line, word for word: the same count.
+    win::Log(L"删除结果：" + install::RemovedCountText(removal.removed, removal.failed.size()));
+    if (!commandLine.silent) Tell(summary, exitCode == kExitSuccess ? MB_ICONINFORMATION : MB_ICONWARNING);
 }
 
 // The second phase, in a temporary copy: removes, reports to the first
@@ -97,12 +108,15 @@ int RunSecondPhase(const CommandLine& commandLine, const std::wstring& folder) {
     const int exitCode = confirmed ? RemoveHere(folder, &removal, shellFolders) : kExitUserCancelled;
     // The installed copy can go only once the first phase has ended, which
     // it does on the report: the summary names what went until then.
-    if (confirmed) TellRemoval(commandLine, removal, exitCode);
+    if (confirmed) TellRemoval(commandLine, removal, exitCode, exitCode == kExitSuccess);
     win::Log(L"删除结束，退出代码 " + text::FromInt(exitCode));
     first->Report(static_cast<DWORD>(exitCode));
     if (exitCode == kExitSuccess) {
         if (!first->WaitUntilEnded(kFirstPhaseWait)) win::Log(L"第一阶段未结束，卸载程序副本重启后删除");
-        install::RemoveCopiesAndRecords(removal, shellFolders);
+        install::Removal after;
+        after.records = std::move(removal.records);
+        install::RemoveCopiesAndRecords(after, shellFolders);
+        win::Log(L"随后删除：" + install::RemovedCountText(after.removed, after.failed.size()));
         // The first phase has reported already: the package's removal is
         // in the log only.
         if (!commandLine.fromPackage) install::RemoveInstallerPackages();

@@ -134,6 +134,13 @@ std::optional<int> AnotherCopyRuns(const CommandLine& commandLine) {
     return kExitAnotherInstallation;
 }
 
+// "DOMAIN\user（S-1-5-21-…）": the name to look for, the SID to be sure.
+std::wstring AccountText(const std::wstring& sid) {
+    if (sid.empty()) return L"（未知）";
+    const std::wstring name = win::AccountName(sid);
+    return name.empty() ? sid : text::Concat(name, L"（", sid, L"）");
+}
+
 // What start-up writes first: the program, the system, the command line,
 // OLE and where the shortcuts go.
 void LogStart(const wchar_t* rawCommandLine, HRESULT ole, const Session& session) {
@@ -146,8 +153,9 @@ void LogStart(const wchar_t* rawCommandLine, HRESULT ole, const Session& session
     win::Log(text::Concat(L"命令行：", rawCommandLine));
     win::Log(L"OLE 初始化：" + win::HexResult(ole));
     const ScopeFacts& facts = session.scopeFacts;
-    win::Log(text::Concat(L"运行账户：", facts.programAccount.empty() ? L"（未知）" : facts.programAccount.c_str(),
-                          L"，桌面的账户：", facts.desktopAccount.empty() ? L"（未知）" : facts.desktopAccount.c_str()));
+    win::Log(text::Concat(L"计算机：", win::ComputerNameText(), L"，", win::SessionText()));
+    win::Log(text::Concat(L"运行账户：", AccountText(facts.programAccount), L"，桌面的账户：",
+                          AccountText(facts.desktopAccount)));
     if (const std::wstring notice = ScopeNotice(session.scope); !notice.empty()) win::Log(notice);
     win::Log(text::Concat(L"快捷方式：", places.allUsers ? L"所有用户" : L"当前用户",
                           places.startMenu ? L"，另建开始菜单文件夹" : L""));

@@ -73,6 +73,7 @@ set(HELAN_WIN32_SOURCES
     win/desktop_shell.cpp
     win/dll_safety.cpp
     win/dpi.cpp
+    win/error_text.cpp
     win/file_identity.cpp
     win/folder_browser.cpp
     win/folders.cpp
@@ -219,6 +220,7 @@ set(HELAN_E2E_TESTS
     program_lifecycle
     removal_killed
     removal_takes_only_ours
+    removal_tells_what_it_did
     removal_without_record
     silent_failures
     silent_install
@@ -249,6 +251,7 @@ set(HELAN_E2E_X86_TESTS
     leftover_after_kill
     removal_killed
     removal_takes_only_ours
+    removal_tells_what_it_did
     removal_without_record
     silent_failures
     silent_install

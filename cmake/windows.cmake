@@ -118,6 +118,10 @@ if(NOT HELAN_X86)
     add_test(NAME harness.displays COMMAND bash ${CMAKE_SOURCE_DIR}/tests/display_test.sh)
     # Wine's processes run without address randomisation (scripts/lib/wine.sh).
     add_test(NAME harness.wine_layout COMMAND bash ${CMAKE_SOURCE_DIR}/tests/wine_layout_test.sh ${CMAKE_BINARY_DIR})
+    # scripts/run in a fresh clone, without a display: it builds the program
+    # and its walkthrough's tools from nothing (a few minutes on two cores).
+    add_test(NAME harness.run_fresh_clone COMMAND bash ${CMAKE_SOURCE_DIR}/tests/run_test.sh ${CMAKE_BINARY_DIR})
+    set_tests_properties(harness.run_fresh_clone PROPERTIES TIMEOUT 1800)
 endif()
 
 # One ctest entry per test program: starting a Wine process costs a second.
@@ -188,6 +192,17 @@ foreach(source IN LISTS HELAN_WIN_ALIAS_TESTS)
 endforeach()
 set_tests_properties(win.installer_copy_test win.self_removal_test win.uninstall_registry_test PROPERTIES
                      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+# The log's times once more with the clock in two other time zones: east of
+# UTC by a part of an hour, and west of it (POSIX TZ strings: no time zone
+# database needed).
+foreach(zone "IST-5:30|330" "XYZ+11|-660")
+    string(REPLACE "|" ";" zone_parts "${zone}")
+    list(GET zone_parts 0 tz)
+    list(GET zone_parts 1 offset)
+    add_test(NAME win.log_test.utc${offset} COMMAND win_log_test --gtest_filter=Log.TheFirstLine*)
+    set_tests_properties(win.log_test.utc${offset} PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED win_display
+        ENVIRONMENT "TZ=${tz};HELAN_TEST_UTC_OFFSET=${offset};HELAN_DISPLAY_FILE=${CMAKE_BINARY_DIR}/win-tests.display")
+endforeach()
 # The skin's font once more under code page 1252 (an English Windows), in a
 # prefix of its own.
 add_test(NAME win.skin_font_test.en_US COMMAND win_skin_font_test)
@@ -259,6 +274,9 @@ target_link_options(exit_code PRIVATE -municode)
 # Holds Wine's desktop up for the whole of an end-to-end test.
 add_executable(desktop_keeper tests/tools/desktop_keeper.cpp)
 target_link_options(desktop_keeper PRIVATE -municode)
+# What scripts/run builds: the program and what its headless walkthrough
+# (scripts/lib/walkthrough.sh) runs beside it.
+add_custom_target(walkthrough DEPENDS HelanSetup lnk_info read_window desktop_keeper page_screenshots)
 # Plays Windows' part at a logoff: WM_QUERYENDSESSION, then WM_ENDSESSION.
 add_executable(end_session tests/tools/end_session.cpp)
 target_link_options(end_session PRIVATE -municode)

@@ -119,7 +119,7 @@ private:
         const std::wstring native = win::NativeFileSystemPath(step.path);
         if (step.kind == RemovalStep::Kind::Folder) {
             // RemoveDirectoryW takes empty folders only: nothing in it is lost.
-            if (RemoveDirectoryW(native.c_str())) return Removed(step.path);
+            if (RemoveDirectoryW(native.c_str())) return Removed(step);
             return Fail(step.path, L"无法删除文件夹，错误 " + win::LastErrorText());
         }
         // Read-only does not keep a file of ours; whatever else keeps it, the
@@ -127,15 +127,18 @@ private:
         DWORD attributes = GetFileAttributesW(native.c_str());
         bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
         if (readOnly) SetFileAttributesW(native.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-        if (DeleteFileW(native.c_str())) return Removed(step.path);
+        if (DeleteFileW(native.c_str())) return Removed(step);
         DWORD error = GetLastError();
         if (readOnly) SetFileAttributesW(native.c_str(), attributes);
         Fail(step.path, L"无法删除，错误 " + win::ErrorCode(error));
     }
 
-    void Removed(const std::wstring& path) {
-        win::Log(L"已删除 " + path);
-        result_.removed.push_back(path);
+    void Removed(const RemovalStep& step) {
+        win::Log(L"已删除 " + step.path);
+        const RemovedKind kind = step.kind == RemovalStep::Kind::Shortcut   ? RemovedKind::Shortcut
+                                 : step.kind == RemovalStep::Kind::IconFile ? RemovedKind::IconFile
+                                                                            : RemovedKind::Folder;
+        result_.removed.push_back({kind, step.path});
     }
 
     Removal& result_;
@@ -236,25 +239,39 @@ Removal RemoveInstallation(const std::wstring& givenFolder, const ShellFolders& 
         if (!givenFolder.empty()) installFolders.push_back(givenFolder);
         RemoveBySearch(remover, std::move(installFolders));
     }
-    const long long removed = static_cast<long long>(result.removed.size());
-    const long long failed = static_cast<long long>(result.failed.size());
-    win::Log(text::Concat(L"删除结束：已删除 ", text::FromInt(removed), L" 项，未能删除 ", text::FromInt(failed), L" 项"));
     return result;
+}
+
+InstalledScopes FindInstalledScopes() {
+    InstalledScopes found;
+    for (RecordScope scope : kRecordScopes) {
+        const std::wstring folder = CopyFolderFor(scope);
+        const DWORD record =
+            folder.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW((folder + product::kRecordFile).c_str());
+        const bool there = (record != INVALID_FILE_ATTRIBUTES && !(record & FILE_ATTRIBUTE_DIRECTORY)) ||
+                           ReadUninstallEntryText(scope, L"DisplayName").has_value();
+        (scope == RecordScope::AllUsers ? found.allUsers : found.currentUser) = there;
+    }
+    return found;
 }
 
 void RemoveEntries(Removal& removal) {
     for (RecordScope scope : kRecordScopes) {
         HRESULT hr = DeleteUninstallEntry(scope);
-        win::Log(text::Concat(L"删除“应用和功能”中的条目（", scope == RecordScope::AllUsers ? L"所有用户" : L"当前用户",
+        const bool everyone = scope == RecordScope::AllUsers;
+        win::Log(text::Concat(L"删除“应用和功能”中的条目（", everyone ? L"所有用户" : L"当前用户",
                               L"）：", hr == S_OK ? L"已删除" : hr == S_FALSE ? L"没有条目" : win::HexResult(hr)));
-        if (FAILED(hr)) removal.failed.push_back(kUninstallKey);
+        const std::wstring key = text::Concat(everyone ? L"HKLM\\" : L"HKCU\\", kUninstallKey);
+        if (hr == S_OK) removal.removed.push_back({RemovedKind::Entry, key});
+        if (FAILED(hr)) removal.failed.push_back(key);
     }
 }
 
 void RemoveCopiesAndRecords(Removal& removal, const ShellFolders& shellFolders) {
     for (RecordScope scope : kRecordScopes) {
         CopyRemoval gone = RemoveCopyAndRecord(scope);
-        removal.removed.insert(removal.removed.end(), gone.removed.begin(), gone.removed.end());
+        for (const std::wstring& path : gone.removed) removal.removed.push_back({KindOfCopyItem(path), path});
+        removal.scheduled.insert(removal.scheduled.end(), gone.scheduled.begin(), gone.scheduled.end());
     }
     // The first look logged why each folder stayed; the copy and the record
     // have gone since.

@@ -15,15 +15,25 @@
 #include <vector>
 
 #include "listing/install_record.h"
+#include "removal/removal_rules.h"
 #include "removal/shell_folder_identity.h"
 
 namespace install {
 
 struct Removal {
-    std::vector<std::wstring> removed;  // files and folders that are gone
-    std::vector<std::wstring> failed;   // ours, still there (the log says why)
-    std::vector<InstallRecord> records; // the records followed, for RemoveListings
+    std::vector<RemovedItem> removed;     // what is gone: files, folders, entries
+    std::vector<std::wstring> failed;     // ours, still there (the log says why)
+    std::vector<std::wstring> scheduled;  // left to the next start of Windows
+    std::vector<InstallRecord> records;   // the records followed, for RemoveListings
 };
+
+// Which installations are there, by their records and their entries in
+// Apps & features, before anything goes.
+struct InstalledScopes {
+    bool currentUser = false;
+    bool allUsers = false;
+};
+InstalledScopes FindInstalledScopes();
 
 // Removes what the records of both scopes name or, with no record, what the
 // search finds on both scopes' desktops and Start menus, in the quick

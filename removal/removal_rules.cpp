@@ -5,6 +5,7 @@
 
 #include "product/paths.h"
 #include "product/product.h"
+#include "text/text.h"
 #include "win/file_names.h"
 
 namespace install {
@@ -204,6 +205,49 @@ std::vector<RemovalStep> PlanWithoutRecord(const std::vector<std::wstring>& prog
     }
     for (RemovalStep& step : FolderSteps(folders)) steps.push_back(std::move(step));
     return steps;
+}
+
+RemovedKind KindOfCopyItem(std::wstring_view path) {
+    const std::wstring_view name = paths::NameOf(path);
+    if (text::EqualIgnoringCase(name, product::kInstallerCopy)) return RemovedKind::InstallerCopy;
+    if (text::EqualIgnoringCase(name, product::kRecordFile)) return RemovedKind::Record;
+    return RemovedKind::Folder;
+}
+
+std::wstring RemovedCountText(const std::vector<RemovedItem>& removed, size_t failed) {
+    if (removed.empty() && failed == 0) return L"没有找到需要删除的内容。";
+    struct KindName {
+        RemovedKind kind;
+        const wchar_t* name;
+    };
+    static const KindName kKinds[] = {
+        {RemovedKind::Shortcut, L"快捷方式"},        {RemovedKind::IconFile, L"图标文件"},
+        {RemovedKind::Folder, L"文件夹"},            {RemovedKind::Entry, L"“应用和功能”中的条目"},
+        {RemovedKind::InstallerCopy, L"卸载程序副本"}, {RemovedKind::Record, L"安装记录"},
+    };
+    std::wstring kinds;
+    for (const KindName& k : kKinds) {
+        long long count = 0;
+        for (const RemovedItem& item : removed) count += item.kind == k.kind ? 1 : 0;
+        if (count == 0) continue;
+        if (!kinds.empty()) kinds += L"、";
+        kinds += text::Concat(k.name, L" ", text::FromInt(count), L" 个");
+    }
+    const std::wstring total = text::FromInt(static_cast<long long>(removed.size()));
+    return kinds.empty() ? text::Concat(L"已删除 ", total, L" 项。") : text::Concat(L"已删除 ", total, L" 项：", kinds, L"。");
+}
+
+std::wstring RemovalQuestion(bool currentUserInstalled, bool allUsersInstalled) {
+    const wchar_t* what = currentUserInstalled && allUsersInstalled ? L"当前用户的安装和所有用户的安装"
+                          : currentUserInstalled                   ? L"当前用户的安装"
+                          : allUsersInstalled                      ? L"所有用户的安装"
+                                                                   : nullptr;
+    if (!what)
+        return text::Concat(L"没有找到", product::kName,
+                            L"的安装记录。将在当前用户和所有用户的桌面、开始菜单和安装目录中按名称查找并删除", product::kName,
+                            L"的快捷方式、开始菜单文件夹和图标文件。\r\n\r\n是否继续？");
+    return text::Concat(L"将删除", product::kName, L"的桌面快捷方式、开始菜单文件夹、图标文件和“应用和功能”中的条目（", what,
+                        L"）。\r\n\r\n是否继续？");
 }
 
 }  // namespace install

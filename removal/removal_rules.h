@@ -157,4 +157,28 @@ std::vector<std::wstring> ShortcutsToLookFor(const std::vector<std::wstring>& de
 std::vector<RemovalStep> PlanWithoutRecord(const std::vector<std::wstring>& programsFolders,
                                            const std::vector<std::wstring>& installFolders);
 
+// What a removal took away, by kind.
+enum class RemovedKind { Shortcut, IconFile, Folder, Entry, InstallerCopy, Record };
+struct RemovedItem {
+    RemovedKind kind;
+    std::wstring path;
+};
+
+// The kind of a file or folder that the removal of the program's copy and
+// record took away ("...\HelanSetup.exe", "...\HelanSetup-record.txt", or
+// one of the folders that held them).
+RemovedKind KindOfCopyItem(std::wstring_view path);
+
+// The one count of a removal, which both its message and its log give:
+// "已删除 5 项：快捷方式 2 个、图标文件 1 个、文件夹 1 个、“应用和功能”中的条目 1 个。",
+// by kind in this order, kinds with none left out; "没有找到需要删除的内容。"
+// when nothing was removed and nothing failed.
+std::wstring RemovedCountText(const std::vector<RemovedItem>& removed, size_t failed);
+
+// The question before a removal, naming what is installed: the current
+// user's installation, every user's, or both; with neither found (an
+// installation by an earlier version, or none), what the search by name
+// looks at.
+std::wstring RemovalQuestion(bool currentUserInstalled, bool allUsersInstalled);
+
 }  // namespace install

@@ -19,13 +19,16 @@ advapi32.dll:
     ConvertSidToStringSidW ConvertStringSecurityDescriptorToSecurityDescriptorW GetAce GetNamedSecurityInfoW
     RegCreateKeyExW RegDeleteKeyExW RegDeleteValueW RegEnumKeyExW RegEnumValueW RegGetValueW RegSetValueExW
     IsValidSid LookupAccountNameW
+    ConvertStringSidToSidW LookupAccountSidW
 gdi32.dll:
     BitBlt CreateCompatibleDC CreateDIBSection CreateFontW CreatePen CreateRectRgnIndirect CreateSolidBrush
     DeleteDC DeleteObject EnumFontFamiliesExW GdiAlphaBlend GdiFlush GetDeviceCaps GetStockObject
     GetTextMetricsW IntersectClipRect LineTo MoveToEx OffsetViewportOrgEx RestoreDC RoundRect SaveDC SelectClipRgn
     SelectObject SetBkColor SetBkMode SetTextColor
 kernel32.dll:
-    CompareFileTime FindFirstFileExW GetExitCodeProcess GetFileSizeEx GetProcessTimes ProcessIdToSessionId
+    CompareFileTime FindFirstFileExW GetExitCodeProcess GetFileSizeEx GetProcessTimes
+    FormatMessageW GetComputerNameExW GetComputerNameW GetSystemTime ProcessIdToSessionId SystemTimeToFileTime
+    SystemTimeToTzSpecificLocalTime WTSGetActiveConsoleSessionId
     CreateMutexW CreateThread FlushFileBuffers GetFileInformationByHandle GetFileType GetFinalPathNameByHandleW GetSystemWindowsDirectoryW GlobalAlloc GlobalFree GlobalLock GlobalSize GlobalUnlock IsDBCSLeadByteEx MultiByteToWideChar ReadFile SetEndOfFile SetFileInformationByHandle SetFilePointerEx
     AddVectoredExceptionHandler CloseHandle CompareStringOrdinal CreateDirectoryW CreateEventA CreateFileW
     CreateSemaphoreA CreateSemaphoreW DeleteCriticalSection DeleteFileW DuplicateHandle EnterCriticalSection

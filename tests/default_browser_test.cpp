@@ -112,6 +112,7 @@ TEST_F(RegistryText, TheLogSaysWhatWasWrongWithAValue) {
     // does not, and then only the second line shows.)
     Set(L"cut", REG_SZ, Bytes(L"C:\\B\\b.exe").substr(0, 19));
     win::OpenLog(log);
+    const std::string opened = files::ReadBytes(log);
     Read(L"sound");
     const std::string sound = files::ReadBytes(log);
     Read(L"odd");
@@ -119,7 +120,7 @@ TEST_F(RegistryText, TheLogSaysWhatWasWrongWithAValue) {
     Read(L"cut");
     win::CloseLog();
     const std::string all = files::ReadBytes(log);
-    EXPECT_EQ(sound, "\xEF\xBB\xBF");
+    EXPECT_EQ(sound, opened);
     EXPECT_NE(odd.find(u8"\\odd 的长度是奇数字节（23），最后一个字节不算"), std::string::npos) << odd;
     EXPECT_EQ(odd.find(u8"没有结尾的零"), std::string::npos) << odd;
     EXPECT_NE(all.find(u8"\\cut 的长度是奇数字节（19），最后一个字节不算"), std::string::npos) << all;

@@ -362,3 +362,72 @@ TEST(RemovalRules, RecordLinesNameOnlyWhatAnInstallationCouldMake) {
 }
 
 }  // namespace
+
+namespace {
+
+using install::RemovedItem;
+using install::RemovedKind;
+
+// The one count: the total is the number of things gone, each kind is
+// listed with its own number in a fixed order, kinds with none are left out.
+TEST(RemovalRules, TheCountListsWhatWentByKind) {
+    const RemovedItem shortcut{RemovedKind::Shortcut, L"C:\\Users\\u\\Desktop\\禾岚物流网.lnk"};
+    const RemovedItem icon{RemovedKind::IconFile, L"C:\\Windows\\禾岚物流网\\禾岚物流网.ico"};
+    const RemovedItem folder{RemovedKind::Folder, L"C:\\Windows\\禾岚物流网\\"};
+    const RemovedItem entry{RemovedKind::Entry, L"HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\HelanSetup"};
+    const RemovedItem copy{RemovedKind::InstallerCopy, L"C:\\Users\\u\\AppData\\Local\\禾岚物流网\\Uninstall\\HelanSetup.exe"};
+    const RemovedItem record{RemovedKind::Record, L"C:\\Users\\u\\AppData\\Local\\禾岚物流网\\Uninstall\\HelanSetup-record.txt"};
+    struct Case {
+        const char* name;
+        std::vector<RemovedItem> removed;
+        size_t failed;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"nothing there", {}, 0, L"没有找到需要删除的内容。"},
+        {"nothing removed, one failure", {}, 1, L"已删除 0 项。"},
+        {"a whole installation, in any order",
+         {record, folder, shortcut, copy, entry, icon, shortcut, folder, folder},
+         0,
+         L"已删除 9 项：快捷方式 2 个、图标文件 1 个、文件夹 3 个、“应用和功能”中的条目 1 个、卸载程序副本 1 个、安装记录 1 个。"},
+        {"only the shortcuts", {shortcut, shortcut}, 2, L"已删除 2 项：快捷方式 2 个。"},
+        {"both entries and a copy", {entry, entry, copy}, 0, L"已删除 3 项：“应用和功能”中的条目 2 个、卸载程序副本 1 个。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(install::RemovedCountText(c.removed, c.failed), c.text);
+    }
+}
+
+TEST(RemovalRules, WhatTheCopysRemovalTookIsToldByName) {
+    EXPECT_EQ(install::KindOfCopyItem(L"C:\\P\\禾岚物流网\\Uninstall\\HelanSetup.exe"), RemovedKind::InstallerCopy);
+    EXPECT_EQ(install::KindOfCopyItem(L"C:\\P\\禾岚物流网\\Uninstall\\helansetup-RECORD.txt"), RemovedKind::Record);
+    EXPECT_EQ(install::KindOfCopyItem(L"C:\\P\\禾岚物流网\\Uninstall\\"), RemovedKind::Folder);
+    EXPECT_EQ(install::KindOfCopyItem(L"C:\\P\\禾岚物流网\\"), RemovedKind::Folder);
+    EXPECT_EQ(install::KindOfCopyItem(L"C:\\P\\HelanSetup.exe.old"), RemovedKind::Folder);
+}
+
+// The question names the installations there are, and only those.
+TEST(RemovalRules, TheQuestionNamesWhatIsInstalled) {
+    struct Case {
+        bool currentUser;
+        bool allUsers;
+        const wchar_t* named;
+        std::vector<const wchar_t*> absent;
+    };
+    const Case cases[] = {
+        {true, false, L"（当前用户的安装）", {L"所有用户"}},
+        {false, true, L"（所有用户的安装）", {L"当前用户"}},
+        {true, true, L"（当前用户的安装和所有用户的安装）", {}},
+        {false, false, L"没有找到禾岚物流网的安装记录", {L"“应用和功能”"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.currentUser) + std::to_string(c.allUsers));
+        const std::wstring question = install::RemovalQuestion(c.currentUser, c.allUsers);
+        EXPECT_NE(question.find(c.named), std::wstring::npos);
+        for (const wchar_t* absent : c.absent) EXPECT_EQ(question.find(absent), std::wstring::npos);
+        EXPECT_EQ(question.substr(question.size() - 9), L"\r\n\r\n是否继续？");
+    }
+}
+
+}  // namespace

@@ -398,7 +398,7 @@ TEST_F(SafeFileTest, ALogThatCannotBeWrittenAnywhereNearGoesToTheDefaultLog) {
     ExpectVictimsUntouched();
 }
 
-TEST_F(SafeFileTest, AnExistingPlainLogIsReusedAndEmptiedOnlyOnceChecked) {
+TEST_F(SafeFileTest, AnExistingPlainLogMovesAsideOnceChecked) {
     const std::wstring log = folder / L"HelanSetup.log";
     ASSERT_TRUE(files::WriteBytes(log, "the log of an earlier run\r\n"));
     win::OpenedLog opened = win::OpenLogFile(log, folder / L"default.log");
@@ -406,6 +406,7 @@ TEST_F(SafeFileTest, AnExistingPlainLogIsReusedAndEmptiedOnlyOnceChecked) {
     EXPECT_EQ(opened.path, log);
     EXPECT_TRUE(opened.asked) << Describe(opened.asked);
     EXPECT_EQ(ReadBytes(log), "");
+    EXPECT_EQ(ReadBytes(folder / L"HelanSetup.1.log"), "the log of an earlier run\r\n");
     DWORD written = 0;
     EXPECT_TRUE(WriteFile(opened.file.get(), "new\r\n", 5, &written, nullptr));
     // Others may read it meanwhile, and a second run goes elsewhere.

@@ -85,6 +85,39 @@ TEST(RunProgram, ClosingTheWindowEndsItWithTheQuitCode) {
     };
     EXPECT_TRUE(endsWith(lines[lines.size() - 2], L"] 主窗口已关闭，退出代码 0")) << lines[lines.size() - 2];
     EXPECT_TRUE(endsWith(lines.back(), L"] 程序结束，退出代码 0")) << lines.back();
+    // Who ran it and where, as an administrator looks for them: the
+    // account's name (as the security package names it) beside its SID,
+    // the computer's name, the session's number.
+    wchar_t account[256] = {};
+    ULONG accountLength = 256;
+    using GetUserNameExFn = BOOLEAN(WINAPI*)(int, LPWSTR, PULONG);
+    HMODULE secur32 = LoadLibraryExW(L"secur32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    auto getUserNameEx = secur32 ? ProcAddress<GetUserNameExFn>(secur32, "GetUserNameExW") : nullptr;
+    ASSERT_NE(getUserNameEx, nullptr);
+    ASSERT_TRUE(getUserNameEx(2 /* NameSamCompatible */, account, &accountLength)) << GetLastError();
+    const std::string expectedAccount =
+        text::ToUtf8(L"] 运行账户：" + std::wstring(account) + L"（" + win::ProcessAccount() + L"）");
+    EXPECT_NE(log.find(expectedAccount), std::string::npos) << expectedAccount << "\n" << log;
+    wchar_t computer[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD computerLength = MAX_COMPUTERNAME_LENGTH + 1;
+    ASSERT_TRUE(GetComputerNameW(computer, &computerLength));
+    DWORD session = 0;
+    ASSERT_TRUE(ProcessIdToSessionId(GetCurrentProcessId(), &session));
+    const std::string expectedPlace =
+        text::ToUtf8(L"] 计算机：" + std::wstring(computer));
+    const std::string expectedSession = text::ToUtf8(L"，会话 " + std::to_wstring(session) + L"（");
+    const size_t place = log.find(expectedPlace);
+    ASSERT_NE(place, std::string::npos) << log;
+    EXPECT_NE(log.find(expectedSession, place), std::string::npos) << log;
+}
+
+// An account the system knows by its SID is named as DOMAIN\user; one it
+// cannot name, or no SID at all, gives nothing, and the log keeps the SID.
+TEST(AccountName, NamesWhatTheSystemKnows) {
+    EXPECT_EQ(win::AccountName(L"S-1-5-18"), L"NT AUTHORITY\\SYSTEM");
+    EXPECT_EQ(win::AccountName(L"S-1-5-21-1-2-3-987654"), L"");
+    EXPECT_EQ(win::AccountName(L"not a SID"), L"");
+    EXPECT_EQ(win::AccountName(L""), L"");
 }
 
 // The finish button with nothing ticked: the exit code 0 goes into the

@@ -16,9 +16,17 @@
 
 namespace win {
 
+constexpr unsigned long kMaxLogBytes = 1024 * 1024;
+
+// Each log begins with the local date and time and its offset from UTC, and
+// each line has its time of day to the millisecond and the time since the
+// log was opened. A file holds at most kMaxLogBytes: past them, one line
+// says so and the rest of the run is left out.
+//
 // Starts a new log at `path`, or at the default log when `path` is empty,
-// through the checked opener (win/safe_file.h): an existing plain file is
-// emptied, a link is never followed. When the file is refused or held by
+// through the checked opener (win/safe_file.h): the logs of the last runs
+// at that name move aside first ("HelanSetup.1.log", the run before, up to
+// kEarlierLogsKept), a link is never followed. When the file is refused or held by
 // another run, the log goes to a fresh name beside it, and its first line
 // says so. Closes a log opened before.
 void OpenLog(const std::wstring& path = {});
@@ -45,8 +53,10 @@ void CloseLog();
 
 // Results as support staff read them.
 std::wstring YesNo(bool value);                 // "是" / "否"
-std::wstring HexResult(HRESULT hr);             // "0x80070005"
-std::wstring ErrorCode(DWORD error);            // "5 (0x00000005)"
+// A Windows error, and an HRESULT that is a failure, come with the system's
+// own text for it, in the system's language, where it has one.
+std::wstring HexResult(HRESULT hr);             // "0x80070005“拒绝访问。”"
+std::wstring ErrorCode(DWORD error);            // "5 (0x00000005)“拒绝访问。”"
 std::wstring LastErrorText();                   // ErrorCode(GetLastError())
 
 }  // namespace win

@@ -8,6 +8,7 @@
 
 #include "text/text.h"
 #include "win/file_kind.h"
+#include "win/error_text.h"
 #include "win/file_names.h"
 
 namespace win {
@@ -68,13 +69,6 @@ bool RenameByHandle(HANDLE file, const std::wstring& plainTarget) {
     rename->FileNameLength = static_cast<DWORD>(nameBytes);
     std::memcpy(rename->FileName, target.data(), nameBytes);
     return SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()));
-}
-
-std::wstring Hex(unsigned long value) {
-    static const wchar_t kDigits[] = L"0123456789ABCDEF";
-    std::wstring out(8, L'0');
-    for (int i = 7; i >= 0 && value != 0; --i, value >>= 4) out[static_cast<size_t>(i)] = kDigits[value & 0xF];
-    return out;
 }
 
 // Opens the log at `plain`: the existing file (not followed through a link
@@ -143,7 +137,51 @@ bool OpenFreshLogBeside(const std::wstring& plain, OpenedLog* log) {
     return false;
 }
 
+// Renames the plain file at `from` (one name, no link, not a folder) to
+// `to`, replacing what stands there (a link there is replaced, never
+// followed), through the handle that was checked. A file that another run
+// holds open is not moved: its sharing refuses the deletion access.
+// ERROR_SUCCESS when moved, ERROR_FILE_NOT_FOUND when there was nothing,
+// ERROR_BAD_FILE_TYPE when something other than a plain file stands there,
+// else the error that kept it.
+DWORD MovePlainFile(const std::wstring& from, const std::wstring& to) {
+    handles::UniqueFile file(CreateFileW(LongPathOf(from).c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file) {
+        const DWORD error = GetLastError();
+        return error == ERROR_PATH_NOT_FOUND ? ERROR_FILE_NOT_FOUND : error;
+    }
+    if (!CheckHeldFile(file.get(), from)) return ERROR_BAD_FILE_TYPE;
+    return RenameByHandle(file.get(), to) ? ERROR_SUCCESS : GetLastError();
+}
+
+// Makes room at `plain` for a new run's log: the runs before move one name
+// on, the oldest kept one is replaced. Only plain files move; whatever else
+// stands at a name stays for the opener to refuse. ERROR_SUCCESS when the
+// name is free for the new log (or holds what is no log); else the error
+// that kept the last run's log there, which must then not be emptied.
+DWORD MakeRoomForLog(const std::wstring& plain) {
+    for (int n = kEarlierLogsKept - 1; n >= 1; --n) MovePlainFile(EarlierLogName(plain, n), EarlierLogName(plain, n + 1));
+    const DWORD error = MovePlainFile(plain, EarlierLogName(plain, 1));
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_BAD_FILE_TYPE ? ERROR_SUCCESS : error;
+}
+
+// Opens a new run's log at `plain` once the last run's has moved aside.
+FileResult OpenNewRunLog(const std::wstring& plain, handles::UniqueFile* out) {
+    const DWORD kept = MakeRoomForLog(plain);
+    if (kept != ERROR_SUCCESS) return Refused(FileRefusal::OpenFailed, kept);
+    return OpenLogAt(plain, false, out);
+}
+
 }  // namespace
+
+std::wstring EarlierLogName(const std::wstring& plain, int run) {
+    const std::wstring folder(FolderOf(plain));
+    const std::wstring_view name = NameOf(plain);
+    const std::wstring_view extension = ExtensionOf(name);
+    return text::Concat(folder, name.substr(0, name.size() - extension.size()), L".", text::FromInt(run), extension);
+}
 
 std::wstring DescribeFileResult(const FileResult& result) {
     std::wstring text;
@@ -158,7 +196,7 @@ std::wstring DescribeFileResult(const FileResult& result) {
         case FileRefusal::WriteFailed: text = L"写入失败"; break;
         case FileRefusal::RenameFailed: text = L"无法替换原有文件"; break;
     }
-    return text + L"，错误 " + text::FromInt(result.error) + L" (0x" + Hex(result.error) + L")";
+    return text + L"，错误 " + ErrorCodeText(result.error);
 }
 
 FileResult CheckHeldFile(HANDLE file, const std::wstring& plainPath) {
@@ -271,7 +309,9 @@ bool ScheduleDeletionAtReboot(const std::wstring& path) {
 OpenedLog OpenLogFile(const std::wstring& path, const std::wstring& fallbackPath, bool append) {
     OpenedLog log;
     std::optional<std::wstring> asked = PlainFilePath(path);
-    log.asked = asked ? OpenLogAt(*asked, false, &log.file, append) : Refused(FileRefusal::NotPlainPath, ERROR_BAD_PATHNAME);
+    log.asked = !asked    ? Refused(FileRefusal::NotPlainPath, ERROR_BAD_PATHNAME)
+                : append ? OpenLogAt(*asked, false, &log.file, true)
+                         : OpenNewRunLog(*asked, &log.file);
     if (log.file) {
         log.path = *asked;
         return log;
@@ -279,7 +319,7 @@ OpenedLog OpenLogFile(const std::wstring& path, const std::wstring& fallbackPath
     if (asked && OpenFreshLogBeside(*asked, &log)) return log;
     std::optional<std::wstring> fallback = PlainFilePath(fallbackPath);
     if (!fallback) return log;
-    if (!(asked && SameName(*asked, *fallback)) && OpenLogAt(*fallback, false, &log.file)) {
+    if (!(asked && SameName(*asked, *fallback)) && OpenNewRunLog(*fallback, &log.file)) {
         log.path = *fallback;
         return log;
     }

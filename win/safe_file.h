@@ -106,8 +106,20 @@ struct OpenedLog {
     FileResult asked;          // what became of the path asked for (None when it is `path`)
 };
 
-// Opens a log: `path` itself when it can be checked (an existing file is
-// emptied only after the check, and never followed through a link); else a
+// How many earlier runs' logs are kept beside a log: "HelanSetup.1.log"
+// (the run before) to "HelanSetup.4.log".
+constexpr int kEarlierLogsKept = 4;
+
+// The name of the log `run` runs back beside `plain`: "C:\T\HelanSetup.log", 1
+// gives "C:\T\HelanSetup.1.log"; a name without an extension gets ".1".
+std::wstring EarlierLogName(const std::wstring& plain, int run);
+
+// Opens a log: `path` itself when it can be checked. The last runs' logs
+// there move aside first (EarlierLogName; only plain files, by their checked
+// handles, and the oldest kept one goes): a run never empties the log of
+// the run before it. An existing file that is no plain file (a link, a
+// hard link) is refused, never followed; one that cannot move (held open
+// by another run) stays as it is and the log goes beside it; else a
 // fresh name beside it ("HelanSetup-<pid>.log"), so that a log held by
 // another run or refused is never lost; else `fallbackPath` (the default
 // log) and fresh names beside it. Others may read the log while it is open.

@@ -115,7 +115,7 @@ std::wstring ListedAccountOf(unsigned long pid) {
 
 namespace {
 
-std::wstring SessionText(DWORD session, WTS_INFO_CLASS what) {
+std::wstring SessionInfoText(DWORD session, WTS_INFO_CLASS what) {
     const TerminalServices& wts = Wts();
     if (!wts.querySession || !wts.free) return {};
     LPWSTR text = nullptr;
@@ -129,9 +129,9 @@ std::wstring SessionText(DWORD session, WTS_INFO_CLASS what) {
 }  // namespace
 
 std::wstring SessionUserAccount(unsigned long session) {
-    const std::wstring user = SessionText(session, WTSUserName);
+    const std::wstring user = SessionInfoText(session, WTSUserName);
     if (user.empty()) return {};
-    const std::wstring domain = SessionText(session, WTSDomainName);
+    const std::wstring domain = SessionInfoText(session, WTSDomainName);
     const std::wstring name = domain.empty() ? user : domain + L"\\" + user;
     alignas(SID) unsigned char sid[SECURITY_MAX_SID_SIZE];
     DWORD sidSize = sizeof sid;
@@ -141,6 +141,39 @@ std::wstring SessionUserAccount(unsigned long session) {
     if (!LookupAccountNameW(nullptr, name.c_str(), sid, &sidSize, referenced, &referencedSize, &use)) return {};
     if (use != SidTypeUser) return {};
     return SidText(sid);
+std::wstring AccountName(const std::wstring& sidText) {
+    PSID sid = nullptr;
+    if (sidText.empty() || !ConvertStringSidToSidW(sidText.c_str(), &sid) || !sid) return {};
+    wchar_t name[256];
+    wchar_t domain[256];
+    DWORD nameLength = 256, domainLength = 256;
+    SID_NAME_USE use{};
+    const bool named = LookupAccountSidW(nullptr, sid, name, &nameLength, domain, &domainLength, &use) != FALSE;
+    LocalFree(sid);
+    if (!named) return {};
+    return domainLength > 0 && domain[0] ? text::Concat(domain, L"\\", name) : std::wstring(name);
+}
+
+std::wstring ComputerNameText() {
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
+    std::wstring text = GetComputerNameW(name, &length) ? std::wstring(name, length) : L"（未知）";
+    wchar_t dns[256];
+    DWORD dnsLength = 256;
+    if (GetComputerNameExW(ComputerNameDnsFullyQualified, dns, &dnsLength) && dnsLength > 0 &&
+        !text::EqualIgnoringCase(std::wstring(dns, dnsLength), text))
+        text += text::Concat(L"（", std::wstring_view(dns, dnsLength), L"）");
+    return text;
+}
+
+std::wstring SessionText() {
+    DWORD session = 0;
+    if (!ProcessIdToSessionId(GetCurrentProcessId(), &session)) return L"会话（未知）";
+    const wchar_t* kind = session == 0                              ? L"服务会话，没有人看得到的桌面"
+                          : GetSystemMetrics(SM_REMOTESESSION) != 0 ? L"远程会话"
+                          : session == WTSGetActiveConsoleSessionId() ? L"控制台会话"
+                                                                      : L"不在控制台的会话";
+    return text::Concat(L"会话 ", text::FromInt(session), L"（", kind, L"）");
 }
 
 std::wstring DesktopShellAccount() {

@@ -20,6 +20,19 @@ bool IsLocalSystem();
 // it cannot be read.
 std::wstring ProcessAccount();
 
+// The account a SID text names, as "DOMAIN\user" ("NT AUTHORITY\SYSTEM");
+// "" when the system cannot name it (an account of a domain out of reach).
+std::wstring AccountName(const std::wstring& sidText);
+
+// This computer's name, with its full DNS name where it has one of its own:
+// "PC-0412（pc-0412.corp.example）".
+std::wstring ComputerNameText();
+
+// The Windows session the process runs in, for the log: its number, and
+// whether it is the console's, a remote one or session 0 (services, and
+// deployment tools running as LocalSystem), where nobody sees a window.
+std::wstring SessionText();
+
 // The account the desktop's shell (the process of GetShellWindow) runs as:
 // the person signed in at this desktop. Read without opening the shell's
 // token, which an elevated administrator may not do for another account's

@@ -21,7 +21,7 @@ source "$(dirname "$0")/unattended_lib.sh"
 u_mark
 e2e_expect_exit '/UNINSTALL /S' 0
 check_eq "$(u_changed)" "" "files changed by /UNINSTALL /S with nothing installed"
-u_log | grep -q '删除结束：已删除 0 项，未能删除 0 项' || fail "the log does not end the removal"
+u_log | grep -q '删除结果：没有找到需要删除的内容。' || fail "the log does not end the removal"
 
 # /S: the quick installation, without a window.
 u_watch_start

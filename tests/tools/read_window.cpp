@@ -14,6 +14,10 @@
 //       waits until the window shows page PAGE (0: any page); with "ready",
 //       also until it can take input: enabled, in front, and no other window
 //       of the program on the screen. Prints the last state read.
+//   read_window.exe message SECONDS
+//       waits until a message box ("#32770") is in front, enabled and
+//       visible, and shows a text; prints it (the longest of its static
+//       controls), in UTF-8.
 //   read_window.exe front CLASS SECONDS
 //       waits until the window in front has the class CLASS ("#32770": a
 //       message box or the folder browser) and is enabled and visible, so
@@ -197,6 +201,44 @@ int WaitFront(const char* wanted, double seconds) {
     }
 }
 
+BOOL CALLBACK LongestStatic(HWND hwnd, LPARAM lp) {
+    auto* longest = reinterpret_cast<std::wstring*>(lp);
+    wchar_t name[32] = L"";
+    GetClassNameW(hwnd, name, 32);
+    if (lstrcmpiW(name, L"Static") != 0) return TRUE;
+    const int length = GetWindowTextLengthW(hwnd);
+    if (length <= 0 || static_cast<size_t>(length) <= longest->size()) return TRUE;
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
+    if (text.size() > longest->size()) *longest = text;
+    return TRUE;
+}
+
+int WaitMessage(double seconds) {
+    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
+    for (;;) {
+        HWND front = GetForegroundWindow();
+        char name[256] = "";
+        if (front) GetClassNameA(front, name, sizeof name);
+        if (front && std::strcmp(name, "#32770") == 0 && IsWindowEnabled(front) && IsWindowVisible(front)) {
+            std::wstring text;
+            EnumChildWindows(front, LongestStatic, reinterpret_cast<LPARAM>(&text));
+            BSTR b = SysAllocString(text.c_str());
+            const std::string utf8 = Utf8(b);
+            SysFreeString(b);
+            if (!text.empty()) {
+                std::printf("%s\n", utf8.c_str());
+                return 0;
+            }
+        }
+        if (GetTickCount64() > deadline) {
+            std::printf("in front: %s\n", front ? ClassAndTitle(front).c_str() : "nothing");
+            return 3;
+        }
+        Sleep(50);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,10 +253,12 @@ int main(int argc, char** argv) {
     } else if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "wait") == 0 &&
                (argc == 4 || std::strcmp(argv[4], "ready") == 0)) {
         result = Wait(std::atoi(argv[2]), std::atof(argv[3]), argc == 5);
+    } else if (argc == 3 && std::strcmp(argv[1], "message") == 0) {
+        result = WaitMessage(std::atof(argv[2]));
     } else if (argc == 4 && std::strcmp(argv[1], "front") == 0) {
         result = WaitFront(argv[2], std::atof(argv[3]));
     } else {
-        std::fprintf(stderr, "usage: read_window.exe [state | wait PAGE SECONDS [ready] | front CLASS SECONDS]\n");
+        std::fprintf(stderr, "usage: read_window.exe [state | wait PAGE SECONDS [ready] | message SECONDS | front CLASS SECONDS]\n");
     }
     std::fflush(stdout);
     CoUninitialize();
