@@ -110,6 +110,8 @@ check_winget() {
     expect_value "$(sed -n 's/^InstallerType: //p' "$installer")" exe "winget InstallerType"
     expect_value "$(sed -n 's/^ElevationRequirement: //p' "$installer")" elevatesSelf "winget ElevationRequirement"
     expect_value "$(sed -n 's/^  Silent: //p' "$installer")" /S "winget Silent"
+    # winget puts the path in unquoted: a path with a space must not split the switch.
+    expect_value "$(sed -n 's/^  Log: //p' "$installer")" '/LOG="<LOGPATH>"' "winget Log (quoted)"
     expect_value "$(sed -n 's/^    Custom: //p' "$installer")" /ALLUSERS "winget machine scope's switch"
     expect_value "$(sed -n 's/^  InstallerUrl: //p' "$installer" | sort -u)" "${HELAN_RELEASE_URL:-https://$site/download/$version/HelanSetup.exe}" "winget InstallerUrl"
 }
