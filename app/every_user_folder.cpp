@@ -9,6 +9,7 @@
 #include "removal/shell_folder_identity.h"
 #include "setup/every_user_folder.h"
 #include "win/file_identity.h"
+#include "win/special_folders.h"
 #include "win/system_info.h"
 
 namespace {
@@ -40,11 +41,24 @@ std::vector<std::wstring> ContainerFolders() {
     return folders;
 }
 
+// The nearest folder there is, as the program's copy's folder is judged; a
+// drive's root (which that check leaves out) by its own owner and access
+// list, as the folder that the installation's folders are made in.
+install::TrustJudgement JudgeNearest(const std::wstring& nearest) {
+    if (nearest.size() > 3) return install::CheckAdminOnly(nearest).judgement;
+    const std::vector<std::wstring> trusted = install::TrustedPrincipals(
+        install::ReadSecurityFacts(win::GetShellFolder(win::SpecialFolder::Windows)));
+    return install::JudgeObject(install::ReadSecurityFacts(nearest), trusted);
+}
+
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 }  // namespace
 
-std::optional<std::wstring> EveryUserFolderRefused(const std::wstring& folder) {
+std::optional<std::wstring> EveryUserFolderRefused(const std::wstring& typed) {
+    // Judged as Windows will open it: "..", "/" and doubled separators resolved.
+    const std::optional<std::wstring> full = install::IsNetworkOrDevice(typed) ? std::nullopt : win::FullPathOf(typed);
+    const std::wstring folder = full ? paths::WithFinalBackslash(*full) : typed;
     install::EveryUserFolderFacts facts;
     if (!install::IsNetworkOrDevice(folder)) facts.drive = DriveOf(folder);
     if (facts.drive == install::DriveKind::Fixed) {
@@ -75,7 +89,7 @@ std::optional<std::wstring> EveryUserFolderRefused(const std::wstring& folder) {
             for (const std::wstring& known : facts.refusedFolders)
                 if (paths::IsAtOrIn(paths::WithFinalBackslash(*longNames), paths::WithFinalBackslash(known)))
                     facts.nearestExistingIsRefused = true;
-        facts.trust = install::CheckAdminOnly(nearest).judgement;
+        facts.trust = JudgeNearest(nearest);
     }
     const install::EveryUserFolderRefusal refusal = install::JudgeEveryUserFolder(folder, facts);
     if (refusal == install::EveryUserFolderRefusal::None) return std::nullopt;
