@@ -124,7 +124,7 @@ m_in_apps() {
 m_expect "/i $M_OLD INSTALLFOLDER=C:\\Apps\\禾岚物流网" 0
 m_in_apps "1.0.0 in C:\\Apps" "$M_OLD_CODE"
 m_expect "/i $M_OLD REINSTALL=ALL REINSTALLMODE=amus" 0
-m_log_has '安装包记住的安装目录：C:\Apps\禾岚物流网\'
+m_log_has '安装包记住的安装目录：C:\Apps\禾岚物流网'
 m_in_apps "repaired without INSTALLFOLDER" "$M_OLD_CODE"
 startup="$(e2e_drive_c)/ProgramData/Microsoft/Windows/Start Menu/Programs/StartUp"
 for folder in 'C:\users\Public\planted' 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\StartUp' \
@@ -136,7 +136,7 @@ for folder in 'C:\users\Public\planted' 'C:\ProgramData\Microsoft\Windows\Start 
     [ ! -e "$startup/禾岚物流网.ico" ] || fail "the repair wrote the icon into the Startup folder"
 done
 m_expect "/i $M_NEW" 0
-m_log_has '安装包记住的安装目录：C:\Apps\禾岚物流网\'
+m_log_has '安装包记住的安装目录：C:\Apps\禾岚物流网'
 m_in_apps "1.0.1 over 1.0.0, without INSTALLFOLDER" "$M_NEW_CODE"
 m_expect "/x $M_NEW_CODE" 0
 m_clean "the remembered folder removed"
