@@ -28,6 +28,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,38 +72,85 @@ void LogLine(MSIHANDLE install, const std::wstring& line) {
     MsiCloseHandle(record);
 }
 
-// The program's log (UTF-8, with or without its byte-order mark) into the
-// package's, line by line; then it goes: the package's log keeps it, and the
-// folder it lay in is the package's to remove.
-void CopyLog(MSIHANDLE install, const std::wstring& path) {
+// A log of the program's (UTF-8, with or without its byte-order mark) as
+// lines; nothing when it cannot be opened.
+std::optional<std::vector<std::wstring>> ReadLog(const std::wstring& path) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        LogLine(install, L"没有日志 " + path + L"，错误 " + std::to_wstring(GetLastError()));
-        return;
-    }
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
     std::string bytes;
     char buffer[16384];
     DWORD read = 0;
     while (bytes.size() < (4u << 20) && ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
         bytes.append(buffer, read);
     CloseHandle(file);
-    DeleteFileW(path.c_str());
     if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
     std::wstring text(bytes.size(), L'\0');
     int length = bytes.empty() ? 0
                                : MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
                                                      text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<size_t>(length > 0 ? length : 0));
+    std::vector<std::wstring> lines;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find(L'\n', start);
         if (end == std::wstring::npos) end = text.size();
         std::wstring line = text.substr(start, end - start);
         if (!line.empty() && line.back() == L'\r') line.pop_back();
-        LogLine(install, line);
+        lines.push_back(std::move(line));
         start = end + 1;
     }
+    return lines;
+}
+
+// Where the program writes its log when it takes no /LOG= (win/log.cpp):
+// as LocalSystem the Windows folder's Logs, else the temporary folder.
+std::wstring DefaultLogPath() {
+    bool system = false;
+    HANDLE token = nullptr;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        alignas(TOKEN_USER) BYTE buffer[256];
+        DWORD size = 0;
+        if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size))
+            system = IsWellKnownSid(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, WinLocalSystemSid) != FALSE;
+        CloseHandle(token);
+    }
+    wchar_t folder[MAX_PATH];
+    if (system) {
+        const UINT length = GetSystemWindowsDirectoryW(folder, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) return std::wstring();
+        return std::wstring(folder, length) + L"\\Logs\\HelanSetup.log";
+    }
+    const DWORD length = GetTempPathW(MAX_PATH, folder);
+    if (length == 0 || length >= MAX_PATH) return std::wstring();
+    return std::wstring(folder, length) + L"HelanSetup.log";
+}
+
+// The program's log into the package's, line by line; then it goes: the
+// package's log keeps it, and the folder it lay in is the package's to
+// remove. A command line the program refused writes no /LOG= file: its
+// reason is in the default log, from the run's first line (the one before
+// the line that names this run's log) on.
+void CopyLog(MSIHANDLE install, const std::wstring& path) {
+    if (std::optional<std::vector<std::wstring>> lines = ReadLog(path)) {
+        DeleteFileW(path.c_str());
+        for (const std::wstring& line : *lines) LogLine(install, line);
+        return;
+    }
+    LogLine(install, L"没有日志 " + path + L"，错误 " + std::to_wstring(GetLastError()));
+    const std::wstring fallback = DefaultLogPath();
+    std::optional<std::vector<std::wstring>> lines = fallback.empty() ? std::nullopt : ReadLog(fallback);
+    if (!lines) return;
+    const std::wstring named = L"\"/LOG=" + path + L"\"";
+    size_t first = lines->size();
+    for (size_t i = lines->size(); i-- > 0;)
+        if ((*lines)[i].find(named) != std::wstring::npos) {
+            first = i > 0 ? i - 1 : i;
+            break;
+        }
+    if (first == lines->size()) return;
+    LogLine(install, L"HelanSetup.exe 的默认日志 " + fallback + L" 中的这次运行：");
+    for (size_t i = first; i < lines->size(); ++i) LogLine(install, (*lines)[i]);
 }
 
 UINT Fail(MSIHANDLE install, const std::wstring& why) {
@@ -159,7 +207,10 @@ bool NamesRunningProcess(const std::wstring& mark) {
 // the package's, and gives its exit code; nothing when it did not start.
 std::optional<DWORD> RunProgram(MSIHANDLE install, const std::wstring& program, const std::wstring& switches,
                                 const std::wstring& folder, const std::wstring& logFolder) {
-    CreateDirectoryW(logFolder.c_str(), nullptr);
+    // The package's folder holds the log; made for it when it has gone (the
+    // program's copy removes a package whose file was deleted), and removed
+    // again.
+    const bool madeFolder = CreateDirectoryW(logFolder.c_str(), nullptr) != 0;
     const std::wstring log = logFolder + kLogName;
     // /D= comes last and unquoted, as the program reads it.
     std::wstring commandLine = L"\"" + program + L"\" " + switches + L" \"/LOG=" + log + L"\"";
@@ -172,6 +223,7 @@ std::optional<DWORD> RunProgram(MSIHANDLE install, const std::wstring& program, 
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
                         nullptr, nullptr, &startup, &process)) {
         LogLine(install, L"无法启动 " + program + L"，错误 " + std::to_wstring(GetLastError()));
+        if (madeFolder) RemoveDirectoryW(logFolder.c_str());
         return std::nullopt;
     }
     CloseHandle(process.hThread);
@@ -180,6 +232,7 @@ std::optional<DWORD> RunProgram(MSIHANDLE install, const std::wstring& program, 
     GetExitCodeProcess(process.hProcess, &exitCode);
     CloseHandle(process.hProcess);
     CopyLog(install, log);
+    if (madeFolder) RemoveDirectoryW(logFolder.c_str());
     LogLine(install, L"HelanSetup.exe 的退出代码：" + std::to_wstring(exitCode));
     return exitCode;
 }
@@ -215,33 +268,47 @@ std::optional<ActionData> ReadActionData(MSIHANDLE install) {
     return action;
 }
 
-// The package's removal, from what is installed: the program's removal runs
-// while its installation for every user is there (the entry or the record),
-// unless the program's own removal runs and removes this package (it marked
-// the entry with its process). The program is the package's file, else the
-// program's copy that Apps & features starts.
-UINT RunRemoval(MSIHANDLE install, const ActionData& action) {
+// Whether the program's installation for every user is there (its entry or
+// its record), and which program removes it: the package's file, else the
+// program's copy that Apps & features starts. Nothing when none is there
+// (the log says which).
+enum class Installation { Gone, NoProgram, There };
+
+Installation FindInstallation(MSIHANDLE install, const ActionData& action, std::wstring* program, bool* entry) {
     const std::wstring windows = WindowsFolder();
     const std::wstring copyFolder = windows.empty() ? std::wstring() : windows + kCopyFolder;
-    bool entry = false;
-    const std::optional<std::wstring> mark = EntryText(kRemovalRunValue, &entry);
+    EntryText(L"UninstallString", entry);
     const bool record = !copyFolder.empty() && IsFile(copyFolder + kRecordFile);
-    if (mark && NamesRunningProcess(*mark)) {
+    if (!*entry && !record) {
+        LogLine(install, L"没有为所有用户的安装（没有“应用和功能”的条目，也没有安装记录）：不运行 HelanSetup.exe");
+        return Installation::Gone;
+    }
+    LogLine(install, std::wstring(L"为所有用户的安装还在（条目：") + (*entry ? L"有" : L"无") + L"，记录：" +
+                         (record ? L"有" : L"无") + L"）");
+    *program = action.program;
+    if (IsFile(*program)) return Installation::There;
+    LogLine(install, L"安装包的程序文件不在：" + *program + L"，改用卸载程序副本");
+    *program = copyFolder + kProgramFile;
+    if (!copyFolder.empty() && IsFile(*program)) return Installation::There;
+    LogLine(install, L"卸载程序副本也不在：" + *program);
+    return Installation::NoProgram;
+}
+
+// The package's removal, from what is installed: the program's removal runs
+// while its installation for every user is there, unless the program's own
+// removal runs and removes this package (it marked the entry with its
+// process, which still runs). No property decides it.
+UINT RunRemoval(MSIHANDLE install, const ActionData& action) {
+    bool entry = false;
+    if (const std::optional<std::wstring> mark = EntryText(kRemovalRunValue, &entry); mark && NamesRunningProcess(*mark)) {
         LogLine(install, L"HelanSetup.exe 的删除正在运行（进程 " + *mark + L"），由它删除安装；这里只删除安装包");
         return ERROR_SUCCESS;
     }
-    if (!entry && !record) {
-        LogLine(install, L"没有为所有用户的安装（没有“应用和功能”的条目，也没有安装记录）：不运行 HelanSetup.exe，只删除安装包");
-        return ERROR_SUCCESS;
-    }
-    LogLine(install, std::wstring(L"为所有用户的安装还在（条目：") + (entry ? L"有" : L"无") + L"，记录：" +
-                         (record ? L"有" : L"无") + L"），运行它的删除");
-    std::wstring program = action.program;
-    if (!IsFile(program)) {
-        LogLine(install, L"安装包的程序文件不在：" + program + L"，改用卸载程序副本");
-        program = copyFolder + kProgramFile;
-        if (copyFolder.empty() || !IsFile(program))
-            return Fail(install, L"卸载程序副本也不在：" + program + L"；修复安装包（它放回程序文件）后再删除");
+    std::wstring program;
+    switch (FindInstallation(install, action, &program, &entry)) {
+        case Installation::Gone: return ERROR_SUCCESS;
+        case Installation::NoProgram: return Fail(install, L"无法删除安装：修复安装包（它放回程序文件）后再删除");
+        case Installation::There: break;
     }
     const std::optional<DWORD> exitCode = RunProgram(install, program, action.switches, action.folder, action.programFolder);
     return exitCode ? ResultOf(*exitCode) : ERROR_INSTALL_FAILURE;
@@ -311,6 +378,9 @@ extern "C" __declspec(dllexport) UINT __stdcall UndoHelanSetup(MSIHANDLE install
     const std::optional<ActionData> action = ReadActionData(install);
     if (!action) return ERROR_SUCCESS;
     LogLine(install, L"安装包未能完成，撤销 HelanSetup.exe 的安装");
-    RunProgram(install, action->program, action->switches, action->folder, action->programFolder);
+    std::wstring program;
+    bool entry = false;
+    if (FindInstallation(install, *action, &program, &entry) == Installation::There)
+        RunProgram(install, program, action->switches, action->folder, action->programFolder);
     return ERROR_SUCCESS;
 }
