@@ -206,10 +206,11 @@ m_variant() {
 }
 # What makes a package another one: its own folder and component, none of
 # our actions, no remembered folder.
-M_OTHER_PARTS=(
-    "DELETE FROM \`InstallExecuteSequence\` WHERE \`Action\`='ChooseHelanFolder' OR \`Action\`='SetHelanInstall' OR \`Action\`='HelanInstall' OR \`Action\`='SetUndoHelanInstall' OR \`Action\`='UndoHelanInstall' OR \`Action\`='SetHelanRemove' OR \`Action\`='HelanRemove'"
-    "DELETE FROM \`Registry\` WHERE \`Registry\`='RememberFolder'"
-)
+# (One action a query: msibuild's WHERE does not take OR chains as written.)
+M_OTHER_PARTS=("DELETE FROM \`Registry\` WHERE \`Registry\`='RememberFolder'")
+for action in ChooseHelanFolder SetHelanInstall HelanInstall SetUndoHelanInstall UndoHelanInstall SetHelanRemove HelanRemove; do
+    M_OTHER_PARTS+=("DELETE FROM \`InstallExecuteSequence\` WHERE \`Action\`='$action'")
+done
 m_other_parts() { # NAME GUID
     echo "UPDATE \`Directory\` SET \`DefaultDir\`='$1' WHERE \`Directory\`='SETUPFOLDER'"
     echo "UPDATE \`Component\` SET \`ComponentId\`='{$2}' WHERE \`Component\`='SetupProgram'"
@@ -241,6 +242,12 @@ m_variant helan-1.0.1.msi bystander.msi "${M_OTHER_PARTS[@]}" "${parts[@]}" \
     "UPDATE \`Property\` SET \`Value\`='$M_BYSTANDER_CODE' WHERE \`Property\`='ProductCode'" \
     "UPDATE \`Property\` SET \`Value\`='{2F8D4A63-1C7E-4B95-A0D2-6E3B9C8F1A74}' WHERE \`Property\`='UpgradeCode'" \
     "DELETE FROM \`Upgrade\`"
+for variant in foreign peruser bystander; do
+    check_eq "$(msiinfo export "$(e2e_drive_c)/$variant.msi" InstallExecuteSequence | tr -d '\r' | cut -f1 | grep -c 'Helan')" 0 \
+        "our actions in $variant.msi"
+    msiinfo export "$(e2e_drive_c)/$variant.msi" InstallExecuteSequence | grep -q '^PublishProduct' ||
+        fail "$variant.msi lost its standard actions"
+done
 m_expect '/i C:\foreign.msi' 0
 m_expect '/i C:\peruser.msi ALLUSERS=""' 0
 m_expect '/i C:\bystander.msi' 0
