@@ -57,6 +57,7 @@ install::Outcome WindowsWizardSystem::Install(install::InstallKind kind, const s
     if (kind == install::InstallKind::Custom && session.places.allUsers)
         if (std::optional<std::wstring> folder = install::CustomInstallFolder(typedFolder))
             if (std::optional<std::wstring> refused = EveryUserFolderRefused(*folder)) {
+                win::Log(L"自定义安装，输入的目录：" + typedFolder);
                 win::Log(L"自定义安装：" + *refused);
                 install::Outcome outcome;
                 outcome.refusal = install::Outcome::Refusal::NotForEveryUser;

@@ -213,6 +213,7 @@ set(HELAN_E2E_TESTS
     keyboard_enter_left_down
     page_recognition
     install_custom_bad_folders
+    install_custom_every_user
     install_custom_folders
     install_custom_refused
     install_no_browser

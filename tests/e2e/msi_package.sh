@@ -253,12 +253,15 @@ m_expect '/i C:\peruser.msi ALLUSERS=""' 0
 m_expect '/i C:\bystander.msi' 0
 # A value under our UpgradeCode that names the bystander (only an
 # administrator could write it, and any program running as one).
-"${HELAN_WINE_CMD[@]}" reg add \
-    "HKLM\\Software\\Classes\\Installer\\UpgradeCodes\\$(m_packed "$(helan_msi_upgrade_code)")" \
-    /v "$(m_packed "$M_BYSTANDER_CODE")" /t REG_SZ /d '' /f >/dev/null || fail "forging the UpgradeCodes value"
+for key in 'Software\\Classes\\Installer' 'Software\\Microsoft\\Windows\\CurrentVersion\\Installer'; do
+    "${HELAN_WINE_CMD[@]}" reg add "HKLM\\$key\\UpgradeCodes\\$(m_packed "$(helan_msi_upgrade_code)")" \
+        /v "$(m_packed "$M_BYSTANDER_CODE")" /t REG_SZ /d '' /f >/dev/null || fail "forging the UpgradeCodes value"
+done
 e2e_expect_exit '/UNINSTALL /S' 0
-u_log | grep -F "Windows Installer 产品 $M_FOREIGN_CODE" | grep -q '不删除' || fail "the log does not leave the foreign package: $(u_log | grep 'Windows Installer')"
-u_log | grep -q '不删除' || fail "the log does not say what it left alone"
+for code in "$M_FOREIGN_CODE" "$M_NEW_CODE" "$M_BYSTANDER_CODE"; do
+    u_log | grep -F "Windows Installer 产品 $code" | grep -q '不删除' ||
+        fail "the log does not leave $code alone: $(u_log | grep 'Windows Installer')"
+done
 u_log | grep -F 'Windows Installer 产品' | sed 's/^/  | /'
 u_log | grep -q 'msiexec.exe" /x' && fail "a package was removed: $(u_log | grep 'msiexec.exe" /x')"
 m_still_there "$M_FOREIGN_CODE" "another vendor's package with our UpgradeCode"
@@ -271,6 +274,8 @@ m_expect "/i $M_NEW" 0
 cache=$(find "$(e2e_drive_c)/windows/Installer" -maxdepth 1 -name '*.msi')
 [ -n "$cache" ] || fail "no cached package in C:\\windows\\Installer"
 rm -f $cache
+# and the package file it came from, which Windows Installer would use instead
+mv "$(e2e_drive_c)/helan-1.0.1.msi" "$(e2e_drive_c)/helan-1.0.1.msi.away"
 M_COPY_WIN='C:\windows\禾岚物流网\Uninstall\AllUsers\HelanSetup.exe'
 for program in "$U_SETUP_WIN" "$M_COPY_WIN"; do
     U_SETUP_WIN=$program e2e_expect_exit '/UNINSTALL /S' 1603
@@ -281,6 +286,7 @@ for program in "$U_SETUP_WIN" "$M_COPY_WIN"; do
 done
 # A repair from the package file caches it again; the entry's removal then
 # takes everything.
+mv "$(e2e_drive_c)/helan-1.0.1.msi.away" "$(e2e_drive_c)/helan-1.0.1.msi"
 m_expect "/i $M_NEW REINSTALL=ALL REINSTALLMODE=vamus" 0
 U_SETUP_WIN=$M_COPY_WIN e2e_expect_exit '/UNINSTALL /S' 0
 af_wait_gone "$U_QUICK"
