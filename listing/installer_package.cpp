@@ -73,7 +73,7 @@ public:
         GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
         const unsigned long long time = (static_cast<unsigned long long>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
         const std::wstring value = text::Concat(text::FromInt(static_cast<long long>(GetCurrentProcessId())), L":",
-                                                std::to_wstring(time));
+                                                text::FromInt(static_cast<long long>(time)));
         const LSTATUS status = RegSetValueExW(key_.get(), kRemovalRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                                               static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
         win::Log(text::Concat(L"所有用户的条目标明本次删除（", value, L"）：", status == ERROR_SUCCESS ? L"是" : L"否"));

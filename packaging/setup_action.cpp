@@ -287,11 +287,24 @@ Installation FindInstallation(MSIHANDLE install, const ActionData& action, std::
                          (record ? L"有" : L"无") + L"）");
     *program = action.program;
     if (IsFile(*program)) return Installation::There;
-    LogLine(install, L"安装包的程序文件不在：" + *program + L"，改用卸载程序副本");
-    *program = copyFolder + kProgramFile;
-    if (!copyFolder.empty() && IsFile(*program)) return Installation::There;
-    LogLine(install, L"卸载程序副本也不在：" + *program);
-    return Installation::NoProgram;
+    // The program's copy is put back in its place (run where it is, the copy
+    // would remove in two phases, the second of which goes on writing the
+    // log after this action has read it); Windows Installer then removes it
+    // as the package's file.
+    const std::wstring copy = copyFolder + kProgramFile;
+    if (copyFolder.empty() || !IsFile(copy)) {
+        LogLine(install, L"安装包的程序文件不在：" + *program + L"，卸载程序副本也不在：" + copy);
+        return Installation::NoProgram;
+    }
+    CreateDirectoryW(action.programFolder.c_str(), nullptr);
+    if (CopyFileW(copy.c_str(), program->c_str(), TRUE)) {
+        LogLine(install, L"安装包的程序文件不在：" + *program + L"，用卸载程序副本 " + copy + L" 代替");
+        return Installation::There;
+    }
+    LogLine(install, L"安装包的程序文件不在：" + *program + L"，无法复制卸载程序副本（错误 " +
+                         std::to_wstring(GetLastError()) + L"），直接运行它");
+    *program = copy;
+    return Installation::There;
 }
 
 // The package's removal, from what is installed: the program's removal runs
