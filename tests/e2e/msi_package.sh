@@ -328,7 +328,7 @@ m_clean "while the wizard ran"
 echo "== a full drive"
 tiny="$E2E_OUT/tiny"
 mkdir -p "$tiny"
-if ! mount -t tmpfs -o size=16k,mode=0777 helan-e2e-msi-tiny "$tiny" 2>/dev/null; then
+if ! mount -t tmpfs -o size=16k,mode=0755 helan-e2e-msi-tiny "$tiny" 2>/dev/null; then
     echo "SKIPPED: the full drive (cannot mount a tmpfs here: not root?); everything above passed"
     exit 77
 fi

@@ -89,6 +89,20 @@ C:\Apps\..\users\Public\Documents\x|为所有用户安装的目录不能是系�
 C:\Program Files|为所有用户安装的目录不能是系统或用户的文件夹
 \\server\share\x|为所有用户安装的目录不能是网络路径或设备路径
 CASES
+# A folder everyone may change (Wine gives a Unix folder of mode 0777 an
+# access list that lets Everyone write) is refused for every user, by the
+# nearest folder there is; once only its owner may change it, it is taken.
+writable="$(e2e_drive_c)/Writable"
+mkdir -p "$writable"
+chmod 0777 "$writable"
+e2e_expect_exit '/S /ALLUSERS /D=C:\Writable\Helan' 1603
+u_log | grep -qF '为所有用户安装的目录必须只有管理员能更改，C:\Writable\ 可由 S-1-1-0 更改' ||
+    fail "the log does not say who may change C:\\Writable: $(u_log | grep 静默安装)"
+[ ! -e "$writable/Helan" ] || fail "the refused folder was made in C:\\Writable"
+chmod 0755 "$writable"
+e2e_expect_exit '/S /ALLUSERS /D=C:\Writable\Helan' 0
+u_remove_all
+rmdir "$writable"
 # The same folder for the user alone is the user's to choose.
 e2e_expect_exit '/S /D=C:\users\Public\planted' 0
 u_remove_all
