@@ -92,7 +92,7 @@ check_msi() {
 
 # check_msi_tables MSI EXE: what Windows Installer's rules ask of the tables.
 check_msi_tables() {
-    local table row
+    local id name file_version language action type
     # Empty columns kept: each row's tabs turned into a unit separator for reading.
     table() { msiinfo export "$1" "$2" | tr -d '\r' | tail -n +4; }
     fields() { table "$1" "$2" | sed 's/\t/\x1f/g'; }
@@ -102,12 +102,12 @@ check_msi_tables() {
         [[ $name == *'|'* || $name =~ ^[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?$ || $name == . || $name == SourceDir ]] &&
             ok "MSI directory $id: $name" || fail "MSI directory $id has no short name: $name"
     done < <(fields "$1" Directory)
-    while IFS=$'\x1f' read -r id _ name _ version language _; do
+    while IFS=$'\x1f' read -r id _ name _ file_version language _; do
         [[ $name =~ ^[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?\| ]] && ok "MSI file $id: $name" ||
             fail "MSI file $id has no short name: $name"
         # A versioned file carries its version (and no hash: MsiFileHash is
         # for unversioned files).
-        [ "$id" != HelanSetupExe ] || expect_value "$version" "$(helan_msi_file_version "$2")" "MSI File version of HelanSetup.exe"
+        [ "$id" != HelanSetupExe ] || expect_value "$file_version" "$(helan_msi_file_version "$2")" "MSI File version of HelanSetup.exe"
         [ "$id" != HelanSetupExe ] || expect_value "$language" 2052 "MSI File language of HelanSetup.exe"
     done < <(fields "$1" File)
     expect_value "$(table "$1" MsiFileHash | grep -c '^HelanSetupExe' || true)" 0 "MSI hashes of versioned files"
