@@ -140,6 +140,18 @@ m_log_has '安装包记住的安装目录：C:\Apps\禾岚物流网'
 m_in_apps "1.0.1 over 1.0.0, without INSTALLFOLDER" "$M_NEW_CODE"
 m_expect "/x $M_NEW_CODE" 0
 m_clean "the remembered folder removed"
+# A package of an earlier release remembers nothing (no Registry row): the
+# upgrade takes the folder the program's entry names.
+cp "$(e2e_drive_c)/helan-1.0.0.msi" "$(e2e_drive_c)/forgetful-1.0.0.msi"
+msibuild "$(e2e_drive_c)/forgetful-1.0.0.msi" -q "DELETE FROM \`Registry\` WHERE \`Registry\`='RememberFolder'" ||
+    fail "making the package that remembers nothing"
+m_expect "/i C:\\forgetful-1.0.0.msi INSTALLFOLDER=C:\\Apps\\禾岚物流网" 0
+m_in_apps "1.0.0 that remembers nothing, in C:\\Apps" "$M_OLD_CODE"
+m_expect "/i $M_NEW" 0
+m_log_has '安装包没有记住安装目录，沿用“应用和功能”条目的：C:\Apps\禾岚物流网\'
+m_in_apps "1.0.1 over the 1.0.0 that remembers nothing" "$M_NEW_CODE"
+m_expect "/x $M_NEW_CODE" 0
+m_clean "the upgrade from a package that remembers nothing, removed"
 
 echo "== removed from the entry in Apps & features"
 m_expect "/i $M_NEW" 0
