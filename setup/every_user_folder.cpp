@@ -32,9 +32,13 @@ std::wstring EveryUserFolderReason(EveryUserFolderRefusal refusal, const EveryUs
         case EveryUserFolderRefusal::ShellFolder:
             return L"为所有用户安装的目录不能是系统或用户的文件夹（启动、桌面、文档、公用等）或其中的目录，拒绝";
         case EveryUserFolderRefusal::OthersCanWrite:
-            return text::Concat(L"为所有用户安装的目录必须只有管理员能更改，",
-                                facts.nearestExisting.empty() ? L"（无法判断）" : facts.nearestExisting.c_str(),
-                                facts.trust.who.empty() ? L"" : L" 可由 ", facts.trust.who, L" 更改，拒绝");
+            // Who may change it, when one entry says so; else why it could not be judged.
+            if (!facts.trust.who.empty())
+                return text::Concat(L"为所有用户安装的目录必须只有管理员能更改，", facts.nearestExisting, L" 可由 ",
+                                    facts.trust.who, L" 更改，拒绝");
+            return text::Concat(L"为所有用户安装的目录必须只有管理员能更改，无法确认 ",
+                                facts.nearestExisting.empty() ? L"它" : facts.nearestExisting.c_str(),
+                                L" 只有管理员能更改（链接、网络路径、没有访问控制列表或无法读取），拒绝");
     }
     return L"";
 }

@@ -102,6 +102,13 @@ TEST(EveryUserFolder, TheReasonNamesWhoCanWrite) {
     const std::wstring reason = install::EveryUserFolderReason(EveryUserFolderRefusal::OthersCanWrite, facts);
     EXPECT_NE(reason.find(L"C:\\Apps\\"), std::wstring::npos);
     EXPECT_NE(reason.find(L"S-1-5-11"), std::wstring::npos);
+    // Nobody named (a link, no access list, unreadable): the folder and why.
+    for (TrustVerdict verdict : {TrustVerdict::NotLocal, TrustVerdict::NoAccessList, TrustVerdict::Unreadable}) {
+        facts.trust = {verdict, L""};
+        const std::wstring unnamed = install::EveryUserFolderReason(EveryUserFolderRefusal::OthersCanWrite, facts);
+        EXPECT_NE(unnamed.find(L"无法确认 C:\\Apps\\ 只有管理员能更改"), std::wstring::npos);
+        EXPECT_EQ(unnamed.find(L"可由"), std::wstring::npos);
+    }
 }
 
 }  // namespace

@@ -103,6 +103,15 @@ chmod 0755 "$writable"
 e2e_expect_exit '/S /ALLUSERS /D=C:\Writable\Helan' 0
 u_remove_all
 rmdir "$writable"
+# A link planted on the way to a shell folder is judged by what it leads to.
+mkdir -p "$(e2e_drive_c)/Apps"
+ln -sfn "$(e2e_drive_c)/users/Public" "$(e2e_drive_c)/Apps/link"
+e2e_expect_exit '/S /ALLUSERS /D=C:\Apps\link\x' 1603
+u_log | grep -qF '为所有用户安装的目录不能是系统或用户的文件夹' ||
+    fail "the log does not refuse the link to C:\\users\\Public: $(u_log | grep 静默安装)"
+[ ! -e "$(e2e_drive_c)/users/Public/x" ] || fail "the folder was made through the link"
+rm "$(e2e_drive_c)/Apps/link"
+rmdir "$(e2e_drive_c)/Apps"
 # The same folder for the user alone is the user's to choose.
 e2e_expect_exit '/S /D=C:\users\Public\planted' 0
 u_remove_all
