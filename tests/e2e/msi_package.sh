@@ -91,6 +91,8 @@ m_clean() {
     check_eq "$(m_packages)" "" "$1: packages registered"
     [ ! -e "$M_PAYLOAD" ] || fail "$1: $M_PAYLOAD is still there: $(ls -A "$M_PAYLOAD")"
     [ ! -e "$(e2e_drive_c)/Apps" ] || fail "$1: C:\\Apps is still there"
+    ! "${HELAN_WINE_CMD[@]}" reg query 'HKLM\Software\Wow6432Node\HelanSetup.msi' >/dev/null 2>&1 ||
+        fail "$1: the package's remembered folder is still in the registry"
     echo "ok: $1: nothing left"
 }
 
