@@ -83,6 +83,7 @@ private:
         if (name == L"startmenu") return &result_.startMenu;
         if (name == L"uninstall") return &result_.uninstall;
         if (name == L"msi") return &result_.fromPackage;
+        if (name == L"norestart") return &result_.noRestart;
         if (name == L"?" || name == L"help") return &result_.help;
         return nullptr;
     }
@@ -134,15 +135,16 @@ CommandLine ParseCommandLine(std::wstring_view arguments) {
 std::wstring UsageText() {
     // Read in a message box with a proportional font: no columns, one
     // switch a paragraph.
-    return L"安装：HelanSetup.exe [/S] [/ALLUSERS] [/STARTMENU] [/LOG=文件] [/D=安装目录]\r\n"
-           L"删除：HelanSetup.exe /UNINSTALL [/S] [/LOG=文件] [/D=安装目录]\r\n"
+    return L"安装：HelanSetup.exe [/S] [/ALLUSERS] [/STARTMENU] [/NORESTART] [/LOG=文件] [/D=安装目录]\r\n"
+           L"删除：HelanSetup.exe /UNINSTALL [/S] [/NORESTART] [/LOG=文件] [/D=安装目录]\r\n"
            L"\r\n"
            L"/S：静默安装，不显示任何窗口；不带 /D= 时为快速安装。也可写作 /SILENT、/VERYSILENT、/quiet。\r\n"
            L"/D=目录：自定义安装目录，须是完整路径，不加引号，放在最后，可含空格。\r\n"
            L"/ALLUSERS：快捷方式放在所有用户的桌面；以 SYSTEM 账户运行时自动如此。\r\n"
            L"/STARTMENU：另在开始菜单建立“禾岚物流网”文件夹，含同样两个快捷方式。\r\n"
-           L"/LOG=文件：日志写到该文件，而不是 %TEMP%\\HelanSetup.log。\r\n"
+           L"/LOG=文件：日志写到该文件，而不是 %TEMP%\\HelanSetup.log；路径含空格时加引号（\"/LOG=C:\\日志 目录\\a.log\"）。命令行有误时不写该文件。\r\n"
            L"/UNINSTALL：删除安装所建立的快捷方式、开始菜单文件夹和图标文件。\r\n"
+           L"/NORESTART：可以给出，不起作用：本程序从不重新启动 Windows。\r\n"
            L"/? 或 /HELP：显示本说明。\r\n"
            L"\r\n"
            L"退出代码：0 成功，87 参数错误，1602 用户取消，1603 安装或删除失败，1618 另一个安装程序正在运行。";

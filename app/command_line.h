@@ -8,6 +8,7 @@
 //   /STARTMENU                           also a Start-menu folder
 //   /LOG=<file>                          the log there
 //   /UNINSTALL                           remove what an installation made
+//   /NORESTART                           taken and ignored: the program never restarts Windows
 //   /? or /HELP                          the usage
 //
 // Switch names ignore ASCII case. A switch given twice counts once; of two
@@ -23,6 +24,8 @@ struct CommandLine {
     bool allUsers = false;
     bool startMenu = false;
     bool help = false;
+    // /NORESTART, which deployment templates add: nothing to do.
+    bool noRestart = false;
     // /MSI: given by HelanSetup.msi to the program it runs, whose removal
     // then leaves the package's registration to Windows Installer.
     bool fromPackage = false;

@@ -47,7 +47,10 @@ int InstallExitCode(const install::Outcome& outcome, bool startMenu, std::wstrin
         case Shortfall::NotStarted:
             *why = text::Concat(L"安装目录", install::RefusalText(outcome.refusal), L"：", outcome.folder,
                                 L"，什么也没有写入");
-            return outcome.refusal == install::Outcome::Refusal::NotMade ? kExitFailure : kExitInvalidParameter;
+            return outcome.refusal == install::Outcome::Refusal::NotMade ||
+                           outcome.refusal == install::Outcome::Refusal::NotForEveryUser
+                       ? kExitFailure
+                       : kExitInvalidParameter;
         case Shortfall::Folder:
             *why = L"无法创建安装目录 " + outcome.folder;
             return kExitFailure;

@@ -28,6 +28,8 @@ namespace {
 // How long the removal's second phase waits for the first to be gone
 // before it leaves the installed copy to the next start of Windows.
 constexpr DWORD kFirstPhaseWait = 30000;
+// How the package stands in the list of what could not be removed.
+constexpr wchar_t kPackageItem[] = L"Windows Installer 安装包（HelanSetup.msi）";
 
 // Removal's /D= passes the installation's checks, made whole as Windows
 // would open it; nothing when it is refused.
@@ -78,11 +80,21 @@ bool ConfirmRemoval(const CommandLine& commandLine) {
     return false;
 }
 
-// Removes the installation in this process; the entries go when nothing
-// failed. The copies and records are the caller's to remove.
-int RemoveHere(const std::wstring& folder, install::Removal* removal, const install::ShellFolders& shellFolders) {
+// Removes the installation in this process, then (unless the package runs
+// this removal) the packages of ours; the entries go when nothing failed.
+// The copies and records are the caller's to remove, on success only: until
+// the package has gone, the entry, the copy and the record stay, so that
+// Apps & features can run the removal again.
+int RemoveHere(const CommandLine& commandLine, const std::wstring& folder, install::Removal* removal,
+               const install::ShellFolders& shellFolders) {
     *removal = install::RemoveInstallation(folder, shellFolders);
-    if (removal->failed.empty()) install::RemoveEntries(*removal);
+    if (!removal->failed.empty()) return kExitFailure;
+    if (!commandLine.fromPackage && !install::RemoveInstallerPackages()) {
+        win::Log(L"Windows Installer 安装包未能删除：“应用和功能”中的条目、卸载程序副本和记录保留，以便再次删除");
+        removal->failed.push_back(kPackageItem);
+        return kExitFailure;
+    }
+    install::RemoveEntries(*removal);
     return removal->failed.empty() ? kExitSuccess : kExitFailure;
 }
 
@@ -105,7 +117,7 @@ int RunSecondPhase(const CommandLine& commandLine, const std::wstring& folder) {
     const install::ShellFolders shellFolders = install::ShellFolders::Collect();
     install::Removal removal;
     const bool confirmed = ConfirmRemoval(commandLine);
-    const int exitCode = confirmed ? RemoveHere(folder, &removal, shellFolders) : kExitUserCancelled;
+    const int exitCode = confirmed ? RemoveHere(commandLine, folder, &removal, shellFolders) : kExitUserCancelled;
     // The installed copy can go only once the first phase has ended, which
     // it does on the report: the summary names what went until then.
     if (confirmed) TellRemoval(commandLine, removal, exitCode, exitCode == kExitSuccess);
@@ -117,9 +129,6 @@ int RunSecondPhase(const CommandLine& commandLine, const std::wstring& folder) {
         after.records = std::move(removal.records);
         install::RemoveCopiesAndRecords(after, shellFolders);
         win::Log(L"随后删除：" + install::RemovedCountText(after.removed, after.failed.size()));
-        // The first phase has reported already: the package's removal is
-        // in the log only.
-        if (!commandLine.fromPackage) install::RemoveInstallerPackages();
     }
     win::Log(text::Concat(L"临时副本重启后删除：", win::YesNo(install::ScheduleOwnDeletion())));
     return exitCode;
@@ -162,15 +171,10 @@ int RunRemoval(const CommandLine& commandLine) {
     if (!ConfirmRemoval(commandLine)) return kExitUserCancelled;
     const install::ShellFolders shellFolders = install::ShellFolders::Collect();
     install::Removal removal;
-    int exitCode = RemoveHere(*folder, &removal, shellFolders);
-    if (exitCode == kExitSuccess) {
-        // Run from the installed copy (no temporary copy could start), its
-        // own file is left to the next start of Windows.
-        install::RemoveCopiesAndRecords(removal, shellFolders);
-        // Last, once nothing of the installation is left: the package's own
-        // removal runs this program again and must find nothing to do.
-        if (!commandLine.fromPackage && !install::RemoveInstallerPackages()) exitCode = kExitFailure;
-    }
+    const int exitCode = RemoveHere(commandLine, *folder, &removal, shellFolders);
+    // Run from the installed copy (no temporary copy could start), its own
+    // file is left to the next start of Windows.
+    if (exitCode == kExitSuccess) install::RemoveCopiesAndRecords(removal, shellFolders);
     TellRemoval(commandLine, removal, exitCode);
     return exitCode;
 }

@@ -177,8 +177,13 @@ int RunProgram(HINSTANCE instance, int showCommand) {
     // A removal's second phase goes on with the first one's log; anything
     // else that says it is one starts its own, and ends there.
     const bool secondPhase = IsGenuineSecondPhase(commandLine);
-    win::OpenProgramLog(logPath, secondPhase);
+    // A command line the program refuses names no file it may write: the
+    // refusal goes to the default log ("/LOG=C:\log dir\x.log" unquoted is
+    // the file "C:\log" and a stray word).
+    const bool refused = !commandLine.error.empty();
+    win::OpenProgramLog(refused ? std::wstring() : logPath, secondPhase);
     LogStart(rawCommandLine, ole.result(), session);
+    if (refused && !logPath.empty()) win::Log(L"命令行有误，不写 /LOG= 的文件：" + logPath);
     if (!commandLine.removalCopy.empty() && !secondPhase) {
         win::Log(L"/REMOVALCOPY=：不是已安装的卸载程序副本为本程序启动的删除第二阶段，什么也不做，退出代码 87");
         session.exitCode = kExitInvalidParameter;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/every_user_folder.h"
 #include "app/install_listing.h"
 #include "app/install_report.h"
 #include "app/message.h"
@@ -36,6 +37,13 @@ int RunSilentInstallation(Session& session) {
     SilentProgress progress(session.places.allUsers);
     const std::wstring& folder = session.commandLine.installFolder;
     const install::InstallKind kind = folder.empty() ? install::InstallKind::Quick : install::InstallKind::Custom;
+    // Every user's shortcuts take their icon from this folder.
+    if (kind == install::InstallKind::Custom && session.places.allUsers) {
+        if (std::optional<std::wstring> refused = EveryUserFolderRefused(folder)) {
+            win::Log(L"静默安装：" + *refused + L"，什么也没有安装");
+            return kExitFailure;
+        }
+    }
     install::Outcome outcome = install::Install(kind, folder, session.browser, progress, session.places);
     session.installFolder = outcome.started ? outcome.folder : std::wstring();
     std::wstring why;

@@ -1,5 +1,6 @@
 #include "app/wizard_system.h"
 
+#include "app/every_user_folder.h"
 #include "app/install_listing.h"
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include "listing/app_icon.h"
+#include "setup/folder_rules.h"
 #include "setup/product_shortcuts.h"
 #include "setup/registration.h"
 #include "win/desktop_shell.h"
@@ -51,6 +53,18 @@ void WindowsWizardSystem::FindDefaultBrowser(Session& session) { ResolveDefaultB
 
 install::Outcome WindowsWizardSystem::Install(install::InstallKind kind, const std::wstring& typedFolder,
                                               const Session& session, install::ProgressSink& sink) {
+    // Every user's shortcuts take their icon from this folder.
+    if (kind == install::InstallKind::Custom && session.places.allUsers)
+        if (std::optional<std::wstring> folder = install::CustomInstallFolder(typedFolder))
+            if (std::optional<std::wstring> refused = EveryUserFolderRefused(*folder)) {
+                win::Log(L"自定义安装，输入的目录：" + typedFolder);
+                win::Log(L"自定义安装：" + *refused);
+                install::Outcome outcome;
+                outcome.refusal = install::Outcome::Refusal::NotForEveryUser;
+                outcome.folder = *folder;
+                sink.Finished(outcome);
+                return outcome;
+            }
     return install::Install(kind, typedFolder, session.browser, sink, session.places);
 }
 

@@ -10,6 +10,8 @@ set(HELAN_PORTABLE_SOURCES
     app/program_folder.cpp
     setup/browser_command.cpp
     setup/folder_rules.cpp
+    setup/every_user_folder.cpp
+    listing/package_identity.cpp
     listing/folder_trust.cpp
     setup/refusal_text.cpp
     listing/install_record.cpp
@@ -40,6 +42,7 @@ set(HELAN_WIN32_SOURCES
     app/session.cpp
     app/startup.cpp
     app/unattended.cpp
+    app/every_user_folder.cpp
     app/wizard_system.cpp
     listing/app_icon.cpp
     listing/copy_removal.cpp
@@ -111,6 +114,8 @@ set(HELAN_NATIVE_TESTS
     tests/contrast_test.cpp
     tests/file_names_test.cpp
     tests/folder_rules_test.cpp
+    tests/every_user_folder_test.cpp
+    tests/package_identity_test.cpp
     tests/folder_trust_test.cpp
     tests/install_record_test.cpp
     tests/install_report_test.cpp
@@ -211,6 +216,7 @@ set(HELAN_E2E_TESTS
     keyboard_enter_left_down
     page_recognition
     install_custom_bad_folders
+    install_custom_every_user
     install_custom_folders
     install_custom_refused
     install_no_browser

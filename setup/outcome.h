@@ -42,7 +42,9 @@ struct Outcome {
     bool started = false;
     // Why the custom folder was refused; NotMade when Windows would not
     // create it.
-    enum class Refusal { None, NotAbsolute, TooLong, ForbiddenCharacter, ReservedName, NotMade };
+    // NotForEveryUser: an installation for every user may not go there
+    // (setup/every_user_folder.h).
+    enum class Refusal { None, NotAbsolute, TooLong, ForbiddenCharacter, ReservedName, NotMade, NotForEveryUser };
     Refusal refusal = Refusal::None;
     std::wstring folder;  // the install folder, ending in "\"
     bool browserFound = false;

@@ -19,6 +19,8 @@ constexpr RefusalRow kRefusals[] = {
     {Outcome::Refusal::ReservedName, L"含有保留名称或以空格、句点结尾的名称",
      L"文件夹名不能是 CON、NUL 等保留名称，也不能以空格或句点结尾"},
     {Outcome::Refusal::NotMade, L"无法创建", L"无法创建安装目录："},
+    {Outcome::Refusal::NotForEveryUser, L"不能用于为所有用户的安装",
+     L"为所有用户安装时不能用此目录：须是本机上只有管理员能更改的目录"},
 };
 
 const RefusalRow* RowOf(Outcome::Refusal refusal) {

@@ -92,6 +92,11 @@ TEST(ParseCommandLine, AcceptedLines) {
         // own switches behind it, /D= still last.
         {LR"(/REMOVALCOPY=12,0x1a4,0x1b0 /UNINSTALL /S /D=C:\x)", LR"(SU D=C:\x\ R=12,0x1a4,0x1b0)"},
         {LR"(/removalcopy=7,1,2 /UNINSTALL /LOG="C:\my logs\r.log")", LR"(U L=C:\my logs\r.log R=7,1,2)"},
+        // /NORESTART, which deployment templates add, is taken and changes
+        // nothing: the program never restarts Windows.
+        {L"/S /NORESTART", L"S"},
+        {L"/norestart /UNINSTALL /S", L"SU"},
+        {LR"(/S /ALLUSERS /NoRestart /D=C:\x)", LR"(SA D=C:\x\)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.arguments));
@@ -141,6 +146,10 @@ TEST(ParseCommandLine, RefusedLines) {
         {L"/S /LOG=\"\"", L"S", L"/LOG="},
         {L"/REMOVALCOPY= /UNINSTALL /S", L"SU", L"/REMOVALCOPY="},
         {L"/REMOVALCOPY /UNINSTALL /S", L"SU", L"/REMOVALCOPY="},
+        {L"/S /NORESTART=1", L"S", L"/NORESTART=1"},
+        // winget's log switch with an unquoted path that holds a space: the
+        // log is "C:\log", and "dir\x.log" a word the program does not know.
+        {LR"(/S /LOG=C:\log dir\x.log)", LR"(S L=C:\log)", LR"(dir\x.log)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.arguments));
@@ -168,7 +177,7 @@ TEST(UsageText, NamesEveryExitCodeAndTheRemovalsSwitches) {
     const size_t removal = usage.find(L"/UNINSTALL");
     ASSERT_NE(removal, std::wstring::npos);
     const std::wstring line = usage.substr(removal, usage.find(L"\r\n", removal) - removal);
-    for (const wchar_t* option : {L"[/S]", L"[/LOG=", L"[/D="}) {
+    for (const wchar_t* option : {L"[/S]", L"[/NORESTART]", L"[/LOG=", L"[/D="}) {
         SCOPED_TRACE(Narrow(option));
         EXPECT_NE(line.find(option), std::wstring::npos) << Narrow(line);
     }

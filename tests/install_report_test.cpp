@@ -41,6 +41,10 @@ const Case kCases[] = {
      [](install::Outcome& o) { o.started = false; o.refusal = Refusal::NotMade; o.made = {}; }, false,
      Shortfall::NotStarted, 1603, L"安装目录无法创建：C:\\P\\，什么也没有写入",
      L"未能创建安装目录 C:\\P\\，未写入图标文件和快捷方式"},
+    {"refused for every user",
+     [](install::Outcome& o) { o.started = false; o.refusal = Refusal::NotForEveryUser; o.made = {}; }, false,
+     Shortfall::NotStarted, 1603, L"安装目录不能用于为所有用户的安装：C:\\P\\，什么也没有写入",
+     L"未能创建安装目录 C:\\P\\，未写入图标文件和快捷方式"},
     {"no folder", [](install::Outcome& o) { o.made = {}; }, false, Shortfall::Folder, 1603,
      L"无法创建安装目录 C:\\P\\", L"未能创建安装目录 C:\\P\\，未写入图标文件和快捷方式"},
     {"no icon, so no shortcut",
@@ -90,6 +94,7 @@ TEST(RefusalText, EveryRefusalHasItsLogWordsAndItsNotice) {
         {Refusal::ReservedName, L"含有保留名称或以空格、句点结尾的名称",
          L"文件夹名不能是 CON、NUL 等保留名称，也不能以空格或句点结尾"},
         {Refusal::NotMade, L"无法创建", L"无法创建安装目录：Q:\\x\\"},
+        {Refusal::NotForEveryUser, L"不能用于为所有用户的安装", L"为所有用户安装时不能用此目录：须是本机上只有管理员能更改的目录"},
         {Refusal::None, L"不可用", L""},
     };
     for (const Row& row : rows) {

@@ -81,12 +81,62 @@ check_msi() {
     expect_value "$(prop ARPSYSTEMCOMPONENT)" 1 "MSI entry hidden"
     expect_value "$(prop ALLUSERS)" 1 "MSI per machine"
     msiinfo suminfo "$1" | grep -q '^Template: Intel;2052' && ok "MSI for x86" || fail "MSI template is not Intel;2052"
+    check_msi_tables "$1" "$2"
     rm -rf "$tmp/extracted" && mkdir -p "$tmp/extracted"
     msiextract -C "$tmp/extracted" "$1" >/dev/null 2>&1
     local held
     held=$(find "$tmp/extracted" -name HelanSetup.exe | head -n1)
     [ -n "$held" ] && cmp -s "$held" "$2" && ok "MSI holds the released HelanSetup.exe" ||
         fail "the program file in the MSI is not $2"
+}
+
+# check_msi_tables MSI EXE: what Windows Installer's rules ask of the tables.
+check_msi_tables() {
+    local id name file_version language action type
+    # Empty columns kept: each row's tabs turned into a unit separator for reading.
+    table() { msiinfo export "$1" "$2" | tr -d '\r' | tail -n +4; }
+    fields() { table "$1" "$2" | sed 's/\t/\x1f/g'; }
+    # A short name beside every long one (ICE03): "SHORT|Long" where the long
+    # name is no 8.3 name itself.
+    while IFS=$'\x1f' read -r id _ name; do
+        [[ $name == *'|'* || $name =~ ^[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?$ || $name == . || $name == SourceDir ]] &&
+            ok "MSI directory $id: $name" || fail "MSI directory $id has no short name: $name"
+    done < <(fields "$1" Directory)
+    while IFS=$'\x1f' read -r id _ name _ file_version language _; do
+        [[ $name =~ ^[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?\| ]] && ok "MSI file $id: $name" ||
+            fail "MSI file $id has no short name: $name"
+        # A versioned file carries its version (and no hash: MsiFileHash is
+        # for unversioned files).
+        [ "$id" != HelanSetupExe ] || expect_value "$file_version" "$(helan_msi_file_version "$2")" "MSI File version of HelanSetup.exe"
+        [ "$id" != HelanSetupExe ] || expect_value "$language" 2052 "MSI File language of HelanSetup.exe"
+    done < <(fields "$1" File)
+    expect_value "$(table "$1" MsiFileHash | grep -c '^HelanSetupExe' || true)" 0 "MSI hashes of versioned files"
+    # The no-impersonation flag (2048) only with the deferred one (1024), as
+    # ICE68 asks; the program runs deferred, without impersonation, and a
+    # rollback action (256 + 1024) undoes its installation.
+    local rollback=0
+    while IFS=$'\x1f' read -r action type _; do
+        if (((type & 2048) && !(type & 1024))); then fail "MSI custom action $action: type $type, no impersonation without deferred"; fi
+        (((type & 1280) == 1280)) && [[ $(table "$1" InstallExecuteSequence | grep -c "^$action"$'\t') -eq 1 ]] && rollback=$((rollback + 1))
+    done < <(fields "$1" CustomAction)
+    expect_value "$(table "$1" CustomAction | awk -F'\t' '$1 == "HelanInstall" { print $2 }')" 3073 "MSI HelanInstall: deferred DLL, no impersonation"
+    expect_value "$(table "$1" CustomAction | awk -F'\t' '$1 == "UndoHelanInstall" { print $2 " " $4 }')" "3393 UndoHelanSetup" "MSI UndoHelanInstall: rollback DLL action"
+    expect_value "$rollback" 1 "MSI rollback actions in the sequence"
+    # The undo is scheduled after the installation (only an installation
+    # that happened is undone), and only on a first installation.
+    local install_at undo_at
+    install_at=$(table "$1" InstallExecuteSequence | awk -F'\t' '$1 == "HelanInstall" { print $3 }')
+    undo_at=$(table "$1" InstallExecuteSequence | awk -F'\t' '$1 == "UndoHelanInstall" { print $3 }')
+    [ -n "$undo_at" ] && [ "$undo_at" -gt "$install_at" ] && ok "MSI undo after the installation ($undo_at > $install_at)" ||
+        fail "MSI undo at '$undo_at', the installation at '$install_at'"
+    # The folder is remembered and read back (AppSearch, RegLocator).
+    expect_value "$(table "$1" AppSearch)" $'HELANREMEMBERED\tRememberedFolder' "MSI AppSearch"
+    expect_value "$(table "$1" RegLocator | cut -f1-4)" $'RememberedFolder\t2\tSOFTWARE\\HelanSetup.msi\tInstallFolder' "MSI RegLocator"
+    expect_value "$(table "$1" Registry | cut -f2-5)" $'2\tSOFTWARE\\HelanSetup.msi\tInstallFolder\tD=[INSTALLFOLDER]' "MSI Registry"
+    # Nothing a user sets on msiexec's command line decides the removal.
+    expect_value "$(table "$1" InstallExecuteSequence | grep -c HELANPROGRAMREMOVED || true)" 0 "MSI conditions on a user's property"
+    expect_value "$(table "$1" Property | awk -F'\t' '$1 == "SecureCustomProperties" { print $2 }')" \
+        'HELANNEWERFOUND;HELANOLDERFOUND;INSTALLFOLDER' "MSI SecureCustomProperties"
 }
 
 # check_winget DIST: the three manifest files of this version, against the released exe.
@@ -110,6 +160,8 @@ check_winget() {
     expect_value "$(sed -n 's/^InstallerType: //p' "$installer")" exe "winget InstallerType"
     expect_value "$(sed -n 's/^ElevationRequirement: //p' "$installer")" elevatesSelf "winget ElevationRequirement"
     expect_value "$(sed -n 's/^  Silent: //p' "$installer")" /S "winget Silent"
+    # winget puts the path in unquoted: a path with a space must not split the switch.
+    expect_value "$(sed -n 's/^  Log: //p' "$installer")" '/LOG="<LOGPATH>"' "winget Log (quoted)"
     expect_value "$(sed -n 's/^    Custom: //p' "$installer")" /ALLUSERS "winget machine scope's switch"
     expect_value "$(sed -n 's/^  InstallerUrl: //p' "$installer" | sort -u)" "${HELAN_RELEASE_URL:-https://$site/download/$version/HelanSetup.exe}" "winget InstallerUrl"
 }

@@ -59,8 +59,33 @@ helan_msi_restore_texts() {
     msibuild "$msi" -i "$dir/_ForceCodepage.idt" &&
         msibuild "$msi" -q "UPDATE \`Property\` SET \`Value\`=$(helan_msi_sql_text "$name") WHERE \`Property\`='ProductName'" &&
         msibuild "$msi" -q "UPDATE \`Property\` SET \`Value\`=$(helan_msi_sql_text "$maker") WHERE \`Property\`='Manufacturer'" &&
-        msibuild "$msi" -q "UPDATE \`Property\` SET \`Value\`='HELANNEWERFOUND;HELANOLDERFOUND;HELANPROGRAMREMOVED;INSTALLFOLDER' WHERE \`Property\`='SecureCustomProperties'" &&
+        msibuild "$msi" -q "UPDATE \`Property\` SET \`Value\`='HELANNEWERFOUND;HELANOLDERFOUND;INSTALLFOLDER' WHERE \`Property\`='SecureCustomProperties'" &&
         msibuild "$msi" -q "UPDATE \`LaunchCondition\` SET \`Description\`=$(helan_msi_sql_text "$message") WHERE \`Condition\`='NOT HELANNEWERFOUND'"
+}
+
+# helan_msi_file_version FILE: the FILEVERSION of a program's version
+# resource ("1.0.0.0"), from its VS_FIXEDFILEINFO (signature FEEF04BD, then
+# the structure's version, then the file version's high and low words).
+helan_msi_file_version() {
+    local offset words
+    offset=$(LC_ALL=C grep -obUaP '\xbd\x04\xef\xfe' "$1" | head -n1 | cut -d: -f1)
+    [ -n "$offset" ] || { echo "error: $1 has no version resource" >&2; return 1; }
+    read -ra words < <(od -An -tu2 -j $((offset + 8)) -N8 "$1")
+    echo "${words[1]}.${words[0]}.${words[3]}.${words[2]}"
+}
+
+# What Windows Installer's rules (the ICEs) ask of the tables and wixl 0.101
+# cannot write: short names beside the long ones (ICE03), the program file's
+# version and language, and no hash for it (MsiFileHash is for unversioned
+# files), and the rollback action's type (wixl writes no rollback flag: 1 a
+# DLL + 64 its result ignored + 256 rollback + 1024 in the script + 2048 no
+# impersonation).
+helan_msi_fix_tables() {
+    local msi=$1 file_version=$2
+    msibuild "$msi" -q "UPDATE \`Directory\` SET \`DefaultDir\`='HELANSET|HelanSetup' WHERE \`Directory\`='SETUPFOLDER'" &&
+        msibuild "$msi" -q "UPDATE \`File\` SET \`FileName\`='HELANSET.EXE|HelanSetup.exe', \`Version\`='$file_version', \`Language\`='2052' WHERE \`File\`='HelanSetupExe'" &&
+        msibuild "$msi" -q "DELETE FROM \`MsiFileHash\` WHERE \`File_\`='HelanSetupExe'" &&
+        msibuild "$msi" -q "UPDATE \`CustomAction\` SET \`Type\`=3393 WHERE \`Action\`='UndoHelanInstall'"
 }
 
 # helan_msi_build PROGRAM ACTION_DLL VERSION OUT: builds OUT from the program
@@ -73,7 +98,8 @@ helan_msi_build() {
     stage=$(mktemp -d) || return 1
     cp "$program" "$stage/HelanSetup.exe" && cp "$action" "$stage/HelanSetupAction.dll" &&
         touch -d "@$epoch" "$stage/HelanSetup.exe" "$stage/HelanSetupAction.dll" || status=1
-    local product package stamp
+    local product package stamp file_version
+    file_version=$(helan_msi_file_version "$stage/HelanSetup.exe") || status=1
     product=$(helan_msi_product_code "$version")
     # A package code per package: another version or other files, another code.
     package=$(helan_msi_guid "HelanSetup.msi PackageCode $version $(cat "$stage/HelanSetup.exe" "$stage/HelanSetupAction.dll" | sha256sum)")
@@ -83,6 +109,8 @@ helan_msi_build() {
             -D Program=HelanSetup.exe -D Action=HelanSetupAction.dll -o package.msi "$HELAN_MSI_SOURCE" &&
             TZ=UTC faketime -f "@$stamp" bash -c "$(declare -f helan_msi_wxs_text helan_msi_sql_text helan_msi_restore_texts)
                 HELAN_MSI_SOURCE='$HELAN_MSI_SOURCE' helan_msi_restore_texts package.msi '$version'" &&
+            TZ=UTC faketime -f "@$stamp" bash -c "$(declare -f helan_msi_fix_tables)
+                helan_msi_fix_tables package.msi '$file_version'" &&
             TZ=UTC faketime -f "@$stamp" msibuild package.msi -s "禾岚物流网安装程序" "禾岚物流网" "Intel;2052" "{$package}") \
             >"$stage/log" 2>&1 || status=1
     fi

@@ -30,13 +30,15 @@ YAML
     # Two scopes of one file: for the user (the default) and, with
     # /ALLUSERS, for every user. The entry in Apps & features is the key
     # HelanSetup in either, which is the ProductCode winget matches.
+    # winget puts the log's path in as it is: quoted, a path with a space
+    # stays one switch. (/D= is the program's last switch and takes spaces.)
     cat >"$dir/$HELAN_WINGET_ID.installer.yaml" <<YAML
 $header
 InstallerType: exe
 InstallerSwitches:
   Silent: /S
   SilentWithProgress: /S
-  Log: /LOG=<LOGPATH>
+  Log: /LOG="<LOGPATH>"
   InstallLocation: /D=<INSTALLPATH>
 ExpectedReturnCodes:
 - InstallerReturnCode: 87

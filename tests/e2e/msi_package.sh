@@ -11,9 +11,23 @@
 #   included, and shows no window;
 # - 1.0.1 over 1.0.0 replaces it; 1.0.0 over 1.0.1 ends with 1603 and the
 #   launch condition, whose message the package holds;
-# - an INSTALLFOLDER the program refuses, a full drive and a program of ours
+# - a repair and an upgrade install where the first installation did: an
+#   INSTALLFOLDER given to them (a public folder, the Startup folder, a
+#   share) is ignored, and the package's log says so;
+# - an INSTALLFOLDER the program refuses (for every user also a folder users
+#   control, a shell folder, a share), a full drive and a program of ours
 #   already running end with 1603, nothing left, and the program's reason
-#   in the package's log (/l*v).
+#   in the package's log (/l*v);
+# - HelanSetup.exe's removal leaves alone what is not ours in every respect:
+#   another vendor's package with our UpgradeCode, a user's package of ours,
+#   a product a forged UpgradeCodes value names;
+# - a package removal that fails (its cached package deleted) fails the
+#   downloaded exe's removal and the copy's, and the entry, the copy and the
+#   record stay for a retry;
+# - msiexec /x HELANPROGRAMREMOVED=1 and msiexec /x without the package's
+#   program file still leave nothing;
+# - a package that fails after the program installed takes the installation
+#   back (its rollback).
 # Not here: Wine's msiexec has no _MSIExecute mutex (two packages install at
 # once), so the 1618 Windows Installer gives a second package cannot be
 # seen; and Wine keeps no rights, so a standard user's refusal cannot be
@@ -77,6 +91,8 @@ m_clean() {
     check_eq "$(m_packages)" "" "$1: packages registered"
     [ ! -e "$M_PAYLOAD" ] || fail "$1: $M_PAYLOAD is still there: $(ls -A "$M_PAYLOAD")"
     [ ! -e "$(e2e_drive_c)/Apps" ] || fail "$1: C:\\Apps is still there"
+    ! "${HELAN_WINE_CMD[@]}" reg query 'HKLM\Software\Wow6432Node\HelanSetup.msi' >/dev/null 2>&1 ||
+        fail "$1: the package's remembered folder is still in the registry"
     echo "ok: $1: nothing left"
 }
 
@@ -99,6 +115,45 @@ m_installed "INSTALLFOLDER" "$(e2e_drive_c)/Apps/禾岚物流网" "$M_NEW_CODE"
 check_eq "$(af_value HKLM InstallLocation)" 'C:\Apps\禾岚物流网\' "the entry's InstallLocation"
 e2e_expect_exit '/UNINSTALL /S' 0
 m_clean "HelanSetup.exe /UNINSTALL /S"
+
+echo "== a repair and an upgrade keep the folder; INSTALLFOLDER given to them is ignored"
+M_APPS="$(e2e_drive_c)/Apps/禾岚物流网"
+m_in_apps() {
+    m_installed "$1" "$M_APPS" "$2"
+    check_eq "$(af_value HKLM InstallLocation)" 'C:\Apps\禾岚物流网\' "$1: the entry's InstallLocation"
+    [ ! -e "$U_QUICK/禾岚物流网.ico" ] || fail "$1: an icon in the quick installation's folder too"
+}
+m_expect "/i $M_OLD INSTALLFOLDER=C:\\Apps\\禾岚物流网" 0
+m_in_apps "1.0.0 in C:\\Apps" "$M_OLD_CODE"
+m_expect "/i $M_OLD REINSTALL=ALL REINSTALLMODE=amus" 0
+m_log_has '安装包记住的安装目录：C:\Apps\禾岚物流网'
+m_in_apps "repaired without INSTALLFOLDER" "$M_OLD_CODE"
+startup="$(e2e_drive_c)/ProgramData/Microsoft/Windows/Start Menu/Programs/StartUp"
+for folder in 'C:\users\Public\planted' 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\StartUp' \
+    '\\server\share\x'; do
+    m_expect "/i $M_OLD REINSTALL=ALL REINSTALLMODE=amus \"INSTALLFOLDER=$folder\"" 0
+    m_log_has "修复或更改时不采用 INSTALLFOLDER=$folder"
+    m_in_apps "repaired with INSTALLFOLDER=$folder" "$M_OLD_CODE"
+    [ ! -e "$(e2e_drive_c)/users/Public/planted" ] || fail "the repair made C:\\users\\Public\\planted"
+    [ ! -e "$startup/禾岚物流网.ico" ] || fail "the repair wrote the icon into the Startup folder"
+done
+m_expect "/i $M_NEW" 0
+m_log_has '安装包记住的安装目录：C:\Apps\禾岚物流网'
+m_in_apps "1.0.1 over 1.0.0, without INSTALLFOLDER" "$M_NEW_CODE"
+m_expect "/x $M_NEW_CODE" 0
+m_clean "the remembered folder removed"
+# A package of an earlier release remembers nothing (no Registry row): the
+# upgrade takes the folder the program's entry names.
+cp "$(e2e_drive_c)/helan-1.0.0.msi" "$(e2e_drive_c)/forgetful-1.0.0.msi"
+msibuild "$(e2e_drive_c)/forgetful-1.0.0.msi" -q "DELETE FROM \`Registry\` WHERE \`Registry\`='RememberFolder'" ||
+    fail "making the package that remembers nothing"
+m_expect "/i C:\\forgetful-1.0.0.msi INSTALLFOLDER=C:\\Apps\\禾岚物流网" 0
+m_in_apps "1.0.0 that remembers nothing, in C:\\Apps" "$M_OLD_CODE"
+m_expect "/i $M_NEW" 0
+m_log_has '安装包没有记住安装目录，沿用“应用和功能”条目的：C:\Apps\禾岚物流网\'
+m_in_apps "1.0.1 over the 1.0.0 that remembers nothing" "$M_NEW_CODE"
+m_expect "/x $M_NEW_CODE" 0
+m_clean "the upgrade from a package that remembers nothing, removed"
 
 echo "== removed from the entry in Apps & features"
 m_expect "/i $M_NEW" 0
@@ -144,12 +199,137 @@ while IFS='|' read -r folder reason; do
     m_log_has 'HelanSetup: HelanSetup.exe 的退出代码：'
     m_clean "INSTALLFOLDER=$folder"
 done <<'CASES'
+C:\users\Public\planted|为所有用户安装的目录不能是系统或用户的文件夹
+C:\ProgramData\Microsoft\Windows\Start Menu\Programs\StartUp|为所有用户安装的目录不能是系统或用户的文件夹
+\\server\share\x|为所有用户安装的目录不能是网络路径或设备路径
 C:\Apps\CON|目录含有保留名称或以空格、句点结尾的名称，拒绝
 C:\Apps\COM1.txt|目录含有保留名称或以空格、句点结尾的名称，拒绝
 C:\Apps\a<b|目录含有 Windows 不允许的字符，拒绝
 C:\Apps\a*b|目录含有 Windows 不允许的字符，拒绝
 Apps\relative|/D= 的目录不是完整路径
 CASES
+
+[ ! -e "$(e2e_drive_c)/users/Public/planted" ] || fail "a refused INSTALLFOLDER was made"
+
+# m_variant FROM TO 'QUERY'...: a copy of package FROM with the tables changed.
+m_variant() {
+    local from=$1 to=$2 query
+    shift 2
+    cp "$(e2e_drive_c)/$from" "$(e2e_drive_c)/$to"
+    for query in "$@"; do msibuild "$(e2e_drive_c)/$to" -q "$query" || fail "changing $to: $query"; done
+}
+# What makes a package another one: its own folder and component, none of
+# our actions, no remembered folder.
+# (One action a query: msibuild's WHERE does not take OR chains as written.)
+M_OTHER_PARTS=("DELETE FROM \`Registry\` WHERE \`Registry\`='RememberFolder'")
+for action in ChooseHelanFolder SetHelanInstall HelanInstall SetUndoHelanInstall UndoHelanInstall SetHelanRemove HelanRemove; do
+    M_OTHER_PARTS+=("DELETE FROM \`InstallExecuteSequence\` WHERE \`Action\`='$action'")
+done
+m_other_parts() { # NAME GUID
+    echo "UPDATE \`Directory\` SET \`DefaultDir\`='$1' WHERE \`Directory\`='SETUPFOLDER'"
+    echo "UPDATE \`Component\` SET \`ComponentId\`='{$2}' WHERE \`Component\`='SetupProgram'"
+}
+# m_packed GUID: the GUID as Windows Installer keeps it in the registry.
+m_packed() {
+    local g=${1//[\{\}-]/} out="" i
+    for part in "${g:0:8}" "${g:8:4}" "${g:12:4}"; do
+        for ((i = ${#part} - 1; i >= 0; i--)); do out+=${part:i:1}; done
+    done
+    for ((i = 16; i < 32; i += 2)); do out+=${g:i+1:1}${g:i:1}; done
+    echo "$out"
+}
+# m_still_there CODE WHAT: the product was not removed (msiexec /x removes it now).
+m_still_there() { m_expect "/x $1" 0; echo "ok: $2 was left alone"; }
+
+echo "== HelanSetup.exe's removal takes only packages that are ours in every respect"
+M_FOREIGN_CODE='{0D6A1F3E-6C1B-4B8E-9C55-3A7E2F1B9D40}' M_BYSTANDER_CODE='{5B2E8C17-94A3-4F06-8D21-C7E4A9B3F852}'
+mapfile -t parts < <(m_other_parts 'OTHERAPP|OtherApp' 3C9E7A15-2B84-4D6F-A0E3-5F1C8B2D7E94)
+m_variant helan-1.0.1.msi foreign.msi "${M_OTHER_PARTS[@]}" "${parts[@]}" \
+    "UPDATE \`Property\` SET \`Value\`='$M_FOREIGN_CODE' WHERE \`Property\`='ProductCode'" \
+    "UPDATE \`Property\` SET \`Value\`='Other Product' WHERE \`Property\`='ProductName'" \
+    "UPDATE \`Property\` SET \`Value\`='Other Vendor' WHERE \`Property\`='Manufacturer'"
+mapfile -t parts < <(m_other_parts 'PERUSER|PerUser' 8E4B2D61-7A39-4C05-B1F8-2D6E9A4C3B57)
+m_variant helan-1.0.1.msi peruser.msi "${M_OTHER_PARTS[@]}" "${parts[@]}" \
+    "DELETE FROM \`Property\` WHERE \`Property\`='ALLUSERS'"
+mapfile -t parts < <(m_other_parts 'BYSTAND|Bystander' A17C3E92-5D48-4B6A-9F20-E8B3D1C7A645)
+m_variant helan-1.0.1.msi bystander.msi "${M_OTHER_PARTS[@]}" "${parts[@]}" \
+    "UPDATE \`Property\` SET \`Value\`='$M_BYSTANDER_CODE' WHERE \`Property\`='ProductCode'" \
+    "UPDATE \`Property\` SET \`Value\`='{2F8D4A63-1C7E-4B95-A0D2-6E3B9C8F1A74}' WHERE \`Property\`='UpgradeCode'" \
+    "DELETE FROM \`Upgrade\`"
+for variant in foreign peruser bystander; do
+    check_eq "$(msiinfo export "$(e2e_drive_c)/$variant.msi" InstallExecuteSequence | tr -d '\r' | cut -f1 | grep -c 'Helan')" 0 \
+        "our actions in $variant.msi"
+    msiinfo export "$(e2e_drive_c)/$variant.msi" InstallExecuteSequence | grep -q '^PublishProduct' ||
+        fail "$variant.msi lost its standard actions"
+done
+m_expect '/i C:\foreign.msi' 0
+m_expect '/i C:\peruser.msi ALLUSERS=""' 0
+m_expect '/i C:\bystander.msi' 0
+# A value under our UpgradeCode that names the bystander (only an
+# administrator could write it, and any program running as one).
+for key in 'Software\\Classes\\Installer' 'Software\\Microsoft\\Windows\\CurrentVersion\\Installer'; do
+    "${HELAN_WINE_CMD[@]}" reg add "HKLM\\$key\\UpgradeCodes\\$(m_packed "$(helan_msi_upgrade_code)")" \
+        /v "$(m_packed "$M_BYSTANDER_CODE")" /t REG_SZ /d '' /f >/dev/null || fail "forging the UpgradeCodes value"
+done
+e2e_expect_exit '/UNINSTALL /S' 0
+for code in "$M_FOREIGN_CODE" "$M_NEW_CODE" "$M_BYSTANDER_CODE"; do
+    u_log | grep -F "Windows Installer 产品 $code" | grep -q '不删除' ||
+        fail "the log does not leave $code alone: $(u_log | grep 'Windows Installer')"
+done
+u_log | grep -F 'Windows Installer 产品' | sed 's/^/  | /'
+u_log | grep -q 'msiexec.exe" /x' && fail "a package was removed: $(u_log | grep 'msiexec.exe" /x')"
+m_still_there "$M_FOREIGN_CODE" "another vendor's package with our UpgradeCode"
+m_still_there "$M_NEW_CODE" "a user's package of ours"
+m_still_there "$M_BYSTANDER_CODE" "a product a forged UpgradeCodes value names"
+m_clean "the other products removed"
+
+echo "== a package removal that fails is no success; the entry stays for a retry"
+m_expect "/i $M_NEW" 0
+cache=$(find "$(e2e_drive_c)/windows/Installer" -maxdepth 1 -name '*.msi')
+[ -n "$cache" ] || fail "no cached package in C:\\windows\\Installer"
+rm -f $cache
+# and the package file it came from, which Windows Installer would use instead
+mv "$(e2e_drive_c)/helan-1.0.1.msi" "$(e2e_drive_c)/helan-1.0.1.msi.away"
+M_COPY_WIN='C:\windows\禾岚物流网\Uninstall\AllUsers\HelanSetup.exe'
+for program in "$U_SETUP_WIN" "$M_COPY_WIN"; do
+    U_SETUP_WIN=$program e2e_expect_exit '/UNINSTALL /S' 1603
+    u_log | grep -q "/x $M_NEW_CODE /qn：退出代码 " || fail "$program: the log has no package removal"
+    check_eq "$(af_list)" "HelanSetup|||禾岚物流网" "$program: Apps & features after the failed package removal"
+    check_eq "$(af_copies | wc -l)" 2 "$program: the copy and the record after the failed package removal"
+    check_eq "$(m_packages)" "$M_NEW_CODE" "$program: packages registered after the failed package removal"
+done
+# A repair from the package file caches it again; the entry's removal then
+# takes everything.
+mv "$(e2e_drive_c)/helan-1.0.1.msi.away" "$(e2e_drive_c)/helan-1.0.1.msi"
+m_expect "/i $M_NEW REINSTALL=ALL REINSTALLMODE=vamus" 0
+U_SETUP_WIN=$M_COPY_WIN e2e_expect_exit '/UNINSTALL /S' 0
+af_wait_gone "$U_QUICK"
+m_clean "the retry from the entry"
+
+echo "== the package's removal decides from what is installed, not from a property"
+m_expect "/i $M_NEW" 0
+m_expect "/x $M_NEW_CODE HELANPROGRAMREMOVED=1" 0
+m_clean "msiexec /x HELANPROGRAMREMOVED=1"
+m_expect "/i $M_NEW" 0
+rm -f "$M_PAYLOAD/HelanSetup.exe"
+m_expect "/x $M_NEW_CODE" 0
+m_log_has '安装包的程序文件不在'
+af_wait_gone "$U_QUICK"
+m_clean "msiexec /x without the package's program file"
+m_expect "/i $M_NEW" 0
+e2e_expect_exit '/UNINSTALL /S /MSI' 0
+rm -f "$M_PAYLOAD/HelanSetup.exe"
+m_expect "/x $M_NEW_CODE" 0
+m_log_has '没有为所有用户的安装'
+m_clean "msiexec /x with nothing of ours left but the package"
+
+echo "== a package that fails after the program installed takes it back"
+m_variant helan-1.0.1.msi fail-late.msi \
+    "INSERT INTO \`CustomAction\` (\`Action\`, \`Type\`, \`Target\`) VALUES ('FailLate', 19, 'failed on purpose')" \
+    "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Condition\`, \`Sequence\`) VALUES ('FailLate', 'NOT REMOVE=\"ALL\"', 5001)"
+m_expect '/i C:\fail-late.msi' 1603
+m_log_has '安装包未能完成，撤销 HelanSetup.exe 的安装'
+m_clean "the package failed after the program installed"
 
 echo "== another installation of ours is running"
 e2e_start
@@ -162,7 +342,7 @@ m_clean "while the wizard ran"
 echo "== a full drive"
 tiny="$E2E_OUT/tiny"
 mkdir -p "$tiny"
-if ! mount -t tmpfs -o size=16k,mode=0777 helan-e2e-msi-tiny "$tiny" 2>/dev/null; then
+if ! mount -t tmpfs -o size=16k,mode=0755 helan-e2e-msi-tiny "$tiny" 2>/dev/null; then
     echo "SKIPPED: the full drive (cannot mount a tmpfs here: not root?); everything above passed"
     exit 77
 fi

@@ -45,6 +45,77 @@ for line in "${refused[@]}"; do
 done
 check_eq "$(u_ours)" "" "what the refused runs left"
 
+# A refused line writes no file at any path its /LOG= names (winget puts the
+# path in unquoted: "C:\log dir\x.log" is the file C:\log and a stray
+# word); the refusal is in the default log.
+while IFS='|' read -r line stray; do
+    [ -n "$line" ] || continue
+    rm -f "$U_LOG"
+    e2e_expect_exit "$line" 87
+    [ ! -e "$(e2e_drive_c)/$stray" ] || fail "'$line' wrote $stray"
+    u_log | grep -q '命令行有误' || fail "the default log does not have the refusal of '$line'"
+    u_log | grep -q '命令行有误，不写 /LOG= 的文件' || fail "the default log does not say the /LOG= file was not written"
+    echo "ok: '$line': no $stray, the refusal in the default log"
+done <<'CASES'
+/S /LOG=C:\log dir\x.log|log
+/S /BOGUS /LOG=C:\refused.log|refused.log
+/S "/LOG=C:\refused two.log" /D=relative|refused two.log
+/UNINSTALL /S /LOG=C:\removal.log /D=C:\x /S|removal.log
+CASES
+mkdir -p "$(e2e_drive_c)/log dir"
+e2e_expect_exit '/S "/LOG=C:\log dir\x.log"' 0
+u_log "$(e2e_drive_c)/log dir/x.log" | grep -q '静默安装：成功' || fail "the quoted log path with a space was not written"
+rm -rf "$(e2e_drive_c)/log dir"
+u_remove_all
+
+# /NORESTART, which deployment templates add, changes nothing.
+e2e_expect_exit '/S /NORESTART' 0
+[ -f "$U_QUICK/禾岚物流网.ico" ] || fail "/S /NORESTART did not install"
+e2e_expect_exit '/UNINSTALL /S /NORESTART' 0
+check_eq "$(u_ours)" "" "what /UNINSTALL /S /NORESTART left"
+
+# An installation for every user takes no folder that users control or the
+# shell shows, and no network path: 1603, nothing written, the log says why.
+while IFS='|' read -r folder reason; do
+    [ -n "$folder" ] || continue
+    u_mark
+    e2e_expect_exit "/S /ALLUSERS /D=$folder" 1603
+    check_eq "$(u_changed)" "" "files written by /S /ALLUSERS /D=$folder"
+    u_log | grep -qF "$reason" || fail "the log does not say why $folder was refused: $(u_log | tail -n 3)"
+done <<'CASES'
+C:\users\Public\planted|为所有用户安装的目录不能是系统或用户的文件夹
+C:\ProgramData\Microsoft\Windows\Start Menu\Programs\StartUp|为所有用户安装的目录不能是系统或用户的文件夹
+C:\Apps\..\users\Public\Documents\x|为所有用户安装的目录不能是系统或用户的文件夹
+C:\Program Files|为所有用户安装的目录不能是系统或用户的文件夹
+\\server\share\x|为所有用户安装的目录不能是网络路径或设备路径
+CASES
+# A folder everyone may change (Wine gives a Unix folder of mode 0777 an
+# access list that lets Everyone write) is refused for every user, by the
+# nearest folder there is; once only its owner may change it, it is taken.
+writable="$(e2e_drive_c)/Writable"
+mkdir -p "$writable"
+chmod 0777 "$writable"
+e2e_expect_exit '/S /ALLUSERS /D=C:\Writable\Helan' 1603
+u_log | grep -qF '为所有用户安装的目录必须只有管理员能更改，C:\Writable\ 可由 S-1-1-0 更改' ||
+    fail "the log does not say who may change C:\\Writable: $(u_log | grep 静默安装)"
+[ ! -e "$writable/Helan" ] || fail "the refused folder was made in C:\\Writable"
+chmod 0755 "$writable"
+e2e_expect_exit '/S /ALLUSERS /D=C:\Writable\Helan' 0
+u_remove_all
+rmdir "$writable"
+# A link planted on the way to a shell folder is judged by what it leads to.
+mkdir -p "$(e2e_drive_c)/Apps"
+ln -sfn "$(e2e_drive_c)/users/Public" "$(e2e_drive_c)/Apps/link"
+e2e_expect_exit '/S /ALLUSERS /D=C:\Apps\link\x' 1603
+u_log | grep -qF '为所有用户安装的目录不能是系统或用户的文件夹' ||
+    fail "the log does not refuse the link to C:\\users\\Public: $(u_log | grep 静默安装)"
+[ ! -e "$(e2e_drive_c)/users/Public/x" ] || fail "the folder was made through the link"
+rm "$(e2e_drive_c)/Apps/link"
+rmdir "$(e2e_drive_c)/Apps"
+# The same folder for the user alone is the user's to choose.
+e2e_expect_exit '/S /D=C:\users\Public\planted' 0
+u_remove_all
+
 # /LOG= where it cannot be written: the run goes on, the default log says so.
 e2e_expect_exit '/S /LOG="C:\no such folder\setup.log"' 0
 u_log | grep -q '日志文件 C:\\no such folder\\setup.log 不可用' ||
