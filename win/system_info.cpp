@@ -141,6 +141,8 @@ std::wstring SessionUserAccount(unsigned long session) {
     if (!LookupAccountNameW(nullptr, name.c_str(), sid, &sidSize, referenced, &referencedSize, &use)) return {};
     if (use != SidTypeUser) return {};
     return SidText(sid);
+}
+
 std::wstring AccountName(const std::wstring& sidText) {
     PSID sid = nullptr;
     if (sidText.empty() || !ConvertStringSidToSidW(sidText.c_str(), &sid) || !sid) return {};
