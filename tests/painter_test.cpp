@@ -11,6 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/main_window_render.h"
 #include "ui/skin.h"
+#include "ui/window_state.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -153,14 +154,14 @@ Figures Measure() {
     return {GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), memory.PagefileUsage};
 }
 
-// The windows whose timer has fired since a test last asked
+// The windows whose decode timer has fired since a test last asked
 // (PumpUntilTimer): a pump may dispatch it before the test waits for it.
 std::vector<HWND> g_timersFired;
 
 void Dispatch(const MSG& msg) {
     if (msg.message == WM_QUIT) return;
     DispatchMessageW(&msg);
-    if (msg.message == WM_TIMER && msg.hwnd) g_timersFired.push_back(msg.hwnd);
+    if (msg.message == WM_TIMER && msg.hwnd && msg.wParam == ui::kDecodeTimer) g_timersFired.push_back(msg.hwnd);
 }
 
 void Pump() {
