@@ -6,6 +6,8 @@
 #include "win/dll_safety.h"
 #include "win/dpi.h"
 #include "app/startup.h"
+#include "ui/painter.h"
+#include "ui/window_placement.h"
 
 // Unicode entry point (linked with -municode): the command line is read
 // with GetCommandLineW, never through the ANSI code page.
@@ -14,9 +16,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
     const bool systemFolderOnly = RestrictDllSearch();
     // A silent run shows no window, and needs no theme engine loaded ahead
     // of one, when no load by name can look in the program's folder.
-    const bool silent = ParseCommandLine(ArgumentsOf(GetCommandLineW())).silent;
-    PreloadSystemLibraries(!(silent && systemFolderOnly));
+    const CommandLine commandLine = ParseCommandLine(ArgumentsOf(GetCommandLineW()));
+    PreloadSystemLibraries(!(commandLine.silent && systemFolderOnly));
     // Before the first window, OLE's included.
     win::MakeProcessDpiAware();
+    // The wizard's background is decoded on a worker while the window is
+    // made (not for a contrast theme, which shows no picture).
+    HIGHCONTRASTW contrast = {sizeof contrast};
+    const bool contrastOn =
+        SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) && (contrast.dwFlags & HCF_HIGHCONTRASTON);
+    if (!commandLine.silent && !commandLine.uninstall && !commandLine.help && commandLine.error.empty() && !contrastOn)
+        ui::PrepareBackground(instance, ui::OpeningDpi());
     return RunProgram(instance, showCommand);
 }
