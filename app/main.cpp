@@ -13,11 +13,10 @@
 // with GetCommandLineW, never through the ANSI code page.
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
     // Before anything can load a DLL by name.
-    const bool systemFolderOnly = RestrictDllSearch();
-    // A silent run shows no window, and needs no theme engine loaded ahead
-    // of one, when no load by name can look in the program's folder.
+    RestrictDllSearch();
+    // Silent runs too: COM's apartment window loads the theme engine anyway.
+    PreloadSystemLibraries();
     const CommandLine commandLine = ParseCommandLine(ArgumentsOf(GetCommandLineW()));
-    PreloadSystemLibraries(!(commandLine.silent && systemFolderOnly));
     // Before the first window, OLE's included.
     win::MakeProcessDpiAware();
     // The wizard's background is decoded on a worker while the window is

@@ -14,7 +14,8 @@ namespace {
 // by every later request by name.
 //   msimg32   delay-loaded by the theme engine when the folder browser
 //             draws (found by planting: tests/e2e/dll_planting.sh)
-//   uxtheme   the theme engine, loaded for the first window
+//   uxtheme   the theme engine, loaded for the first window (in a silent
+//             run too: the COM apartment's hidden window is one)
 //   dwmapi    the compositor's interface, which the theme engine and the
 //             common controls load
 //   propsys   the property system, loaded for the imaging component and
@@ -25,10 +26,7 @@ namespace {
 // first shows); under Wine a copy loaded by path would also stand in for
 // version 6. The list costs start-up 2 to 7 ms: the DLLs the first window
 // loads anyway make up the rest.
-// A run without a window leaves the theme engine out: loading it starts the
-// graphics driver, 20 ms under Wine.
 constexpr const wchar_t* kPreloadedLibraries[] = {L"msimg32.dll", L"uxtheme.dll", L"dwmapi.dll", L"propsys.dll"};
-constexpr int kThemeEngine = 1;
 constexpr int kPreloadedLibraryCount = sizeof kPreloadedLibraries / sizeof kPreloadedLibraries[0];
 
 // Held until the process ends: a DLL unloaded here could be loaded again
@@ -37,15 +35,14 @@ handles::UniqueModule g_preloaded[kPreloadedLibraryCount];
 
 }  // namespace
 
-bool RestrictDllSearch() {
+void RestrictDllSearch() {
     // Looked up, not imported: the x86 build must still start on a Windows 7
     // that lacks the function.
     using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
     HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
     auto setDefault = ProcAddress<SetDefaultDllDirectoriesFn>(kernel, "SetDefaultDllDirectories");
-    if (setDefault && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) return true;
+    if (setDefault && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) return;
     SetDllDirectoryW(L"");
-    return false;
 }
 
 handles::UniqueModule LoadSystemLibrary(const wchar_t* name) {
@@ -58,10 +55,9 @@ handles::UniqueModule LoadSystemLibrary(const wchar_t* name) {
     return handles::UniqueModule(LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
-bool PreloadSystemLibraries(bool windows) {
+bool PreloadSystemLibraries() {
     bool all = true;
     for (int i = 0; i < kPreloadedLibraryCount; ++i) {
-        if (i == kThemeEngine && !windows) continue;
         if (!g_preloaded[i]) g_preloaded[i] = LoadSystemLibrary(kPreloadedLibraries[i]);
         all = all && g_preloaded[i];
     }

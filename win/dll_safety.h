@@ -9,9 +9,8 @@
 // Restricts the DLL search of every later load to the system folder. Call it
 // first thing in WinMain. Where SetDefaultDllDirectories is missing (Windows 7
 // without KB2533623) it at least takes the current directory out of the
-// search, and returns false: a load by bare name may then still look in the
-// program's folder.
-bool RestrictDllSearch();
+// search.
+void RestrictDllSearch();
 
 // Loads `name` (a bare file name such as "oleacc.dll") from the system
 // folder by its full path. Empty when it cannot be loaded.
@@ -20,7 +19,6 @@ handles::UniqueModule LoadSystemLibrary(const wchar_t* name);
 // Loads, from the system folder by full path, the DLLs that Windows' own
 // components (the common controls, the theme engine, the folder browser)
 // load later by bare name, and keeps them for the life of the process. Call
-// it after RestrictDllSearch and before the first window. Without `windows`
-// (a run that shows none) the theme engine is left out: only a window loads
-// it. False when one of them could not be loaded.
-bool PreloadSystemLibraries(bool windows = true);
+// it after RestrictDllSearch and before the first window. False when one of
+// them could not be loaded.
+bool PreloadSystemLibraries();
