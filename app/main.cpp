@@ -21,7 +21,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
     win::MakeProcessDpiAware();
     // The wizard's background is decoded on a worker while the window is
     // made (not for a contrast theme, which shows no picture).
-    HIGHCONTRASTW contrast = {sizeof contrast};
+    HIGHCONTRASTW contrast = {};
+    contrast.cbSize = sizeof contrast;
     const bool contrastOn =
         SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) && (contrast.dwFlags & HCF_HIGHCONTRASTON);
     if (!commandLine.silent && !commandLine.uninstall && !commandLine.help && commandLine.error.empty() && !contrastOn)

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -234,21 +235,29 @@ bool FindSource(HINSTANCE instance, skin::Picture id, int dpi, PictureSource* ou
 }
 
 // The background decoded ahead (PrepareBackground). The worker writes the
-// picture; the main thread reads it only once the worker has ended.
+// picture; the main thread reads it only once the worker has ended. Plain
+// handles, nothing to destroy: a program that ends before its window (one
+// that found another copy running) may end while the worker still runs.
 struct EarlyBackground {
-    HANDLE worker = nullptr;
-    HINSTANCE instance = nullptr;
-    int dpi = 0;
-    Picture picture;
+    HANDLE worker;
+    HINSTANCE instance;
+    int dpi;
+    HBITMAP bitmap;
+    int width, height;
 };
 EarlyBackground g_early;
 
 DWORD WINAPI DecodeEarlyBackground(void*) {
     PictureSource source;
     const Scale scale(g_early.dpi);
-    if (FindSource(g_early.instance, skin::Picture::Background, g_early.dpi, &source))
-        DecodePicture(source.data, source.size, scale.ToDevice(skin::kWindowWidth),
-                      scale.ToDevice(skin::kWindowHeight), &g_early.picture);
+    Picture picture;
+    if (FindSource(g_early.instance, skin::Picture::Background, g_early.dpi, &source) &&
+        SUCCEEDED(DecodePicture(source.data, source.size, scale.ToDevice(skin::kWindowWidth),
+                                scale.ToDevice(skin::kWindowHeight), &picture))) {
+        g_early.width = picture.width;
+        g_early.height = picture.height;
+        g_early.bitmap = picture.bitmap.release();
+    }
     return 0;
 }
 
@@ -264,7 +273,7 @@ void FinishEarlyBackground() {
 }  // namespace
 
 void PrepareBackground(HINSTANCE instance, int dpi) {
-    if (g_early.worker || g_early.picture.bitmap) return;  // one at a time
+    if (g_early.worker || g_early.bitmap) return;  // one at a time
     g_early.instance = instance;
     g_early.dpi = dpi;
     // Without a worker, the first frame decodes it as before.
@@ -275,10 +284,13 @@ bool Painter::Decode(skin::Picture id) {
     int index = static_cast<int>(id);
     decoded_[index] = true;
     FinishEarlyBackground();
-    if (id == skin::Picture::Background && g_early.picture.bitmap) {
+    if (id == skin::Picture::Background && g_early.bitmap) {
         // Taken by the first painter that draws a background; dropped if it
         // is not for this one.
-        Picture early = std::move(g_early.picture);
+        Picture early;
+        early.bitmap.reset(std::exchange(g_early.bitmap, nullptr));
+        early.width = g_early.width;
+        early.height = g_early.height;
         if (g_early.instance == instance_ && g_early.dpi == scale_.dpi() && early.width == DeviceWidth() &&
             early.height == DeviceHeight()) {
             pictures_[index] = std::move(early);
