@@ -30,6 +30,11 @@ void* Allocate(std::size_t size) {
 
 }  // namespace
 
+// The tag of the non-throwing forms (std::stable_sort's buffer asks for
+// one), here rather than from the library's object that also holds the new
+// handler, which nothing here uses.
+const std::nothrow_t std::nothrow{};
+
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
