@@ -154,37 +154,41 @@ TEST(OnMainWindowShown, FindsTheDefaultBrowser) {
 }
 
 // The window tells once that its first frame is up: not while it is made
-// and painted, but from the message loop, and not again for later frames.
+// and painted, but from the message loop, and not again for later frames;
+// also when it opens minimised, and no frame is painted.
 TEST(MainWindow, TellsOnceThatItsFirstFrameIsUp) {
-    ui::MainWindow window;
-    int shown = 0;
-    ui::MainWindowEvents events;
-    events.shown = [&] { ++shown; };
-    HWND hwnd = window.Create(GetModuleHandleW(nullptr), events, SW_SHOWNOACTIVATE);
-    ASSERT_NE(hwnd, nullptr);
-    EXPECT_EQ(shown, 0) << "told before the message loop ran";
-    // Pumps until `done` holds or the deadline passes.
-    const auto pumpUntil = [](const std::function<bool()>& done) {
-        const ULONGLONG deadline = GetTickCount64() + 10000;
-        MSG msg;
-        while (!done() && GetTickCount64() < deadline) {
-            if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            } else {
-                MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    for (const int showCommand : {SW_SHOWNOACTIVATE, SW_SHOWMINNOACTIVE}) {
+        SCOPED_TRACE(showCommand);
+        ui::MainWindow window;
+        int shown = 0;
+        ui::MainWindowEvents events;
+        events.shown = [&] { ++shown; };
+        HWND hwnd = window.Create(GetModuleHandleW(nullptr), events, showCommand);
+        ASSERT_NE(hwnd, nullptr);
+        EXPECT_EQ(shown, 0) << "told before the message loop ran";
+        // Pumps until `done` holds or the deadline passes.
+        const auto pumpUntil = [](const std::function<bool()>& done) {
+            const ULONGLONG deadline = GetTickCount64() + 10000;
+            MSG msg;
+            while (!done() && GetTickCount64() < deadline) {
+                if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                    TranslateMessage(&msg);
+                    DispatchMessageW(&msg);
+                } else {
+                    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+                }
             }
-        }
-    };
-    pumpUntil([&] { return shown > 0; });
-    EXPECT_EQ(shown, 1);
-    // Another frame, and the queue run dry.
-    InvalidateRect(hwnd, nullptr, FALSE);
-    UpdateWindow(hwnd);
-    MSG msg;
-    pumpUntil([&] { return !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); });
-    EXPECT_EQ(shown, 1) << "told again";
-    window.Close();
+        };
+        pumpUntil([&] { return shown > 0; });
+        EXPECT_EQ(shown, 1);
+        // Another frame, and the queue run dry.
+        InvalidateRect(hwnd, nullptr, FALSE);
+        UpdateWindow(hwnd);
+        MSG msg;
+        pumpUntil([&] { return !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); });
+        EXPECT_EQ(shown, 1) << "told again";
+        window.Close();
+    }
 }
 
 TEST(MakeProgramFolderCurrent, MovesToTheProgramsFolder) {
