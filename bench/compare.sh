@@ -58,6 +58,12 @@ mkdir -p "$out/raw"
 # The NSIS installer, built from the anchor's script with our own icon as
 # its payload (the 26,622 bytes the program installs).
 nsis=
+if [ -n "$anchor" ] && ! command -v makensis >/dev/null; then
+    # Debian's package, as the anchor's own script installs it.
+    if [ "$(id -u)" = 0 ]; then sudo=; else sudo=sudo; fi
+    $sudo apt-get install -y nsis >/dev/null 2>&1 || { $sudo apt-get update -qq && $sudo apt-get install -y nsis >/dev/null; } ||
+        true
+fi
 if [ -n "$anchor" ] && command -v makensis >/dev/null; then
     makensis -V1 -INPUTCHARSET UTF8 -DICO="$root/res/app_icon.ico" -DOUTFILE="$out/setup-nsis.exe" \
         -DHOST=www.example.com "$anchor/setup.nsi" >"$out/makensis.log" 2>&1 && nsis=$out/setup-nsis.exe
