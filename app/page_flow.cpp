@@ -77,7 +77,7 @@ private:
 
 ui::MainWindowEvents Wizard::Events() {
     ui::MainWindowEvents events;
-    events.created = [this] { OnMainWindowCreated(); };
+    events.shown = [this] { OnMainWindowShown(); };
     events.clicked = [this](ui::ControlId id) { HandleClick(id); };
     events.closing = [this] { return OnCloseRequested(); };
     events.sessionEnding = [this](bool ending) { return OnSessionEnding(ending); };
@@ -115,6 +115,9 @@ void Wizard::RunInstallation(int custom) {
     WindowProgress progress(*this);
     install::InstallKind kind = custom == 0 ? install::InstallKind::Quick : install::InstallKind::Custom;
     std::wstring typed = kind == install::InstallKind::Custom ? view_.InstallFolderText() : std::wstring();
+    // A click that came before the first frame's follow-up work: the
+    // shortcuts need the browser now.
+    FindBrowserOnce();
     installing_ = true;
     const install::Outcome outcome = system_.Install(kind, typed, session_, progress);
     installing_ = false;
@@ -132,8 +135,14 @@ void Wizard::RunInstallation(int custom) {
     CloseWhenAsked();
 }
 
-void Wizard::OnMainWindowCreated() {
+void Wizard::OnMainWindowShown() {
     system_.ShowAppIcon();
+    FindBrowserOnce();
+}
+
+void Wizard::FindBrowserOnce() {
+    if (browserLooked_) return;
+    browserLooked_ = true;
     system_.FindDefaultBrowser(session_);
 }
 

@@ -91,9 +91,10 @@ public:
     // window closes, which ends the message loop.
     void OnFinishClicked();
 
-    // The main window's creation-complete event: gives the window the
-    // application icon (large and small) and finds the default browser.
-    void OnMainWindowCreated();
+    // The main window's first frame is up: gives the window the application
+    // icon (large and small) and finds the default browser, unless an
+    // installation already needed it. Neither is needed for the first frame.
+    void OnMainWindowShown();
 
     // The main window's close event: a close request made while the
     // installation runs takes effect when it ends (unless it failed: the
@@ -110,6 +111,7 @@ public:
     void HandleClick(ui::ControlId id);
 
 private:
+    void FindBrowserOnce();
     class WindowProgress;  // the installation as the window shows it
 
     bool ListInAppsAndFeatures(const install::Outcome& outcome);
@@ -121,6 +123,8 @@ private:
     WizardSystem& system_;
     // What the window is doing that a close request must wait for.
     bool installing_ = false;
+    // The default browser has been looked up (once per run).
+    bool browserLooked_ = false;
     bool browsing_ = false;
     bool closeRequested_ = false;
     bool sessionEnding_ = false;

@@ -68,7 +68,7 @@ if(HELAN_X86)
     add_link_options(-fno-lto)
 endif()
 
-add_executable(HelanSetup WIN32 app/main.cpp ${HELAN_RESOURCE_FILES})
+add_executable(HelanSetup WIN32 app/main.cpp app/lean_runtime.cpp ${HELAN_RESOURCE_FILES})
 target_link_libraries(HelanSetup PRIVATE helan_core)
 target_compile_options(HelanSetup PRIVATE ${HELAN_LEAN_OPTIONS})
 # wWinMain: MinGW's start-up code calls the wide entry point only with -municode.

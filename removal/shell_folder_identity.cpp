@@ -28,26 +28,92 @@ std::wstring ReadText(HKEY key, const wchar_t* subkey, const wchar_t* name) {
     return win::ReadRegistryText(key, subkey, name, win::RegistryText::AsStored);
 }
 
-// The path of each known folder the shell registers, for the current user.
+// Shares out `count` pieces of work to up to kWorkers threads at once, the
+// calling thread among them, and returns once all are done: each thread runs
+// `share`, which takes pieces with Take until none is left. Under Wine each
+// question to the shell or the file system mostly waits (for the server,
+// for the shell's bookkeeping), and a few threads answer in half the time.
+constexpr int kWorkers = 4;
+
+struct Spread {
+    int count = 0;
+    void (*share)(Spread& spread) = nullptr;
+    void* context = nullptr;
+    LONG next = 0;
+    // The next piece, or -1 when all are taken.
+    int Take() {
+        const LONG index = InterlockedIncrement(&next) - 1;
+        return index < count ? static_cast<int>(index) : -1;
+    }
+};
+
+void RunShare(Spread& spread) {
+    // The shell's objects on every thread, the calling one's apartment
+    // whatever it is.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    spread.share(spread);
+    if (SUCCEEDED(com)) CoUninitialize();
+}
+
+DWORD WINAPI SpreadWorker(void* parameter) {
+    RunShare(*static_cast<Spread*>(parameter));
+    return 0;
+}
+
+void InParallel(Spread& spread) {
+    HANDLE threads[kWorkers - 1] = {};
+    int started = 0;
+    for (; started < kWorkers - 1 && started + 1 < spread.count; ++started) {
+        threads[started] = CreateThread(nullptr, 0, SpreadWorker, &spread, 0, nullptr);
+        if (!threads[started]) break;  // the threads there are do it all
+    }
+    RunShare(spread);
+    if (started > 0) WaitForMultipleObjects(static_cast<DWORD>(started), threads, TRUE, INFINITE);
+    for (int i = 0; i < started; ++i) CloseHandle(threads[i]);
+}
+
+// The path of each known folder the shell registers, for the current user,
+// in the manager's order.
 std::vector<std::wstring> KnownFolderPaths(std::wstring* profile) {
     std::vector<std::wstring> found;
-    handles::ComPtr<IKnownFolderManager> manager;
-    if (FAILED(CoCreateInstance(kKnownFolderManager, nullptr, CLSCTX_INPROC_SERVER, kIKnownFolderManager,
-                                manager.put_void())))
-        return found;
-    KNOWNFOLDERID* ids = nullptr;
+    struct Asked {
+        KNOWNFOLDERID* ids = nullptr;
+        std::vector<std::wstring> paths;  // by index; empty: none
+    } asked;
     UINT count = 0;
-    if (FAILED(manager->GetFolderIds(&ids, &count))) return found;
-    handles::UniqueCoTaskMem idsOwner(ids);
+    {
+        handles::ComPtr<IKnownFolderManager> manager;
+        if (FAILED(CoCreateInstance(kKnownFolderManager, nullptr, CLSCTX_INPROC_SERVER, kIKnownFolderManager,
+                                    manager.put_void())) ||
+            FAILED(manager->GetFolderIds(&asked.ids, &count)))
+            return found;
+    }
+    handles::UniqueCoTaskMem idsOwner(asked.ids);
+    asked.paths.resize(count);
+    Spread spread;
+    spread.count = static_cast<int>(count);
+    spread.context = &asked;
+    spread.share = [](Spread& spread) {
+        auto& a = *static_cast<Asked*>(spread.context);
+        handles::ComPtr<IKnownFolderManager> manager;
+        if (FAILED(CoCreateInstance(kKnownFolderManager, nullptr, CLSCTX_INPROC_SERVER, kIKnownFolderManager,
+                                    manager.put_void())))
+            manager.reset();
+        for (int i; (i = spread.Take()) >= 0;) {
+            handles::ComPtr<IKnownFolder> folder;
+            PWSTR path = nullptr;
+            if (!manager || FAILED(manager->GetFolder(a.ids[i], folder.put())) ||
+                FAILED(folder->GetPath(KF_FLAG_DONT_VERIFY, &path)) || !path)
+                continue;
+            handles::UniqueCoTaskMem pathOwner(path);
+            a.paths[i] = paths::WithoutFinalBackslash(path);
+        }
+    };
+    InParallel(spread);
     for (UINT i = 0; i < count; ++i) {
-        handles::ComPtr<IKnownFolder> folder;
-        PWSTR path = nullptr;
-        if (FAILED(manager->GetFolder(ids[i], folder.put())) ||
-            FAILED(folder->GetPath(KF_FLAG_DONT_VERIFY, &path)) || !path)
-            continue;
-        handles::UniqueCoTaskMem pathOwner(path);
-        found.push_back(paths::WithoutFinalBackslash(path));
-        if (IsEqualGUID(ids[i], kProfileFolder)) *profile = found.back();
+        if (asked.paths[i].empty()) continue;
+        found.push_back(std::move(asked.paths[i]));
+        if (IsEqualGUID(asked.ids[i], kProfileFolder)) *profile = found.back();
     }
     return found;
 }
@@ -137,6 +203,7 @@ ShellFolders ShellFolders::Collect() {
     }
     folders.Add(TempFolder());
     folders.Add(WindowsTemp());
+    folders.Identify();
     return folders;
 }
 
@@ -145,16 +212,42 @@ void ShellFolders::Add(const std::wstring& path) {
     for (const std::wstring& known : paths_)
         if (paths::SamePathText(known, path)) return;
     paths_.push_back(path);
+}
+
+void ShellFolders::Identify() {
+    // Each drive is asked here, once, whether it is local; the threads then
+    // only read the answers.
+    std::vector<char> local(paths_.size());
+    for (size_t i = 0; i < paths_.size(); ++i) local[i] = OnLocalDrive(paths_[i]);
+    struct Asked {
+        const std::vector<std::wstring>& paths;
+        const std::vector<char>& local;
+        std::vector<std::optional<win::FileId>> ids;
+    } asked{paths_, local, std::vector<std::optional<win::FileId>>(paths_.size())};
+    Spread spread;
+    spread.count = static_cast<int>(paths_.size());
+    spread.context = &asked;
+    spread.share = [](Spread& spread) {
+        auto& a = *static_cast<Asked*>(spread.context);
+        for (int i; (i = spread.Take()) >= 0;)
+            if (a.local[i]) a.ids[i] = win::IdOnLocalDrive(a.paths[i]);
+    };
+    InParallel(spread);
     // One that is on a server or cannot be opened counts by its spelling.
-    if (std::optional<win::FileId> id = IdOf(path)) ids_.push_back(*id);
+    for (const std::optional<win::FileId>& id : asked.ids)
+        if (id) ids_.push_back(*id);
+}
+
+bool ShellFolders::OnLocalDrive(const std::wstring& path) const {
+    const paths::PathKind kind = paths::ClassifyPath(path);
+    if (kind != paths::PathKind::Local && kind != paths::PathKind::DriveRoot) return false;
+    signed char& local = localDrives_[static_cast<size_t>((path[0] | 0x20) - L'a')];
+    if (local == 0) local = win::IsLocalDrive(path[0]) ? 1 : -1;
+    return local > 0;
 }
 
 std::optional<win::FileId> ShellFolders::IdOf(const std::wstring& path) const {
-    const paths::PathKind kind = paths::ClassifyPath(path);
-    if (kind != paths::PathKind::Local && kind != paths::PathKind::DriveRoot) return std::nullopt;
-    signed char& local = localDrives_[static_cast<size_t>((path[0] | 0x20) - L'a')];
-    if (local == 0) local = win::IsLocalDrive(path[0]) ? 1 : -1;
-    return local > 0 ? win::IdOnLocalDrive(path) : std::nullopt;
+    return OnLocalDrive(path) ? win::IdOnLocalDrive(path) : std::nullopt;
 }
 
 bool ShellFolders::IsShellFolder(const std::wstring& path) const {

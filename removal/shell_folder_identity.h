@@ -23,7 +23,8 @@ public:
     // Program Files and the rest that the shell registers), the same folders
     // below every other profile and the default profile, each profile
     // folder and the folder that holds them, and the temporary folders.
-    // Needs COM initialised on the calling thread.
+    // The shell is asked on a few threads at once, each in the process's
+    // multithreaded apartment: the calling thread's COM is its own.
     static ShellFolders Collect();
 
     // True when `path`, made whole (FullPathOf), names the same folder as
@@ -35,6 +36,9 @@ public:
 
 private:
     void Add(const std::wstring& path);
+    // The identity of every folder added, asked on a few threads at once.
+    void Identify();
+    bool OnLocalDrive(const std::wstring& path) const;
     std::optional<win::FileId> IdOf(const std::wstring& path) const;
 
     std::vector<std::wstring> paths_;

@@ -36,12 +36,18 @@ public:
         ui::MessageKind kind;
     };
 
-    // The window opens on page 1; `created` runs before it shows.
-    void Open(const ui::MainWindowEvents& events) {
+    // The window opens on page 1; `created` runs before it shows, `shown`
+    // once its first frame is up (unless `firstFrame` is false: the test
+    // then says when, with Shown).
+    void Open(const ui::MainWindowEvents& events, bool firstFrame = true) {
         events_ = events;
         Reset();
         open_ = true;
         if (events_.created) events_.created();
+        if (firstFrame) Shown();
+    }
+    void Shown() {
+        if (open_ && events_.shown) events_.shown();
     }
     bool IsOpen() const { return open_; }
 
@@ -185,6 +191,7 @@ public:
     };
     std::vector<std::wstring> log;
     int iconsShown = 0;
+    int browserLookups = 0;
     std::vector<InstallCall> installs;
     int pauses = 0;
     bool filesWritten = false;
@@ -203,7 +210,10 @@ public:
 
     void Log(const std::wstring& line) override { log.push_back(line); }
     void ShowAppIcon() override { ++iconsShown; }
-    void FindDefaultBrowser(Session& session) override { session.browser.program = defaultBrowser; }
+    void FindDefaultBrowser(Session& session) override {
+        ++browserLookups;
+        session.browser.program = defaultBrowser;
+    }
 
     // As install::Install goes: refused before anything, or the progress
     // page, a pause, the files, the bar to 100 %, a pause, the finish.
@@ -293,6 +303,39 @@ struct Flow {
 
     Flow() { window.Open(wizard.Events()); }
 };
+
+// The icon and the browser wait for the first frame, and the browser is
+// looked up once: then, or when an installation is started before it.
+TEST(PageFlow, TheIconAndTheBrowserComeAfterTheFirstFrame) {
+    struct Case {
+        const char* what;
+        bool clickFirst;  // the quick installation clicked before the first frame's follow-up
+    };
+    for (const Case c : {Case{"the first frame, then a click", false}, Case{"a click before it", true}}) {
+        SCOPED_TRACE(c.what);
+        Session session;
+        FakeWindow window;
+        FakeSystem system{window};
+        Wizard wizard{session, window, system};
+        window.Open(wizard.Events(), false);
+        EXPECT_EQ(system.iconsShown, 0) << "before the first frame";
+        EXPECT_EQ(system.browserLookups, 0) << "before the first frame";
+        if (c.clickFirst) {
+            window.Click(ControlId::超级按钮EX_快速安装);
+            ASSERT_EQ(system.installs.size(), 1u);
+            EXPECT_EQ(system.browserLookups, 1);
+        }
+        window.Shown();
+        EXPECT_EQ(system.iconsShown, 1);
+        EXPECT_EQ(system.browserLookups, 1);
+        EXPECT_EQ(session.browser.program, kBrowser);
+        if (!c.clickFirst) window.Click(ControlId::超级按钮EX_快速安装);
+        ASSERT_EQ(system.installs.size(), 1u);
+        EXPECT_EQ(system.browserLookups, 1) << "looked up again";
+        ASSERT_FALSE(system.registered.empty());
+        EXPECT_TRUE(system.registered.back().browserFound) << "the shortcuts had no browser";
+    }
+}
 
 TEST(PageFlow, QuickInstallationGoesThroughTheProgressPageToTheFinishPage) {
     Flow run;

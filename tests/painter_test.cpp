@@ -11,6 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/main_window_render.h"
 #include "ui/skin.h"
+#include "ui/window_state.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -153,14 +154,14 @@ Figures Measure() {
     return {GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), memory.PagefileUsage};
 }
 
-// The windows whose timer has fired since a test last asked
+// The windows whose decode timer has fired since a test last asked
 // (PumpUntilTimer): a pump may dispatch it before the test waits for it.
 std::vector<HWND> g_timersFired;
 
 void Dispatch(const MSG& msg) {
     if (msg.message == WM_QUIT) return;
     DispatchMessageW(&msg);
-    if (msg.message == WM_TIMER && msg.hwnd) g_timersFired.push_back(msg.hwnd);
+    if (msg.message == WM_TIMER && msg.hwnd && msg.wParam == ui::kDecodeTimer) g_timersFired.push_back(msg.hwnd);
 }
 
 void Pump() {
@@ -282,8 +283,9 @@ struct Frame {
     }
 };
 
-// Page `page` composed whole by a painter in `look` (none: never told one).
-Frame Compose(const ui::skin::Controls& controls, int page, const Look* look, int dpi = 96) {
+// Page `page` composed whole by a painter in `look` (none: never told one);
+// `took` tells whether it took the prepared background.
+Frame Compose(const ui::skin::Controls& controls, int page, const Look* look, int dpi = 96, bool* took = nullptr) {
     ui::Painter painter;
     if (look) painter.SetLook(*look);
     EXPECT_TRUE(painter.Create(GetModuleHandleW(nullptr), controls, dpi));
@@ -293,6 +295,7 @@ Frame Compose(const ui::skin::Controls& controls, int page, const Look* look, in
     f.width = painter.DeviceWidth();
     f.height = painter.DeviceHeight();
     painter.Compose({0, 0, f.width, f.height}, view);
+    if (took) *took = painter.TookPreparedBackground();
     DIBSECTION dib = {};
     HGDIOBJ bitmap = GetCurrentObject(painter.BackBuffer(), OBJ_BITMAP);
     if (GetObjectW(bitmap, sizeof dib, &dib) != sizeof dib || !dib.dsBm.bmBits) {
@@ -362,6 +365,26 @@ TEST(PainterContrast, EveryWordIsDrawnInItsThemeColourApartFromItsFace) {
             // The product's name, where the skin's picture shows it.
             EXPECT_GE(f.Count({140, 46, 520, 106}, look.page.text), 300) << "no product name";
         }
+    }
+}
+
+// A background decoded ahead on the worker is taken by the first painter of
+// its scale, which then paints the very frame one that decodes its own
+// does; a painter of another scale drops it and decodes its own.
+TEST(PrepareBackground, ThePainterOfItsScaleTakesItAndPaintsTheSameFrame) {
+    const ui::skin::Controls controls = FilledControls();
+    struct Case {
+        int prepared, painted;
+    };
+    for (const Case c : {Case{96, 96}, Case{144, 144}, Case{192, 192}, Case{144, 96}, Case{96, 120}}) {
+        SCOPED_TRACE("prepared at " + std::to_string(c.prepared) + " DPI, painted at " + std::to_string(c.painted));
+        const Frame own = Compose(controls, 1, nullptr, c.painted);
+        ui::PrepareBackground(GetModuleHandleW(nullptr), c.prepared);
+        bool took = false;
+        const Frame early = Compose(controls, 1, nullptr, c.painted, &took);
+        EXPECT_EQ(took, c.prepared == c.painted);
+        ASSERT_EQ(early.width, own.width);
+        EXPECT_TRUE(early.pixels == own.pixels) << "the prepared background paints another frame";
     }
 }
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -38,9 +39,8 @@ std::string ReadLog() {
     return bytes;
 }
 
-// The whole program in-process: the window opens (finding the browser),
-// is closed, and the program ends with the quit code, which the log's last
-// lines give.
+// The whole program in-process: the window opens, is closed at once, and
+// the program ends with the quit code, which the log's last lines give.
 LRESULT CALLBACK CloseOnceCreated(int code, WPARAM wp, LPARAM lp) {
     const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lp);
     wchar_t name[64] = {};
@@ -70,10 +70,11 @@ TEST(RunProgram, ClosingTheWindowEndsItWithTheQuitCode) {
     const std::string log = ReadLog();
     ASSERT_FALSE(log.empty()) << "no log at " << text::ToUtf8(win::LogPath());
     const std::string created = text::ToUtf8(L"主窗口已创建");
-    const std::string browser = text::ToUtf8(L"浏览器路径：C:\\windows\\system32\\winebrowser.exe");
-    // The browser is found while the window is being made, before it shows.
-    ASSERT_NE(log.rfind(browser), std::string::npos) << log;
-    EXPECT_LT(log.rfind(browser), log.rfind(created)) << log;
+    const std::string browser = text::ToUtf8(L"浏览器路径：");
+    // The window was made but closed before its first frame's follow-up:
+    // the browser, which only the shortcuts need, was never looked up.
+    ASSERT_NE(log.rfind(created), std::string::npos) << log;
+    EXPECT_EQ(log.rfind(browser), std::string::npos) << log;
     // The last two lines, each after its time stamp.
     std::vector<std::string> lines;
     for (size_t start = 0, end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2)
@@ -176,13 +177,51 @@ TEST(Wizard, FinishSetsTheExitCodeAndClosesTheWindow) {
     EXPECT_EQ(RunMessageLoop(), 0);
 }
 
-TEST(OnMainWindowCreated, FindsTheDefaultBrowser) {
+TEST(OnMainWindowShown, FindsTheDefaultBrowser) {
     Session session;
     ui::MainWindow window;
     WindowsWizardSystem system(window);
     Wizard wizard(session, window, system);
-    wizard.OnMainWindowCreated();  // no main window here: only the browser lookup shows
+    wizard.OnMainWindowShown();  // no main window here: only the browser lookup shows
     EXPECT_EQ(session.browser.program, LR"(C:\windows\system32\winebrowser.exe)");
+}
+
+// The window tells once that its first frame is up: not while it is made
+// and painted, but from the message loop, and not again for later frames;
+// also when it opens minimised, and no frame is painted.
+TEST(MainWindow, TellsOnceThatItsFirstFrameIsUp) {
+    for (const int showCommand : {SW_SHOWNOACTIVATE, SW_SHOWMINNOACTIVE}) {
+        SCOPED_TRACE(showCommand);
+        ui::MainWindow window;
+        int shown = 0;
+        ui::MainWindowEvents events;
+        events.shown = [&] { ++shown; };
+        HWND hwnd = window.Create(GetModuleHandleW(nullptr), events, showCommand);
+        ASSERT_NE(hwnd, nullptr);
+        EXPECT_EQ(shown, 0) << "told before the message loop ran";
+        // Pumps until `done` holds or the deadline passes.
+        const auto pumpUntil = [](const std::function<bool()>& done) {
+            const ULONGLONG deadline = GetTickCount64() + 10000;
+            MSG msg;
+            while (!done() && GetTickCount64() < deadline) {
+                if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                    TranslateMessage(&msg);
+                    DispatchMessageW(&msg);
+                } else {
+                    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+                }
+            }
+        };
+        pumpUntil([&] { return shown > 0; });
+        EXPECT_EQ(shown, 1);
+        // Another frame, and the queue run dry.
+        InvalidateRect(hwnd, nullptr, FALSE);
+        UpdateWindow(hwnd);
+        MSG msg;
+        pumpUntil([&] { return !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); });
+        EXPECT_EQ(shown, 1) << "told again";
+        window.Close();
+    }
 }
 
 TEST(MakeProgramFolderCurrent, MovesToTheProgramsFolder) {

@@ -1,16 +1,30 @@
 #include "ui/contrast.h"
 
-#include <cmath>
-
 namespace ui::contrast {
 namespace {
+
+// x to the power 2.4, for x in (0, 1]: the fifth root of x^12, by Newton's
+// steps from x^2, which lies above it. Without std::pow, whose
+// implementation (the C runtime's, with its error handling) would be the
+// program file's largest piece of maths.
+double PowerTwoPointFour(double x) {
+    const double x2 = x * x, x4 = x2 * x2, x12 = x4 * x4 * x4;
+    double y = x2;
+    for (int i = 0; i < 64; ++i) {
+        const double y2 = y * y;
+        const double next = (4 * y + x12 / (y2 * y2)) / 5;
+        if (next >= y) break;  // from above, each step lower until it lands
+        y = next;
+    }
+    return y;
+}
 
 constexpr double kReadable = 4.5;  // text against its face
 constexpr double kVisible = 3.0;   // disabled words against the page
 
 double Channel(unsigned value) {
     const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    return c <= 0.03928 ? c / 12.92 : PowerTwoPointFour((c + 0.055) / 1.055);
 }
 
 double Luminance(Colour c) {

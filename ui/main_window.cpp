@@ -164,6 +164,11 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_TIMER:
             if (OnDecodeTimer(s, wp)) return 0;
+            if (wp == kShownTimer) {
+                KillTimer(s.hwnd, kShownTimer);
+                if (s.events.shown) s.events.shown();
+                return 0;
+            }
             break;
         case WM_DPICHANGED:
             // The window moved to a monitor of another scale, or the scale
@@ -235,6 +240,9 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
         // monitor's scale. A missing picture is left out, not fatal.
         ApplyDpi(*s, win::DpiOfWindow(hwnd), nullptr);
         if (s->events.created) s->events.created();
+        // A timer comes after the first paint (and fires even where none
+        // comes, for a window that opens minimised).
+        SetTimer(hwnd, kShownTimer, USER_TIMER_MINIMUM, nullptr);
         return 0;
     }
     if (msg == WM_NCDESTROY) {

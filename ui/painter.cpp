@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -199,32 +200,109 @@ void Painter::DeviceSize(skin::Picture id, int width1x, int height1x, int* width
     }
 }
 
-bool Painter::Decode(skin::Picture id) {
-    int index = static_cast<int>(id);
-    decoded_[index] = true;
-    // Each scale's PNG and the 1x size, which the layout is drawn for.
+namespace {
+
+// The PNG of a picture that suits a scale, and the picture's 1x size, which
+// the layout is drawn for.
+struct PictureSource {
+    const void* data = nullptr;
+    DWORD size = 0;
+    int width1x = 0, height1x = 0;
+};
+
+bool FindSource(HINSTANCE instance, skin::Picture id, int dpi, PictureSource* out) {
     const void* data[skin::kPictureScaleCount] = {};
     DWORD sizes[skin::kPictureScaleCount] = {};
     int available[skin::kPictureScaleCount];
     int count = 0;
-    int width1x = 0, height1x = 0;
     for (int s = 0; s < skin::kPictureScaleCount; ++s) {
-        data[s] = ResourceBytes(instance_, skin::ResourceOf(id, s), &sizes[s]);
+        data[s] = ResourceBytes(instance, skin::ResourceOf(id, s), &sizes[s]);
         int w = 0, h = 0;
         if (!data[s] || !PngSize(data[s], sizes[s], &w, &h)) continue;
         available[count++] = skin::kPictureDpis[s];
-        if (width1x == 0) {  // from the smallest scale there is
-            width1x = (w * skin::kPictureDpis[0] + skin::kPictureDpis[s] - 1) / skin::kPictureDpis[s];
-            height1x = (h * skin::kPictureDpis[0] + skin::kPictureDpis[s] - 1) / skin::kPictureDpis[s];
+        if (out->width1x == 0) {  // from the smallest scale there is
+            out->width1x = (w * skin::kPictureDpis[0] + skin::kPictureDpis[s] - 1) / skin::kPictureDpis[s];
+            out->height1x = (h * skin::kPictureDpis[0] + skin::kPictureDpis[s] - 1) / skin::kPictureDpis[s];
         }
     }
-    int chosen = ChoosePictureDpi(available, count, scale_.dpi());
+    int chosen = ChoosePictureDpi(available, count, dpi);
     if (chosen < 0) return false;
     int s = 0;
     while (skin::kPictureDpis[s] != chosen) ++s;
+    out->data = data[s];
+    out->size = sizes[s];
+    return true;
+}
+
+// The background decoded ahead (PrepareBackground). The worker writes the
+// picture; the main thread reads it only once the worker has ended. Plain
+// handles, nothing to destroy: a program that ends before its window (one
+// that found another copy running) may end while the worker still runs.
+struct EarlyBackground {
+    HANDLE worker;
+    HINSTANCE instance;
+    int dpi;
+    HBITMAP bitmap;
+    int width, height;
+};
+EarlyBackground g_early;
+
+DWORD WINAPI DecodeEarlyBackground(void*) {
+    PictureSource source;
+    const Scale scale(g_early.dpi);
+    Picture picture;
+    if (FindSource(g_early.instance, skin::Picture::Background, g_early.dpi, &source) &&
+        SUCCEEDED(DecodePicture(source.data, source.size, scale.ToDevice(skin::kWindowWidth),
+                                scale.ToDevice(skin::kWindowHeight), &picture))) {
+        g_early.width = picture.width;
+        g_early.height = picture.height;
+        g_early.bitmap = picture.bitmap.release();
+    }
+    return 0;
+}
+
+// Waits for the worker, if one runs: its picture is then whole, and the
+// decoder is free.
+void FinishEarlyBackground() {
+    if (!g_early.worker) return;
+    WaitForSingleObject(g_early.worker, INFINITE);
+    CloseHandle(g_early.worker);
+    g_early.worker = nullptr;
+}
+
+}  // namespace
+
+void PrepareBackground(HINSTANCE instance, int dpi) {
+    if (g_early.worker || g_early.bitmap) return;  // one at a time
+    g_early.instance = instance;
+    g_early.dpi = dpi;
+    // Without a worker, the first frame decodes it as before.
+    g_early.worker = CreateThread(nullptr, 0, DecodeEarlyBackground, nullptr, 0, nullptr);
+}
+
+bool Painter::Decode(skin::Picture id) {
+    int index = static_cast<int>(id);
+    decoded_[index] = true;
+    FinishEarlyBackground();
+    if (id == skin::Picture::Background && g_early.bitmap) {
+        // Taken by the first painter that draws a background; dropped if it
+        // is not for this one.
+        Picture early;
+        early.bitmap.reset(std::exchange(g_early.bitmap, nullptr));
+        early.width = g_early.width;
+        early.height = g_early.height;
+        if (g_early.instance == instance_ && g_early.dpi == scale_.dpi() && early.width == DeviceWidth() &&
+            early.height == DeviceHeight()) {
+            pictures_[index] = std::move(early);
+            tookPreparedBackground_ = true;
+            return true;
+        }
+    }
+    PictureSource source;
+    if (!FindSource(instance_, id, scale_.dpi(), &source)) return false;
     int width = 0, height = 0;
-    DeviceSize(id, width1x, height1x, &width, &height);
-    return SUCCEEDED(DecodePicture(data[s], sizes[s], width, height, &pictures_[index]));
+    DeviceSize(id, source.width1x, source.height1x, &width, &height);
+    return SUCCEEDED(DecodePicture(source.data, source.size, width, height, &pictures_[index]));
 }
 
 const Picture& Painter::PictureOf(skin::Picture id) {

@@ -49,6 +49,14 @@ struct Picture {
 // smoothly to width x height (0 = as drawn).
 HRESULT DecodePicture(const void* png, DWORD size, int width, int height, Picture* out);
 
+// Starts decoding the background for a painter of `dpi` on a worker thread,
+// so that the first frame finds it made: call it once, early, before the
+// window. The first painter of that scale takes it; one of another scale
+// decodes its own, and it is dropped. No two pictures are ever decoded at
+// once: a painter's decode waits for the worker first. Another may be
+// prepared once the last one was taken or dropped.
+void PrepareBackground(HINSTANCE instance, int dpi);
+
 class Painter {
 public:
     Painter() = default;
@@ -95,6 +103,8 @@ public:
     int DeviceHeight() const { return scale_.ToDevice(skin::kWindowHeight); }
 
     HDC BackBuffer() const { return backDc_.get(); }
+    // Whether this painter's background is the one PrepareBackground made.
+    bool TookPreparedBackground() const { return tookPreparedBackground_; }
     HFONT FontOf(skin::Font font) const;
     // The folder box's ground and words (WM_CTLCOLOREDIT).
     HBRUSH EditBrush() const { return editBrush_.get(); }
@@ -125,6 +135,7 @@ private:
     handles::UniqueDc pictureDc_;
     std::array<Picture, skin::kPictureCount> pictures_;
     std::array<bool, skin::kPictureCount> decoded_{};  // tried, whether or not it worked
+    bool tookPreparedBackground_ = false;
     std::array<handles::UniqueGdi<HFONT>, 4> fonts_;
     handles::UniqueGdi<HFONT> titleFont_;  // the product's name, where no picture shows it
     contrast::Look look_;

@@ -11,6 +11,17 @@ namespace {
 constexpr int kWeightBits = 14;
 constexpr int kWeightOne = 1 << kWeightBits;
 
+// std::lround for the small values here, halves away from zero, without the
+// C runtime's (its error handling is more code than the rest): x less its
+// integer part is exact.
+int RoundToInt(double x) {
+    int whole = static_cast<int>(x);
+    const double part = x - whole;
+    if (part >= 0.5) ++whole;
+    if (part <= -0.5) --whole;
+    return whole;
+}
+
 // For each destination sample, the source samples it is made of: `count`
 // taps from `first`, with integer weights that add up to kWeightOne.
 struct Taps {
@@ -41,13 +52,13 @@ Taps MakeTaps(int sourceSize, int destSize) {
         }
         int* out = &taps.weights[static_cast<size_t>(d) * taps.width];
         if (total <= 0) {  // cannot happen for a tent wider than a pixel; be safe
-            first = std::clamp(static_cast<int>(std::lround(center)), 0, sourceSize - 1);
+            first = std::clamp(RoundToInt(center), 0, sourceSize - 1);
             count = 1;
             out[0] = kWeightOne;
         } else {
             int sum = 0, heaviest = 0;
             for (int i = 0; i < count; ++i) {
-                out[i] = static_cast<int>(std::lround(w[i] / total * kWeightOne));
+                out[i] = RoundToInt(w[i] / total * kWeightOne);
                 sum += out[i];
                 if (out[i] > out[heaviest]) heaviest = i;
             }

@@ -8,9 +8,8 @@ namespace {
 // The focus ring's colour: a dark blue that reads on the orange picture and
 // on the light ground.
 constexpr COLORREF kRingColour = RGB(0x1A, 0x4B, 0x96);
-// Decodes the pictures the first frame did not need, once it is on the
-// screen: a timer fires only when the queue is empty.
-constexpr UINT_PTR kDecodeTimer = 1;
+// kDecodeTimer decodes the pictures the first frame did not need, once it is
+// on the screen: a timer fires only when the queue is empty.
 
 // The ring's colour: the contrast theme's where one is on.
 COLORREF RingColour(const contrast::Look& look) {

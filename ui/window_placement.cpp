@@ -3,6 +3,7 @@
 #include "ui/placement.h"
 #include "ui/scale.h"
 #include "ui/window_painting.h"
+#include "win/dpi.h"
 
 #include <utility>
 
@@ -44,6 +45,14 @@ POINT OpeningPlace(const skin::Controls& controls) {
     GetCursorPos(&pointer);
     return Placed(WorkArea(MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY)), skin::kWindowWidth,
                   skin::kWindowHeight, controls[skin::kCloseButton].rect.bottom());
+}
+
+int OpeningDpi() {
+    POINT pointer = {0, 0};
+    GetCursorPos(&pointer);
+    HMONITOR monitor = MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY);
+    RECT work = WorkArea(monitor);
+    return LayoutDpi(win::DpiOfMonitor(monitor), work.right - work.left, work.bottom - work.top);
 }
 
 void ApplyDpi(WindowState& s, int displayDpi, const RECT* suggested) {

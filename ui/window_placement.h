@@ -12,6 +12,10 @@ namespace ui {
 // where the user started the program.
 POINT OpeningPlace(const skin::Controls& controls);
 
+// The scale the window will be painted at when it opens (OpeningPlace's
+// monitor, ApplyDpi's choice), for work that can start before it exists.
+int OpeningDpi();
+
 // Lays the window out for a display of `displayDpi`: a new painter (fonts,
 // pictures, back buffer) if the scale changed, the folder box's font and
 // place, and the window's size. It goes to `suggested`'s corner

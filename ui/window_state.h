@@ -21,6 +21,12 @@
 
 namespace ui {
 
+// The window's timers: the one that decodes the pictures the first frame
+// did not need (once per painter), and the one that tells the program once
+// that the first frame is up.
+inline constexpr UINT_PTR kDecodeTimer = 1;
+inline constexpr UINT_PTR kShownTimer = 2;
+
 struct WindowState {
     WindowState() = default;
     WindowState(const WindowState&) = delete;

@@ -21,6 +21,9 @@ namespace ui {
 // and runs again for WM_ENDSESSION with `ending` true when it does end.
 struct MainWindowEvents {
     std::function<void()> created;
+    // The first frame is on the screen (or the window opened hidden or
+    // minimised and the queue ran dry): what can wait for it runs now.
+    std::function<void()> shown;
     std::function<void(ControlId id)> clicked;
     std::function<bool()> closing;
     std::function<bool(bool ending)> sessionEnding;

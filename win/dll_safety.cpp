@@ -14,7 +14,8 @@ namespace {
 // by every later request by name.
 //   msimg32   delay-loaded by the theme engine when the folder browser
 //             draws (found by planting: tests/e2e/dll_planting.sh)
-//   uxtheme   the theme engine, loaded for the first window
+//   uxtheme   the theme engine, loaded for the first window (in a silent
+//             run too: the COM apartment's hidden window is one)
 //   dwmapi    the compositor's interface, which the theme engine and the
 //             common controls load
 //   propsys   the property system, loaded for the imaging component and

@@ -4,7 +4,7 @@
 # behalf) loads by name, and Wine is told to prefer such native copies. None
 # of them may be loaded (each would leave a marker file) while the program
 # opens, while the folder browser is used (confirmed once, cancelled once),
-# and until it closes normally.
+# and until it closes normally; nor by a silent installation and removal.
 #
 # msimg32.dll is one that only the folder browser asks for. Planting every
 # DLL of Wine's system folder that is not loaded before the program's first
@@ -73,3 +73,11 @@ e2e_key alt+F4
 e2e_wait_exit "$E2E_PID"
 check_eq "$E2E_EXIT" 0 "exit code after Alt+F4"
 check_eq "$(markers)" "" "planted DLLs loaded by the program"
+
+# A silent installation and its removal, from the same folder: they show no
+# window and load fewer DLLs ahead, and still none of the planted ones.
+U_SETUP_WIN="$downloads_win\\HelanSetup.exe"
+e2e_expect_exit '/S' 0
+check_eq "$(markers)" "" "planted DLLs loaded by a silent installation"
+e2e_expect_exit '/UNINSTALL /S' 0
+check_eq "$(markers)" "" "planted DLLs loaded by a silent removal"
