@@ -768,6 +768,51 @@ TEST_F(MainWindowTest, AClickHandlerMayDestroyTheWindow) {
     EXPECT_EQ(s_after, 0);
 }
 
+// A face is decoded when it is first drawn: after the first frame (and
+// after any timer that frame set has had its turn) the faces page 1 does
+// not show are still undecoded; hovering and pressing decode theirs. (A
+// hover face may show in the first frame, where the screen's pointer is.)
+TEST_F(MainWindowTest, AFaceIsDecodedWhenFirstDrawnAndNotBefore) {
+    using P = ui::skin::Picture;
+    UpdateWindow(hwnd);
+    // A timer of this thread set now, with the shortest period, fires after
+    // every timer the first paint set.
+    const UINT_PTR after = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, nullptr);
+    ASSERT_NE(after, 0u);
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    bool fired = false;
+    while (!fired && GetTickCount64() < deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_TIMER && !msg.hwnd && msg.wParam == after) fired = true;
+            else if (msg.message != WM_QUIT) DispatchMessageW(&msg);
+        }
+    }
+    KillTimer(nullptr, after);
+    ASSERT_TRUE(fired);
+    const struct {
+        P picture;
+        bool decoded;
+    } firstFrame[] = {
+        {P::Background, true},      {P::QuickNormal, true},     {P::CustomNormal, true},
+        {P::QuickPressed, false},   {P::CustomPressed, false},  {P::ButtonPressed, false},
+        {P::CheckOnPressed, false}, {P::CheckOffPressed, false},
+    };
+    for (const auto& c : firstFrame)
+        EXPECT_EQ(mainWindow.PictureDecoded(c.picture), c.decoded) << static_cast<int>(c.picture);
+
+    const Box& custom = BoxOf(ControlId::超级按钮EX_自定义安装);
+    Mouse(WM_MOUSEMOVE, custom.cx(), custom.cy());
+    UpdateWindow(hwnd);
+    EXPECT_TRUE(mainWindow.PictureDecoded(P::CustomHover));
+    EXPECT_FALSE(mainWindow.PictureDecoded(P::CustomPressed));
+    Mouse(WM_LBUTTONDOWN, custom.cx(), custom.cy());
+    UpdateWindow(hwnd);
+    EXPECT_TRUE(mainWindow.PictureDecoded(P::CustomPressed));
+    EXPECT_FALSE(mainWindow.PictureDecoded(P::QuickPressed));
+}
+
 TEST_F(MainWindowTest, OnlyOneMainWindowAtATime) {
     ui::MainWindowEvents events;
     ui::MainWindow another;

@@ -154,14 +154,10 @@ Figures Measure() {
     return {GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), memory.PagefileUsage};
 }
 
-// The windows whose decode timer has fired since a test last asked
-// (PumpUntilTimer): a pump may dispatch it before the test waits for it.
-std::vector<HWND> g_timersFired;
 
 void Dispatch(const MSG& msg) {
     if (msg.message == WM_QUIT) return;
     DispatchMessageW(&msg);
-    if (msg.message == WM_TIMER && msg.hwnd && msg.wParam == ui::kDecodeTimer) g_timersFired.push_back(msg.hwnd);
 }
 
 void Pump() {
@@ -431,24 +427,6 @@ Colour SystemColour(int index) {
 
 size_t LiveObjects() { return g_liveObjects.size() + g_memoryDcs.size(); }
 
-// Dispatches until the window's timer has fired once (the pictures the
-// first frame did not need are decoded then, once per painter), or 10 s.
-bool PumpUntilTimer(HWND hwnd) {
-    auto fired = [hwnd] {
-        auto it = std::find(g_timersFired.begin(), g_timersFired.end(), hwnd);
-        if (it == g_timersFired.end()) return false;
-        g_timersFired.erase(it);
-        return true;
-    };
-    const ULONGLONG deadline = GetTickCount64() + 10000;
-    while (!fired()) {
-        if (GetTickCount64() >= deadline) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-        Pump();
-    }
-    return true;
-}
-
 bool Answers(HWND hwnd) {
     DWORD_PTR result = 0;
     return SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
@@ -458,14 +436,12 @@ TEST(PainterContrast, TenSwitchesDuringTheProgressLeakNothingAndEachDrawsItsLook
     ui::MainWindow window;
     HWND hwnd = window.Create(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
     ASSERT_NE(hwnd, nullptr);
-    g_timersFired.clear();  // a window before may have had this handle
     window.SetCurrentPage(ui::Page::Progress);
     Pump();
     const Frame skin = RenderWindow(window);
     // Once both ways first, so that what is made once is made before counting.
     window.ForceContrastFlag(true);
     window.ForceContrastFlag(false);
-    ASSERT_TRUE(PumpUntilTimer(hwnd)) << "the pictures were never decoded";
     Pump();
     const size_t before = LiveObjects();
     const Figures figuresBefore = Measure();
@@ -506,7 +482,6 @@ TEST(PainterContrast, AScaleChangeKeepsTheLookAndLeaksNothing) {
     ui::MainWindow window;
     HWND hwnd = window.Create(GetModuleHandleW(nullptr), {}, SW_SHOWNOACTIVATE);
     ASSERT_NE(hwnd, nullptr);
-    g_timersFired.clear();  // a window before may have had this handle
     window.ForceContrastFlag(true);
     Pump();
     const Colour page = SystemColour(COLOR_WINDOW), words = LookFor(true, [] {
@@ -523,8 +498,6 @@ TEST(PainterContrast, AScaleChangeKeepsTheLookAndLeaksNothing) {
             SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
             Pump();
             ASSERT_TRUE(Answers(hwnd));
-            // A new painter decodes its pictures once its first frame shows.
-            ASSERT_TRUE(PumpUntilTimer(hwnd));
             const Frame f = RenderWindow(window);
             EXPECT_EQ(f.width, MulDiv(ui::skin::kWindowWidth, dpi, 96));
             EXPECT_EQ(f.At(2, f.height - 2), page);

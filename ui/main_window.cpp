@@ -163,7 +163,6 @@ LRESULT HandleMessage(MainWindowState& s, UINT msg, WPARAM wp, LPARAM lp) {
             if (LRESULT answer = AnswerGetObject(s, wp, lp)) return answer;
             break;
         case WM_TIMER:
-            if (OnDecodeTimer(s, wp)) return 0;
             if (wp == kShownTimer) {
                 KillTimer(s.hwnd, kShownTimer);
                 if (s.events.shown) s.events.shown();
@@ -322,6 +321,8 @@ void MainWindow::ForceContrastFlag(std::optional<bool> flag) {
     RefreshLook(*state_);
     UpdateWindow(state_->hwnd);
 }
+
+bool MainWindow::PictureDecoded(skin::Picture id) const { return state_ && state_->painter.Decoded(id); }
 
 void MainWindow::SetWindowIcons(HICON large, HICON small) {
     if (!state_) return;

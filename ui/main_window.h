@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/controls.h"
+#include "ui/skin.h"
 #include "ui/wizard_view.h"
 
 #include <windows.h>
@@ -63,6 +64,8 @@ public:
     // system's contrast flag were `flag` (in the system's colours), or, with
     // none, as the system says. Wine cannot turn a contrast theme on.
     void ForceContrastFlag(std::optional<bool> flag);
+    // For tests: whether the window's painter has decoded picture `id`.
+    bool PictureDecoded(skin::Picture id) const;
     // The icons the window shows; it does not own them.
     void SetWindowIcons(HICON large, HICON small);
 

@@ -85,10 +85,12 @@ public:
     void SetLook(const contrast::Look& look);
     const contrast::Look& look() const { return look_; }
 
-    // Decodes the pictures not drawn yet, so that a first hover shows at
-    // once. Returns false when a picture is missing or cannot be decoded;
-    // the painter still works and leaves that picture out.
+    // Decodes the pictures not drawn yet (the window never does: a face is
+    // decoded when first drawn). Returns false when a picture is missing or
+    // cannot be decoded; the painter still works and leaves that picture out.
     bool DecodeRemaining();
+    // Whether `id` has been decoded (or tried) by this painter.
+    bool Decoded(skin::Picture id) const { return decoded_[static_cast<int>(id)]; }
 
     // Composes `area` (device pixels) into the back buffer.
     void Compose(const RECT& area, const SkinView& view);

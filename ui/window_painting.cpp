@@ -8,8 +8,9 @@ namespace {
 // The focus ring's colour: a dark blue that reads on the orange picture and
 // on the light ground.
 constexpr COLORREF kRingColour = RGB(0x1A, 0x4B, 0x96);
-// kDecodeTimer decodes the pictures the first frame did not need, once it is
-// on the screen: a timer fires only when the queue is empty.
+// Each picture is decoded when it is first drawn (Painter::PictureOf): a
+// face that is never hovered or pressed is never decoded, and one that is
+// costs a millisecond or two when it first shows.
 
 // The ring's colour: the contrast theme's where one is on.
 COLORREF RingColour(const contrast::Look& look) {
@@ -38,10 +39,6 @@ void OnPaint(WindowState& s) {
                SRCCOPY);
     }
     EndPaint(s.hwnd, &ps);
-    if (!s.decodeScheduled) {
-        s.decodeScheduled = true;
-        SetTimer(s.hwnd, kDecodeTimer, USER_TIMER_MINIMUM, nullptr);
-    }
 }
 
 void PrintClient(WindowState& s, HDC dc, LPARAM flags) {
@@ -51,16 +48,8 @@ void PrintClient(WindowState& s, HDC dc, LPARAM flags) {
     if (flags & PRF_CHILDREN) s.box.Print(dc);
 }
 
-bool OnDecodeTimer(WindowState& s, WPARAM timer) {
-    if (timer != kDecodeTimer) return false;
-    KillTimer(s.hwnd, kDecodeTimer);
-    s.painter.DecodeRemaining();
-    return true;
-}
-
 void ReplacePainter(WindowState& s, Painter&& fresh) {
     s.painter = std::move(fresh);
-    s.decodeScheduled = false;
 }
 
 }  // namespace ui

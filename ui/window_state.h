@@ -21,10 +21,7 @@
 
 namespace ui {
 
-// The window's timers: the one that decodes the pictures the first frame
-// did not need (once per painter), and the one that tells the program once
-// that the first frame is up.
-inline constexpr UINT_PTR kDecodeTimer = 1;
+// The window's timer that tells the program once that the first frame is up.
 inline constexpr UINT_PTR kShownTimer = 2;
 
 struct WindowState {
@@ -63,7 +60,6 @@ struct WindowState {
     // Painting (ui/window_painting.h) at the window's DPI; a new DPI brings
     // a new painter (ui/window_placement.h makes it).
     Painter painter;
-    bool decodeScheduled = false;
     // The look it is drawn in (ui/window_contrast.h), and the contrast flag
     // a test or a picture of the pages sets instead of the system's.
     contrast::Look look;
