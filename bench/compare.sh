@@ -23,7 +23,7 @@
 #                    build/win32 built (their HelanSetup.exe are measured too,
 #                    as "before"); or HELAN_BASELINE_EXE / HELAN_BASELINE_EXE32
 #   NSIS_ANCHOR=<dir>  the anchor (default ../shared/bench/nsis-anchor beside
-#                    the repository, then /work/shared/bench/nsis-anchor)
+#                    the repository)
 #   NO_BUILD=1       use the builds as they are
 # Quick look: RUNS=3 DPIS=96 bench/compare.sh
 set -euo pipefail
@@ -38,10 +38,8 @@ if [ -n "$before" ]; then
     base64=${base64:-$before/build/win64/HelanSetup.exe}
     base86=${base86:-$before/build/win32/HelanSetup.exe}
 fi
-anchor=${NSIS_ANCHOR:-}
-for candidate in "$root/../shared/bench/nsis-anchor" /work/shared/bench/nsis-anchor; do
-    [ -z "$anchor" ] && [ -f "$candidate/setup.nsi" ] && anchor=$candidate
-done
+anchor=${NSIS_ANCHOR:-$root/../shared/bench/nsis-anchor}
+[ -f "$anchor/setup.nsi" ] || anchor=
 source "$root/scripts/lib/wine.sh"
 source "$root/scripts/lib/display.sh"
 
