@@ -45,13 +45,14 @@ void AddPath(std::vector<std::wstring>& list, std::wstring_view path) {
 }
 
 // Adds or, for a path already there, replaces: the later writing counts.
-void AddShortcut(std::vector<RecordedShortcut>& list, const RecordedShortcut& shortcut) {
-    for (RecordedShortcut& item : list)
-        if (paths::SamePathText(item.path, shortcut.path)) {
-            item = shortcut;
+template <typename Line>
+void AddOrReplace(std::vector<Line>& list, const Line& line) {
+    for (Line& item : list)
+        if (paths::SamePathText(item.path, line.path)) {
+            item = line;
             return;
         }
-    list.push_back(shortcut);
+    list.push_back(line);
 }
 
 // A folder's identity as the file system gives it: hexadecimal digits and
@@ -64,15 +65,6 @@ bool IsIdentity(std::wstring_view v) {
         else if (!((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F'))) return false;
     }
     return dashes == 1 && v.front() != L'-' && v.back() != L'-';
-}
-
-void AddMade(std::vector<MadeFolder>& list, const MadeFolder& made) {
-    for (MadeFolder& item : list)
-        if (paths::SamePathText(item.path, made.path)) {
-            item = made;
-            return;
-        }
-    list.push_back(made);
 }
 
 std::optional<MadeFolder> ParseMade(std::wstring_view value) {
@@ -109,14 +101,14 @@ bool ApplyLine(InstallRecord& record, std::wstring_view key, std::wstring_view v
     } else if (key == L"Made") {
         std::optional<MadeFolder> made = ParseMade(value);
         if (!made) return false;
-        AddMade(record.madeFolders, *made);
+        AddOrReplace(record.madeFolders, *made);
     } else if (key == L"Icon") {
         if (!IsFileNamed(value, product::kIconFile)) return false;
         AddPath(record.iconFiles, value);
     } else if (key == L"Shortcut") {
         std::optional<RecordedShortcut> shortcut = ParseShortcut(value);
         if (!shortcut) return false;
-        AddShortcut(record.shortcuts, *shortcut);
+        AddOrReplace(record.shortcuts, *shortcut);
     } else if (key == L"Copy") {
         if (!IsFileNamed(value, product::kInstallerCopy)) return false;
         record.installerCopy = value;
@@ -197,9 +189,9 @@ InstallRecord MergeRecords(const InstallRecord& earlier, const InstallRecord& la
     if (latest.scope == RecordScope::AllUsers) merged.scope = RecordScope::AllUsers;
     if (!latest.installFolder.empty()) merged.installFolder = latest.installFolder;
     for (const std::wstring& folder : latest.createdFolders) AddPath(merged.createdFolders, folder);
-    for (const MadeFolder& made : latest.madeFolders) AddMade(merged.madeFolders, made);
+    for (const MadeFolder& made : latest.madeFolders) AddOrReplace(merged.madeFolders, made);
     for (const std::wstring& icon : latest.iconFiles) AddPath(merged.iconFiles, icon);
-    for (const RecordedShortcut& s : latest.shortcuts) AddShortcut(merged.shortcuts, s);
+    for (const RecordedShortcut& s : latest.shortcuts) AddOrReplace(merged.shortcuts, s);
     if (!latest.installerCopy.empty()) merged.installerCopy = latest.installerCopy;
     return merged;
 }

@@ -7,6 +7,7 @@
 
 #include "listing/package_identity.h"
 #include "listing/uninstall_entry.h"
+#include "listing/uninstall_registry.h"
 #include "text/text.h"
 #include "win/dll_safety.h"
 #include "win/handles.h"
@@ -65,10 +66,8 @@ std::vector<RelatedProduct> RelatedProducts() {
 class RemovalRunMark {
 public:
     RemovalRunMark() {
-        const std::wstring keyPath = std::wstring(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\") + kUninstallKeyName;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_SET_VALUE | KEY_WOW64_64KEY, key_.put()) !=
-            ERROR_SUCCESS)
-            return;
+        // Never through a registry link: the mark goes only into our entry.
+        if (FAILED(OpenUninstallEntry(RecordScope::AllUsers, KEY_SET_VALUE, &key_))) return;
         FILETIME created, exited, kernel, user;
         GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
         const unsigned long long time = (static_cast<unsigned long long>(created.dwHighDateTime) << 32) | created.dwLowDateTime;

@@ -174,6 +174,10 @@ HRESULT WriteUninstallEntryAt(RecordScope scope, std::wstring_view keyPath, cons
     return DropOtherValues(key.get(), values);
 }
 
+HRESULT OpenUninstallEntry(RecordScope scope, REGSAM access, handles::UniqueKey* key) {
+    return OpenEachWithoutLinks(RootOf(scope), kUninstallKey, access, false, key);
+}
+
 HRESULT DeleteUninstallEntry(RecordScope scope) { return DeleteUninstallEntryAt(scope, kUninstallKey); }
 
 HRESULT DeleteUninstallEntryAt(RecordScope scope, std::wstring_view entry) {

@@ -13,6 +13,7 @@
 
 #include "listing/install_record.h"
 #include "listing/uninstall_entry.h"
+#include "win/handles.h"
 
 namespace install {
 
@@ -38,6 +39,10 @@ HRESULT DeleteUninstallEntry(RecordScope scope);
 // plant links around.
 HRESULT WriteUninstallEntryAt(RecordScope scope, std::wstring_view keyPath, const std::vector<EntryValue>& values);
 HRESULT DeleteUninstallEntryAt(RecordScope scope, std::wstring_view keyPath);
+
+// The entry as it stands, for a value of its own, opened as the other two
+// open it (kRegistryLinkRefused at a link); an error when there is none.
+HRESULT OpenUninstallEntry(RecordScope scope, REGSAM access, handles::UniqueKey* key);
 
 // A text value of the entry; nothing when the entry or the value is missing
 // or is no text.
